@@ -1,0 +1,3 @@
+#include "app/qzRezudadidApplication.h"
+
+START_JUCE_APPLICATION (qzRezudadidApplication)
