@@ -1,35 +1,138 @@
 #include "app/qzRezudadidApplication.h"
 
+#include "app/CQRVResource.h"
+#include "app/CurrentLanguageModel.h"
+#include "app/DataEditStatus.h"
+#include "app/LastSavedFileStatus.h"
+#include "app/PreferenceKeys.h"
+#include "app/PreferencesData.h"
+#include "app/PreferencesDataChangeBroadcaster.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "ui/SelectedProgramStatus.h"
+#include "ui/SelectedUserDelFXStatus.h"
+#include "ui/SelectedUserModFXStatus.h"
+#include "ui/SelectedUserOscStatus.h"
+#include "ui/SelectedUserRevFXStatus.h"
+
 namespace
 {
-class MainWindow : public juce::DocumentWindow
-{
-public:
-    explicit MainWindow (const juce::String& name)
-        : DocumentWindow (name, juce::Colours::black, DocumentWindow::allButtons)
-    {
-        setUsingNativeTitleBar (true);
-        setResizable (false, false);
-        centreWithSize (940, 620);
-        setVisible (true);
-    }
+constexpr int undoUnitLimit = 2000000;
+constexpr int undoMinTransactions = 20;
+} // namespace
 
-    void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
-};
+void initialiseApplicationData()
+{
+    using x40893_preferences::PreferencesData;
+
+    // Created first among the data singletons, so it is deleted after every window has
+    // stored its bounds in it.
+    PreferencesData::getInstance()->writeStartupDefaults();
+
+    CQRVResource::getInstance();
+    application::PreferencesDataChangeBroadcaster::getInstance();
+    x40893_data::DataCenter::getInstance();
+
+    ui::SelectedProgramStatus::getInstance();
+    ui::SelectedUserOscStatus::getInstance();
+    ui::SelectedUserModFXStatus::getInstance();
+    ui::SelectedUserDelFXStatus::getInstance();
+    ui::SelectedUserRevFXStatus::getInstance();
+
+    application::DataEditStatus::getInstance();
+    application::LastSavedFileStatus::getInstance();
+
+    application::ApplicationUndoManager::getInstance()->setMaxNumberOfStoredUnits (undoUnitLimit, undoMinTransactions);
+
+    x40893_data::DataCenter::getInstance()->library.initialise();
 }
 
+//==============================================================================
+qzRezudadidApplication::MainWindow::MainWindow (const juce::String& name, bool placeOnDesktop)
+    : DocumentWindow (name, juce::Colour (0xff111111), DocumentWindow::allButtons, placeOnDesktop)
+{
+    using namespace x40893_preferences;
+    auto* preferences = PreferencesData::getInstance();
+
+    const int x = preferences->getInt (keys::mainWindowPositionX, -1);
+    const int y = preferences->getInt (keys::mainWindowPositionY, -1);
+    const int height = juce::jlimit (minHeight, maxHeight, preferences->getInt (keys::mainWindowHeight, minHeight));
+
+    setUsingNativeTitleBar (true);
+
+    // A position partly beyond the left or top screen edge is not restored.
+    if (x < 0 || y < 0)
+    {
+        centreWithSize (width, height);
+    }
+    else
+    {
+        setResizeLimits (width, minHeight, width, maxHeight);
+        setBounds (x, y, width, height);
+    }
+
+    setResizable (true, false);
+    rememberBounds();
+
+    if (placeOnDesktop)
+        setVisible (true);
+}
+
+qzRezudadidApplication::MainWindow::~MainWindow()
+{
+    using namespace x40893_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt (keys::mainWindowPositionX, lastBounds.getX());
+    preferences->setInt (keys::mainWindowPositionY, lastBounds.getY());
+    preferences->setInt (keys::mainWindowWidth, lastBounds.getWidth());
+    preferences->setInt (keys::mainWindowHeight, lastBounds.getHeight());
+}
+
+void qzRezudadidApplication::MainWindow::resized()
+{
+    DocumentWindow::resized();
+    rememberBounds();
+}
+
+void qzRezudadidApplication::MainWindow::moved()
+{
+    DocumentWindow::moved();
+    rememberBounds();
+}
+
+void qzRezudadidApplication::MainWindow::rememberBounds()
+{
+    lastBounds = getBounds();
+}
+
+void qzRezudadidApplication::MainWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
+}
+
+//==============================================================================
 void qzRezudadidApplication::initialise (const juce::String&)
 {
+    auto* language = x40893_application::CurrentLanguageModel::getInstance();
+    language->chooseFromSystemLocale();
+
+    initialiseApplicationData();
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void qzRezudadidApplication::shutdown()
 {
+    // The window stores its bounds in the preferences, which are written after it.
     mainWindow = nullptr;
 }
 
 void qzRezudadidApplication::systemRequestedQuit()
 {
+    if (mainWindow != nullptr)
+        mainWindow->toFront (true);
+
     quit();
 }
 

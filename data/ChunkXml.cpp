@@ -1,0 +1,65 @@
+#include "data/ChunkXml.h"
+
+namespace data
+{
+
+juce::MemoryBlock xmlToSectionBytes (const juce::XmlElement& element)
+{
+    const auto text = element.toString();
+    const char* utf8 = text.toRawUTF8();
+    const size_t numBytes = text.getNumBytesAsUTF8();
+
+    juce::MemoryBlock block (utf8, numBytes);
+    block.append ("", 1);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> parseSectionXml (const juce::MemoryBlock& bytes)
+{
+    const auto* chars = static_cast<const char*> (bytes.getData());
+    size_t length = 0;
+    while (length < bytes.getSize() && chars[length] != 0)
+        ++length;
+
+    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (chars, (int) length))
+        return nullptr;
+
+    return juce::parseXML (juce::String::fromUTF8 (chars, (int) length));
+}
+
+const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& tagName)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tagName))
+            return child;
+
+    return nullptr;
+}
+
+int parseLeadingInt (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    juce::int64 value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        value = juce::jmin<juce::int64> (value * 10 + (*p - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
+        ++p;
+    }
+
+    if (negative)
+        value = -value;
+
+    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
+}
+
+} // namespace data

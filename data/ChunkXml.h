@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Helpers for XML documents stored inside chunk sections.
+namespace data
+{
+
+// The element as a document (default header, CR LF, wrap at 60) in UTF-8 with one
+// terminating zero byte, which belongs to the section.
+juce::MemoryBlock xmlToSectionBytes (const juce::XmlElement& element);
+
+// The section's bytes up to the first zero (or its end) as UTF-8 text, parsed. Null when
+// the text is not valid UTF-8 or does not parse.
+std::unique_ptr<juce::XmlElement> parseSectionXml (const juce::MemoryBlock& bytes);
+
+// The first child whose tag matches without regard to case.
+const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& tagName);
+
+// The leading decimal integer of a text (leading white space and a sign allowed), 0 when
+// the text does not begin with a number; saturates at the 32-bit limits.
+int parseLeadingInt (const juce::String& text);
+
+} // namespace data

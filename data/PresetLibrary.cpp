@@ -1,0 +1,41 @@
+#include "data/PresetLibrary.h"
+
+namespace x40893_data
+{
+
+PresetLibrary::~PresetLibrary()
+{
+    // Last installed first.
+    while (! presets.empty())
+        presets.pop_back();
+}
+
+PresetData& PresetLibrary::getPresetData (int presetIndex)
+{
+    if (presetIndex >= 0 && presetIndex < getNumPresets())
+        return presets[(size_t) presetIndex];
+
+    return sparePreset;
+}
+
+const PresetData& PresetLibrary::getPresetData (int presetIndex) const
+{
+    return const_cast<PresetLibrary*> (this)->getPresetData (presetIndex);
+}
+
+void PresetLibrary::clear()
+{
+    presets.clear();
+}
+
+void PresetLibrary::append (const PresetData& preset)
+{
+    // References to presets stay valid only until the list is rebuilt; reserve so that one
+    // append does not copy every earlier preset again.
+    if (presets.size() == presets.capacity())
+        presets.reserve (presets.size() + 4);
+
+    presets.push_back (preset);
+}
+
+} // namespace x40893_data

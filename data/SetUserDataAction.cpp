@@ -1,0 +1,29 @@
+#include "data/SetUserDataAction.h"
+
+#include "data/ActionSupport.h"
+
+namespace x40893_action
+{
+SetUserDataAction::SetUserDataAction (const x40893_data::UserData& userDataToInstall)
+    : newData (userDataToInstall)
+{
+}
+
+// UserData's assignment moves the instrument's slots only, so the model's spares stay.
+bool SetUserDataAction::perform()
+{
+    auto& userData = getModelUserData();
+    oldData = userData;
+    editedAtPerform = isModelEdited();
+    userData = newData;
+    markModelEdited();
+    return true;
+}
+
+bool SetUserDataAction::undo()
+{
+    getModelUserData() = oldData;
+    restoreModelEdited (editedAtPerform);
+    return true;
+}
+} // namespace x40893_action

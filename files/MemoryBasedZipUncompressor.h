@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+// Opens a zip archive on disk, reads its central directory and inflates every member into
+// memory, keyed by member name. Stored and deflated members only; no zip64, one disk.
+// Archives may come from third parties, so what a member and the whole archive may inflate
+// to is capped and a member never inflates past the size its directory record declares.
+class MemoryBasedZipUncompressor
+{
+public:
+    class EntryRecord
+    {
+    public:
+        virtual ~EntryRecord() = default;
+
+        juce::String name;
+        juce::int32 uncompressedSize = 0;
+        juce::uint32 compressedSize = 0;
+        juce::uint32 headerOffset = 0;
+        bool isCompressed = false;
+    };
+
+    // One member's stored bytes as a stream, found through its local header.
+    class ZipInputStream : public juce::InputStream
+    {
+    public:
+        ZipInputStream (MemoryBasedZipUncompressor& owner, const EntryRecord& record);
+
+        juce::int64 getTotalLength() override;
+        bool isExhausted() override;
+        int read (void* destBuffer, int maxBytesToRead) override;
+        juce::int64 getPosition() override;
+        bool setPosition (juce::int64 newPosition) override;
+
+        bool hasSource() const noexcept { return file != nullptr; }
+
+    private:
+        MemoryBasedZipUncompressor& owner;
+        EntryRecord record;
+        juce::int64 position = 0;
+        int localHeaderSize = 0;
+        std::unique_ptr<juce::InputStream> file;
+
+        JUCE_DECLARE_NON_COPYABLE (ZipInputStream)
+    };
+
+    using EntryMap = std::map<juce::String, juce::MemoryBlock>;
+
+    // Far above anything the system writes (a library archive inflates to about a megabyte,
+    // a unit payload to some tens of kilobytes).
+    static constexpr juce::int64 maxMemberSize = 8 * 1024 * 1024;
+    static constexpr juce::int64 maxArchiveSize = 64 * 1024 * 1024;
+
+    explicit MemoryBasedZipUncompressor (const juce::File& archive);
+    virtual ~MemoryBasedZipUncompressor() = default;
+
+    // Inflates every member; empty on success, otherwise the reason (nothing is then kept).
+    juce::String uncompressAll();
+
+    EntryMap::const_iterator findEntryData (const juce::String& name) const { return entryData.find (name); }
+    EntryMap::const_iterator endOfEntryData() const { return entryData.end(); }
+    const EntryMap& getEntryData() const noexcept { return entryData; }
+
+    int getIndexOfFileName (const juce::String& name) const;
+    int getNumEntries() const noexcept { return (int) entries.size(); }
+    const EntryRecord& getEntry (int index) const { return *entries.at ((size_t) index); }
+
+private:
+    void readDirectory();
+
+    std::vector<std::unique_ptr<EntryRecord>> entries;
+    juce::FileInputSource source;
+    EntryMap entryData;
+
+    JUCE_DECLARE_NON_COPYABLE (MemoryBasedZipUncompressor)
+};

@@ -1,0 +1,205 @@
+#include "files/PresetFileManager.h"
+#include "files/FileExtensions.h"
+#include "files/PresetFileReader.h"
+#include "files/ReadErrorCode.h"
+#include "files/SafeFileWriter.h"
+#include "files/WriteErrorCode.h"
+#include "files/ZipLibraryFileReader.h"
+
+#include "app/PreferencesData.h"
+#include "data/PresetData.h"
+
+namespace x40893_file
+{
+namespace
+{
+// Keeps file names within what every file system accepts (255 bytes), extension included.
+constexpr int maxStemBytes = 200;
+
+juce::String entryText (const juce::XmlElement& entry, const char* tag)
+{
+    if (auto* child = ZipLibraryFileReader::findChild (entry, tag))
+        return child->getAllSubText();
+    return {};
+}
+
+bool hasChild (const juce::XmlElement& entry, const char* tag)
+{
+    return ZipLibraryFileReader::findChild (entry, tag) != nullptr;
+}
+
+// Copies a file by writing it beside the target first, so a failure leaves the target as it was.
+bool copySafely (const juce::File& source, const juce::File& target)
+{
+    if (source == target)
+        return true;
+
+    juce::MemoryBlock bytes;
+    if (! source.loadFileAsData (bytes) || (juce::int64) bytes.getSize() != source.getSize())
+        return false;
+
+    return SafeFileWriter::write (target, bytes) == WriteErrorCode::NoError;
+}
+} // namespace
+
+PresetFileManager::PresetFileManager()
+{
+    const auto file = getCatalogueFile();
+    if (file.existsAsFile())
+        catalogue = juce::XmlDocument::parse (file);
+
+    if (catalogue == nullptr)
+        catalogue = std::make_unique<juce::XmlElement> (catalogueRootTag);
+}
+
+juce::File PresetFileManager::getPresetDataFolder()
+{
+    Singleton<x40893_preferences::PreferencesData>::getInstance();
+    const auto folder = x40893_preferences::PreferencesData::getPreferencesFolder().getChildFile (presetDataFolderName);
+    if (! folder.exists())
+        folder.createDirectory();
+    return folder;
+}
+
+juce::File PresetFileManager::getCatalogueFile()
+{
+    return getPresetDataFolder().getChildFile (catalogueFileName);
+}
+
+juce::String PresetFileManager::makeInstalledFileName (const juce::String& dataId)
+{
+    juce::String stem;
+    for (auto p = dataId.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        const bool unsafe = c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
+        const auto piece = juce::String::charToString (unsafe ? (juce::juce_wchar) '_' : c);
+        if (stem.getNumBytesAsUTF8() + piece.getNumBytesAsUTF8() > (size_t) maxStemBytes)
+            break;
+        stem += piece;
+    }
+    return stem + installedPresetFileExtension;
+}
+
+bool PresetFileManager::isSafeFileName (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.getNumBytesAsUTF8() > 255)
+        return false;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == '/' || *p == '\\' || *p < 0x20 || *p == 0x7f)
+            return false;
+
+    return true;
+}
+
+juce::XmlElement* PresetFileManager::findEntry (const juce::String& dataId) const
+{
+    for (auto* entry : catalogue->getChildIterator())
+        if (entry->getTagName().equalsIgnoreCase ("Preset") && hasChild (*entry, "DataID")
+            && entryText (*entry, "DataID").equalsIgnoreCase (dataId))
+            return entry;
+    return nullptr;
+}
+
+juce::String PresetFileManager::makeUnusedFileName (const juce::String& dataId) const
+{
+    // Two DataIDs that differ only in replaced characters must not share one copy.
+    auto isTaken = [this] (const juce::String& name)
+    {
+        for (auto* entry : catalogue->getChildIterator())
+            if (entryText (*entry, "File") == name)
+                return true;
+        return false;
+    };
+
+    const auto name = makeInstalledFileName (dataId);
+    if (! isTaken (name))
+        return name;
+
+    const auto stem = name.dropLastCharacters (installedPresetFileExtension.length());
+    for (int n = 2;; ++n)
+    {
+        const auto candidate = stem + " (" + juce::String (n) + ")" + installedPresetFileExtension;
+        if (! isTaken (candidate))
+            return candidate;
+    }
+}
+
+bool PresetFileManager::writeCatalogue() const
+{
+    return SafeFileWriter::write (getCatalogueFile(), catalogue->toString (juce::XmlElement::TextFormat()))
+           == WriteErrorCode::NoError;
+}
+
+bool PresetFileManager::installPresetFile (const juce::File& presetFile)
+{
+    x40893_data::PresetData preset;
+    if (PresetFileReader (&preset).read (presetFile) != ReadErrorCode::NoError)
+        return false;
+
+    const auto id = preset.information.DataID;
+    const auto folder = getPresetDataFolder();
+
+    if (auto* entry = findEntry (id))
+    {
+        const auto storedName = entryText (*entry, "File");
+        if (isSafeFileName (storedName))
+            return copySafely (presetFile, folder.getChildFile (storedName));
+
+        // A hand-edited entry naming a file outside the folder gets a proper copy of its own.
+        const auto name = makeUnusedFileName (id);
+        if (! copySafely (presetFile, folder.getChildFile (name)))
+            return false;
+
+        juce::XmlElement* fileElement = nullptr;
+        for (auto* child : entry->getChildIterator())
+            if (fileElement == nullptr && child->getTagName().equalsIgnoreCase ("File"))
+                fileElement = child;
+        if (fileElement == nullptr)
+            fileElement = entry->createNewChildElement ("File");
+        fileElement->deleteAllChildElements();
+        fileElement->addTextElement (name);
+        return writeCatalogue();
+    }
+
+    const auto name = makeUnusedFileName (id);
+    const auto target = folder.getChildFile (name);
+    const bool existed = target.exists();
+    if (! copySafely (presetFile, target))
+        return false;
+
+    auto* entry = catalogue->createNewChildElement ("Preset");
+    entry->createNewChildElement ("DataID")->addTextElement (id);
+    entry->createNewChildElement ("File")->addTextElement (name);
+
+    if (! writeCatalogue())
+    {
+        // Keep memory and disk in step: an unlisted copy would never be found again.
+        catalogue->removeChildElement (entry, true);
+        if (! existed && target != presetFile)
+            target.deleteFile();
+        return false;
+    }
+
+    return true;
+}
+
+juce::Array<juce::File> PresetFileManager::getInstalledPresetFiles() const
+{
+    juce::Array<juce::File> files;
+    const auto folder = getPresetDataFolder();
+
+    for (auto* entry : catalogue->getChildIterator())
+    {
+        if (! entry->getTagName().equalsIgnoreCase ("Preset") || ! hasChild (*entry, "DataID"))
+            continue;
+
+        const auto name = entryText (*entry, "File");
+        if (isSafeFileName (name))
+            files.add (folder.getChildFile (name));
+    }
+
+    return files;
+}
+} // namespace x40893_file

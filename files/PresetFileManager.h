@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/Singleton.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace x40893_file
+{
+// The installed presets: copies of preset files in the folder "Preset Data" inside the
+// preferences folder, listed in the catalogue "PresetFileInformation.xml" in the order of
+// installation. A preset is identified by its DataID; installing one whose DataID is already
+// catalogued replaces the installed copy. Message thread only.
+class PresetFileManager : public Singleton<PresetFileManager>,
+                          public juce::DeletedAtShutdown
+{
+public:
+    static constexpr const char* catalogueRootTag = "qz_PresetInformation";
+    static constexpr const char* catalogueFileName = "PresetFileInformation.xml";
+    static constexpr const char* presetDataFolderName = "Preset Data";
+
+    // Loads the catalogue; a missing or unparsable one starts empty (nothing is written yet).
+    PresetFileManager();
+    ~PresetFileManager() override = default;
+
+    // "Preset Data" inside the preferences folder, created when nothing of that path exists.
+    static juce::File getPresetDataFolder();
+    static juce::File getCatalogueFile();
+
+    // Installs a preset file; false when it is not a readable preset or its copy or the
+    // catalogue could not be written (an existing installed copy then stays as it was).
+    bool installPresetFile (const juce::File& presetFile);
+
+    // The installed copies in catalogue order; entries without a DataID or a usable file name
+    // (a hand-edited catalogue) are left out.
+    juce::Array<juce::File> getInstalledPresetFiles() const;
+
+    // The name of a new installed copy: DataID + ".ipvlnqzpreset", with path separators and
+    // control characters replaced so that it always names a file inside the folder.
+    static juce::String makeInstalledFileName (const juce::String& dataId);
+
+    // True when a name stored in the catalogue names a plain file inside the folder.
+    static bool isSafeFileName (const juce::String& name);
+
+    // The catalogue's root element: one "Preset" child (with "DataID" and "File") per preset.
+    std::unique_ptr<juce::XmlElement> catalogue;
+
+private:
+    juce::XmlElement* findEntry (const juce::String& dataId) const;
+    juce::String makeUnusedFileName (const juce::String& dataId) const;
+    bool writeCatalogue() const;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFileManager)
+};
+} // namespace x40893_file

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Replaces a file with new contents without ever losing the previous file: the bytes go to a
+// temporary file beside the destination, which is checked and then renamed over it. A failure
+// at any step leaves the destination as it was and removes the temporary file.
+// Results are WriteErrorCode values: 0 written; 1 the existing destination cannot be replaced
+// (it stays intact); 2 the new file cannot be created; 3 the data could not be written.
+class SafeFileWriter
+{
+public:
+    static int write (const juce::File& destination, const void* data, size_t numBytes);
+    static int write (const juce::File& destination, const juce::MemoryBlock& data);
+    static int write (const juce::File& destination, const juce::String& textAsUtf8);
+
+    // The temporary sibling a write to this destination would use (a hidden, unique name).
+    static juce::File makeTemporarySibling (const juce::File& destination);
+};

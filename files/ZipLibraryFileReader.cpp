@@ -1,0 +1,266 @@
+#include "files/ZipLibraryFileReader.h"
+#include "files/ReadErrorCode.h"
+#include "files/ZipLibraryFileWriter.h"
+
+#include <cstdlib>
+
+namespace x40893_file
+{
+namespace
+{
+juce::String childText (const juce::XmlElement& parent, const char* tag, bool& found)
+{
+    if (auto* child = ZipLibraryFileReader::findChild (parent, tag))
+    {
+        found = true;
+        return child->getAllSubText();
+    }
+    found = false;
+    return {};
+}
+} // namespace
+
+ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& archive)
+    : zip (archive)
+{
+}
+
+juce::String ZipLibraryFileReader::decodeText (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    size_t length = 0;
+    while (length < bytes.getSize() && data[length] != 0)
+        ++length;
+
+    if (juce::CharPointer_UTF8::isValidString (data, (int) length))
+        return juce::String::fromUTF8 (data, (int) length);
+
+    juce::String text;
+    text.preallocateBytes (length * 2);
+    for (size_t i = 0; i < length; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) (juce::uint8) data[i]);
+    return text;
+}
+
+const juce::XmlElement* ZipLibraryFileReader::findChild (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}
+
+const juce::MemoryBlock* ZipLibraryFileReader::findMember (const juce::String& name) const
+{
+    auto it = zip.findEntryData (name);
+    return it == zip.endOfEntryData() ? nullptr : &it->second;
+}
+
+std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce::MemoryBlock& bytes) const
+{
+    return juce::XmlDocument::parse (decodeText (bytes));
+}
+
+int ZipLibraryFileReader::parse()
+{
+    if (zip.uncompressAll().isNotEmpty() || zip.getNumEntries() == 0)
+        return ReadErrorCode::FailedToUncompressZipFile;
+
+    // An archive of another kind has no table of contents; refuse it before parsing anything.
+    auto* tableBytes = findMember (ZipLibraryFileWriter::fileInformationName);
+    if (tableBytes == nullptr)
+        return ReadErrorCode::FailedToParseXmlDocument;
+
+    auto table = parseMember (*tableBytes);
+    if (table == nullptr)
+        return ReadErrorCode::FailedToParseXmlDocument;
+
+    const auto* product = findChild (*table, "Product");
+    const auto* contents = findChild (*table, "Contents");
+    if (! table->getTagName().equalsIgnoreCase ("VelkMSRezudadid_Data") || product == nullptr || contents == nullptr)
+        return ReadErrorCode::InvalidXmlDocument;
+
+    const auto productText = product->getAllSubText();
+    bool withFavorites = false;
+    if (productText.contains ("parvoline qz"))
+        withFavorites = true;
+    else if (! (productText.contains ("parvoline") || productText.contains ("solvarine") || productText.contains ("ostinave")))
+        return ReadErrorCode::DifferentTargetDevice;
+
+    for (auto* entry : contents->getChildIterator())
+    {
+        const auto tag = entry->getTagName();
+        bool hasA = false, hasB = false;
+
+        if (tag.equalsIgnoreCase ("FavoriteData"))
+        {
+            const auto name = childText (*entry, "File", hasA);
+            if (withFavorites && hasA)
+            {
+                favoriteList.push_back (std::make_unique<FavoriteFileInformation>());
+                favoriteList.back()->fileName = name;
+            }
+        }
+        else if (tag.equalsIgnoreCase ("PresetInformation"))
+        {
+            const auto name = childText (*entry, "File", hasA);
+            if (hasA)
+            {
+                presetInformationList.push_back (std::make_unique<PresetInformationFileInformation>());
+                presetInformationList.back()->fileName = name;
+            }
+        }
+        else if (tag.equalsIgnoreCase ("ProgramData"))
+        {
+            const auto info = childText (*entry, "Information", hasA);
+            const auto binary = childText (*entry, "ProgramBinary", hasB);
+            if (hasA && hasB)
+            {
+                programList.push_back (std::make_unique<ProgramFileInformation>());
+                programList.back()->informationFileName = info;
+                programList.back()->binaryFileName = binary;
+            }
+        }
+        else if (tag.equalsIgnoreCase ("TuneScaleData"))
+        {
+            const auto info = childText (*entry, "Information", hasA);
+            const auto binary = childText (*entry, "TuneScaleBinary", hasB);
+            if (hasA && hasB)
+            {
+                tuneScaleList.push_back (std::make_unique<TuneScaleFileInformation>());
+                tuneScaleList.back()->informationFileName = info;
+                tuneScaleList.back()->binaryFileName = binary;
+            }
+        }
+        else if (tag.equalsIgnoreCase ("TuneOctData"))
+        {
+            const auto info = childText (*entry, "Information", hasA);
+            const auto binary = childText (*entry, "TuneOctBinary", hasB);
+            if (hasA && hasB)
+            {
+                tuneOctList.push_back (std::make_unique<TuneOctFileInformation>());
+                tuneOctList.back()->informationFileName = info;
+                tuneOctList.back()->binaryFileName = binary;
+            }
+        }
+    }
+
+    for (auto step : { &ZipLibraryFileReader::loadFavorites, &ZipLibraryFileReader::loadPresetInformation,
+                       &ZipLibraryFileReader::loadPrograms, &ZipLibraryFileReader::loadTuneScales,
+                       &ZipLibraryFileReader::loadTuneOcts })
+        if (const int code = (this->*step)(); code != ReadErrorCode::NoError)
+            return code;
+
+    return ReadErrorCode::NoError;
+}
+
+int ZipLibraryFileReader::loadFavorites()
+{
+    for (auto& record : favoriteList)
+    {
+        auto* bytes = findMember (record->fileName);
+        if (bytes == nullptr)
+            return ReadErrorCode::FavoriteDataMissing;
+
+        auto xml = parseMember (*bytes);
+        if (xml == nullptr || ! record->favorites.restoreFromXml (*xml))
+            return ReadErrorCode::FailedToReadFavoriteData;
+    }
+    return ReadErrorCode::NoError;
+}
+
+int ZipLibraryFileReader::loadPresetInformation()
+{
+    for (auto& record : presetInformationList)
+    {
+        auto* bytes = findMember (record->fileName);
+        if (bytes == nullptr)
+            return ReadErrorCode::FavoriteDataMissing; // the code the format has always used here
+
+        auto xml = parseMember (*bytes);
+        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("qz_Preset"))
+            return ReadErrorCode::FailedToReadPresetInformation;
+
+        auto& info = record->information;
+        bool found = false;
+        auto number = [] (const juce::String& text) { return (juce::int32) std::atoi (text.toRawUTF8()); };
+
+        info.DataID = childText (*xml, "DataID", found);
+        info.Name = childText (*xml, "Name", found);
+        info.Author = childText (*xml, "Author", found);
+        info.Version = number (childText (*xml, "Version", found));
+        const auto numOfProg = childText (*xml, "NumOfProg", found);
+        info.NumOfProg = found ? number (numOfProg) : 500;
+        info.Date = childText (*xml, "Date", found);
+        info.Prefix = childText (*xml, "Prefix", found);
+        info.Copyright = childText (*xml, "Copyright", found);
+    }
+    return ReadErrorCode::NoError;
+}
+
+int ZipLibraryFileReader::loadPrograms()
+{
+    for (auto& record : programList)
+    {
+        auto* binary = findMember (record->binaryFileName);
+        auto* information = findMember (record->informationFileName);
+        if (binary == nullptr || information == nullptr)
+            return ReadErrorCode::ProgramDataMissing;
+
+        auto& program = record->program;
+        if (binary->getSize() < sizeof (program.binary))
+            return ReadErrorCode::FailedToReadProgramBinary;
+        std::memcpy (program.binary, binary->getData(), sizeof (program.binary));
+        program.updateHash();
+
+        auto xml = parseMember (*information);
+        if (xml == nullptr || ! program.restoreInformationFromXml (*xml))
+            return ReadErrorCode::FailedToReadProgramInformation;
+    }
+    return ReadErrorCode::NoError;
+}
+
+int ZipLibraryFileReader::loadTuneScales()
+{
+    for (auto& record : tuneScaleList)
+    {
+        auto* binary = findMember (record->binaryFileName);
+        auto* information = findMember (record->informationFileName);
+        if (binary == nullptr || information == nullptr)
+            return ReadErrorCode::TuneScaleDataMissing;
+
+        auto& scale = record->tuneScale;
+        if (binary->getSize() < sizeof (scale.binary))
+            return ReadErrorCode::FailedToReadTuneScaleBinary;
+        std::memcpy (scale.binary, binary->getData(), sizeof (scale.binary));
+        scale.updateHash();
+
+        auto xml = parseMember (*information);
+        if (xml == nullptr || ! scale.restoreInformationFromXml (*xml))
+            return ReadErrorCode::FailedToReadTuneScaleInformation;
+    }
+    return ReadErrorCode::NoError;
+}
+
+int ZipLibraryFileReader::loadTuneOcts()
+{
+    for (auto& record : tuneOctList)
+    {
+        auto* binary = findMember (record->binaryFileName);
+        auto* information = findMember (record->informationFileName);
+        if (binary == nullptr || information == nullptr)
+            return ReadErrorCode::TuneOctDataMissing;
+
+        auto& octave = record->tuneOct;
+        if (binary->getSize() < sizeof (octave.binary))
+            return ReadErrorCode::FailedToReadTuneOctBinary;
+        std::memcpy (octave.binary, binary->getData(), sizeof (octave.binary));
+        octave.updateHash();
+
+        auto xml = parseMember (*information);
+        if (xml == nullptr || ! octave.restoreInformationFromXml (*xml))
+            return ReadErrorCode::FailedToReadTuneOctInformation;
+    }
+    return ReadErrorCode::NoError;
+}
+} // namespace x40893_file

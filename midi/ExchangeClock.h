@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace midi { class MidiMessageQueue; }
+
+namespace x40893_midi
+{
+
+// Time as a communication task sees it while it waits for a reply. The system clock reads
+// the framework's millisecond counter and blocks on the queue; tests put a virtual one in.
+class ExchangeClock
+{
+public:
+    virtual ~ExchangeClock() = default;
+
+    virtual juce::uint32 getMillisecondCounter() = 0;
+
+    // Returns once the queue holds a message or about `milliseconds` have passed.
+    virtual void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) = 0;
+
+    static ExchangeClock& getSystemClock();
+};
+
+} // namespace x40893_midi

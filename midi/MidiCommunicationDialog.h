@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "midi/MidiCommunicationProcess.h"
+#include "midi/MidiCommunicationThread.h"
+#include "ui/DefaultLookAndFeel.h"
+#include "ui/ProgressBarComponent.h"
+
+namespace midi
+{
+
+// The content of the modal progress window of one transfer: status line, detail text,
+// progress bar and Cancel; at the end it closes itself on success, or shows the error and OK.
+// When it first becomes visible it opens the MIDI ports and starts the communication thread.
+class MidiCommunicationDialog : public juce::Component,
+                                public juce::Button::Listener,
+                                public MidiCommunicationProcessObserver,
+                                public MidiCommunicationThreadListener,
+                                public juce::AsyncUpdater
+{
+public:
+    static constexpr int dialogWidth = 460;
+    static constexpr int compactHeight = 150;
+    static constexpr int detailHeight = 193;
+
+    explicit MidiCommunicationDialog (MidiCommunicationProcess* processToShow);
+    ~MidiCommunicationDialog() override;
+
+    // Takes ownership of the (not yet started) thread that will run the process, and starts
+    // following both.
+    void setCommunicationThread (std::unique_ptr<MidiCommunicationThread> newThread);
+    MidiCommunicationThread* getCommunicationThread() const noexcept { return thread.get(); }
+
+    bool hasSucceeded() const noexcept { return succeeded; }
+
+    // Runs the process under a modal DialogWithNoCloseButton titled with the process's title,
+    // with a look and feel of its own; returns 0 when the process succeeded, else 1.
+    // The caller sets the modal-dialog state around it and keeps ownership of the process.
+    static int runModally (MidiCommunicationProcess& process);
+
+    void visibilityChanged() override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void communicationProcessChanged() override;
+    void communicationThreadFinished() override;
+    void handleAsyncUpdate() override;
+
+private:
+    void closeDialog();
+    void showOkButton();
+    void releaseCommunicationLock();
+    bool hasDetailText() const;
+
+    x40893_ui::DefaultLookAndFeel lookAndFeel;
+    MidiCommunicationProcess* process;
+    std::unique_ptr<MidiCommunicationThread> thread;
+    bool succeeded = false;
+    bool started = false;
+    bool holdsCommunicationLock = false;
+
+    ui::ProgressBarComponent progressBar { "ProgressBar" };
+    juce::TextButton okButton { "Button" };
+    juce::TextButton cancelButton { "CancelButton" };
+    juce::Label statusLabel { "StatusMessage" };
+    juce::TextEditor detailEditor { "DetailMessage" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCommunicationDialog)
+};
+
+} // namespace midi

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/ProgramData.h"
+#include "data/Singleton.h"
+#include "data/TuneOctData.h"
+#include "data/TuneScaleData.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <vector>
+
+namespace x40893_midi
+{
+// The one entry point for exchanges with the instrument. The transmit operations keep the
+// instrument's current sound in step with what the user works on; they never report anything.
+class MidiCommunicationManager : public Singleton<MidiCommunicationManager>,
+                                 public juce::DeletedAtShutdown
+{
+public:
+    // Where the transmit operations deliver a value they accepted. The delivery must only copy
+    // what travels and return at once: it runs on the message thread.
+    class CurrentValueTransmitter
+    {
+    public:
+        virtual ~CurrentValueTransmitter() = default;
+        virtual void transmitCurrentProgram (const x40893_data::ProgramData& program) = 0;
+        virtual void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale) = 0;
+        virtual void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave) = 0;
+    };
+
+    // Keeps a copy of every value it is given, in order, and sends nothing.
+    class RecordingTransmitter : public CurrentValueTransmitter
+    {
+    public:
+        void transmitCurrentProgram (const x40893_data::ProgramData& program) override     { programs.push_back (program); }
+        void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale) override  { tuneScales.push_back (scale); }
+        void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave) override     { tuneOcts.push_back (octave); }
+
+        int getNumTransmitted() const noexcept { return (int) (programs.size() + tuneScales.size() + tuneOcts.size()); }
+
+        void clear()
+        {
+            programs.clear();
+            tuneScales.clear();
+            tuneOcts.clear();
+        }
+
+        std::vector<x40893_data::ProgramData> programs;
+        std::vector<x40893_data::TuneScaleData> tuneScales;
+        std::vector<x40893_data::TuneOctData> tuneOcts;
+    };
+
+    MidiCommunicationManager();
+    ~MidiCommunicationManager() override;
+
+    // Hand the newest current value to its sender; dropped while transmissionDisabled is set.
+    void transmitCurrentProgram (const x40893_data::ProgramData& program);
+    void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale);
+    void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave);
+
+    // Replaces where accepted values go and returns the new transmitter, which the manager owns.
+    template <typename TransmitterType>
+    TransmitterType& useTransmitter (std::unique_ptr<TransmitterType> newTransmitter)
+    {
+        jassert (newTransmitter != nullptr);
+        auto& result = *newTransmitter;
+        transmitter = std::move (newTransmitter);
+        return result;
+    }
+
+    // Set by the command handler for the length of a modal transfer; nothing handed over
+    // meanwhile is sent later.
+    bool transmissionDisabled = false;
+
+private:
+    std::unique_ptr<CurrentValueTransmitter> transmitter;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiCommunicationManager)
+};
+} // namespace x40893_midi

@@ -1,0 +1,149 @@
+#include "midi/MidiCommunicationTask.h"
+#include "midi/CQRVMidi.h"
+#include "midi/MidiCommunicationError.h"
+#include "midi/MidiDeviceManager.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace x40893_midi
+{
+
+namespace
+{
+    std::atomic<ExchangeClock*> defaultClock { nullptr };
+
+    ExchangeClock& currentDefaultClock()
+    {
+        if (auto* c = defaultClock.load())
+            return *c;
+        return ExchangeClock::getSystemClock();
+    }
+}
+
+void MidiCommunicationTask::setDefaultClock (ExchangeClock* newDefault) noexcept
+{
+    defaultClock = newDefault;
+}
+
+MidiCommunicationTask::MidiCommunicationTask (CQRVMidi* m, int ch)
+    : midi (m), channel (ch), clock (&currentDefaultClock())
+{
+    if (midi != nullptr)
+        midi->addListener (this);
+}
+
+MidiCommunicationTask::~MidiCommunicationTask()
+{
+    // Unregister first: no delivery may reach the queue while it goes away.
+    if (midi != nullptr)
+        midi->removeListener (this);
+}
+
+void MidiCommunicationTask::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    deliver (message.getData(), message.getLength());
+}
+
+void MidiCommunicationTask::deliver (const void* bytes, size_t length)
+{
+    if (bytes != nullptr && length > 0)
+        queue.push (bytes, length);
+}
+
+int MidiCommunicationTask::getFamilyCode() const
+{
+    if (familyCodeOverride >= 0)
+        return familyCodeOverride;
+
+    if (midi::MidiDeviceManager::hasInstance())
+        return midi::MidiDeviceManager::getInstance()->getDeviceFamilyCode();
+
+    return -1;
+}
+
+void MidiCommunicationTask::sendMessage (const Message& message)
+{
+    if (outlet != nullptr)
+        outlet (message.data(), (int) message.size());
+    else if (midi != nullptr)
+        midi->send (message.data(), (int) message.size());
+}
+
+AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, const std::vector<int>& kinds,
+                                                     int timeoutMs, int expectedNumber)
+{
+    queue.clear();
+    sendMessage (message);
+    return waitForMessage (kinds, timeoutMs, expectedNumber);
+}
+
+AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber)
+{
+    const auto start = clock->getMillisecondCounter();
+    const auto limit = (juce::uint32) juce::jmax (0, timeoutMs);
+    const int familyCode = getFamilyCode();
+
+    for (;;)
+    {
+        const juce::uint32 elapsed = clock->getMillisecondCounter() - start;
+        if (elapsed > limit)
+            return AnalyzedInformation::timeoutResult();
+
+        juce::MemoryBlock message;
+        if (! queue.pop (message))
+        {
+            clock->waitForMessage (queue, (int) (limit - elapsed) + 1);
+            continue;
+        }
+
+        auto info = AnalyzedInformation::analyze (static_cast<const juce::uint8*> (message.getData()),
+                                                  message.getSize(), familyCode);
+
+        if (std::find (kinds.begin(), kinds.end(), info.kind) == kinds.end())
+            continue;
+
+        // A dump for another number is a leftover or was sent on the instrument's own account.
+        if (expectedNumber >= 0 && AnalyzedInformation::carriesNumber (info.kind) && info.number != expectedNumber)
+            continue;
+
+        return info;
+    }
+}
+
+int MidiCommunicationTask::mapReceive (int kind) noexcept
+{
+    switch (kind)
+    {
+        case AnalyzedInformation::brokenDump:          return ErrorMessageBroken;
+        case AnalyzedInformation::negativeAcknowledge: return ErrorReceiveNakOnReceive;
+        case AnalyzedInformation::none:                return ErrorTimeout;
+        default:                                       return NoError;
+    }
+}
+
+int MidiCommunicationTask::mapWrite (int kind) noexcept
+{
+    switch (kind)
+    {
+        case AnalyzedInformation::brokenDump:          return ErrorMessageBroken;
+        case AnalyzedInformation::negativeAcknowledge: return ErrorReceiveNakOnWrite;
+        case AnalyzedInformation::acknowledge:         return NoError;
+        default:                                       return ErrorTimeout;
+    }
+}
+
+int MidiCommunicationTask::mapUserUnit (int kind) noexcept
+{
+    switch (kind)
+    {
+        case AnalyzedInformation::brokenDump:          return ErrorMessageBroken;
+        case AnalyzedInformation::negativeAcknowledge: return ErrorReceiveNakOnReceive;
+        case AnalyzedInformation::unitCommandError:    return ErrorReceiveUserCommErr;
+        case AnalyzedInformation::acknowledge:
+        case AnalyzedInformation::unitSlotStatus:      return NoError;
+        default:                                       return ErrorTimeout;
+    }
+}
+
+} // namespace x40893_midi

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "midi/AnalyzedInformation.h"
+#include "midi/CQRVMidiListener.h"
+#include "midi/ExchangeClock.h"
+#include "midi/MidiMessageQueue.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class CQRVMidi;
+
+namespace x40893_midi
+{
+
+// Base of every request/reply task: listens to the port layer for its whole life, keeps
+// the System Exclusive messages it receives, and makes one exchange at a time: send a
+// message, then wait (blocked, not polling) for the first reply of an awaited kind.
+class MidiCommunicationTask : public CQRVMidiListener
+{
+public:
+    using Message = std::vector<juce::uint8>;
+    using KindList = std::initializer_list<int>;
+
+    static constexpr int identityTimeoutMs = 3000;
+    static constexpr int writeTimeoutMs = 3000;
+    static constexpr int receiveTimeoutMs = 5000;
+    static constexpr int currentDumpTimeoutMs = 5000;
+    static constexpr int unitStatusTimeoutMs = 5000;
+    static constexpr int unitCommandTimeoutMs = 30000;
+
+    // midi may be null (nothing is heard or sent through a port layer then).
+    MidiCommunicationTask (CQRVMidi* midi, int channel);
+    ~MidiCommunicationTask() override;
+
+    void onShortMessage (CQRVMidi*, const CQRVMidiMessage&) override {}
+    void onSysExMessage (CQRVMidi* sender, const CQRVMidiMessage& message) override;
+
+    // Queues a copy of one whole message, as a delivery from the port layer would.
+    void deliver (const void* bytes, size_t length);
+
+    // Waits for the first message whose kind is in the list, for at most timeoutMs from
+    // now. With expectedNumber >= 0, a numbered dump (program, scale, octave, unit slot
+    // status) carrying another number is passed over. Gives the timeout result (kind 1)
+    // when nothing awaited came in time.
+    AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1);
+
+    int getChannel() const noexcept          { return channel; }
+    CQRVMidi* getMidi() const noexcept       { return midi; }
+    midi::MidiMessageQueue& getQueue() noexcept { return queue; }
+
+    // The family code written into messages and checked in replies; the device manager's
+    // unless one was set here.
+    int getFamilyCode() const;
+    void setFamilyCode (int code) noexcept   { familyCodeOverride = code; }
+
+    // Where the task's messages go instead of the port layer (a simulated instrument).
+    using Outlet = std::function<void (const juce::uint8* bytes, int length)>;
+    void setOutlet (Outlet newOutlet)        { outlet = std::move (newOutlet); }
+
+    void setClock (ExchangeClock& newClock) noexcept { clock = &newClock; }
+
+    // The clock that new tasks take; null puts back the system clock.
+    static void setDefaultClock (ExchangeClock* newDefault) noexcept;
+
+    // Result codes (MidiCommunicationError) of a reply kind, by the mapping of each exchange.
+    static int mapReceive (int kind) noexcept;
+    static int mapWrite (int kind) noexcept;
+    static int mapUserUnit (int kind) noexcept;
+
+protected:
+    void sendMessage (const Message& message);
+
+    // One exchange. Whatever is still queued from before cannot be the reply to this
+    // request, so the queue is emptied before the message goes out.
+    AnalyzedInformation exchange (const Message& message, const std::vector<int>& kinds,
+                                  int timeoutMs, int expectedNumber = -1);
+
+    CQRVMidi* midi;
+    int channel;
+
+private:
+    midi::MidiMessageQueue queue;
+    ExchangeClock* clock;
+    Outlet outlet;
+    int familyCodeOverride = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiCommunicationTask)
+};
+
+} // namespace x40893_midi

@@ -1,0 +1,38 @@
+#include "midi/MidiCommunicationThread.h"
+
+#include "midi/MidiCommunicationProcess.h"
+
+namespace midi
+{
+
+MidiCommunicationThread::MidiCommunicationThread (MidiCommunicationProcess* processToRun)
+    : juce::Thread ("MidiCommunicationThread"),
+      process (processToRun)
+{
+}
+
+MidiCommunicationThread::~MidiCommunicationThread()
+{
+    cancelPendingUpdate();
+
+    // The base class would only assert here: the worker must be gone before our members are.
+    stopThread (-1);
+}
+
+void MidiCommunicationThread::run()
+{
+    // A process runs exactly once, even if someone starts the thread again.
+    if (process == nullptr || hasRun.exchange (true))
+        return;
+
+    process->setThread (this);
+    result.store (process->run());
+    triggerAsyncUpdate();
+}
+
+void MidiCommunicationThread::handleAsyncUpdate()
+{
+    callListeners ([] (MidiCommunicationThreadListener& l) { l.communicationThreadFinished(); });
+}
+
+} // namespace midi

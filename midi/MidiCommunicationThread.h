@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+#include "data/ListenerHolder.h"
+
+namespace midi
+{
+
+class MidiCommunicationProcess;
+
+class MidiCommunicationThreadListener
+{
+public:
+    virtual ~MidiCommunicationThreadListener() = default;
+    virtual void communicationThreadFinished() = 0;
+};
+
+// "MidiCommunicationThread": runs one process once and keeps its result; its listeners hear
+// of the end on the message thread.
+class MidiCommunicationThread : public juce::Thread,
+                                public ListenerHolder<MidiCommunicationThreadListener>,
+                                public juce::AsyncUpdater
+{
+public:
+    explicit MidiCommunicationThread (MidiCommunicationProcess* processToRun);
+    ~MidiCommunicationThread() override;
+
+    // juce::Thread has listeners of its own; these are ours.
+    using ListenerHolder<MidiCommunicationThreadListener>::addListener;
+    using ListenerHolder<MidiCommunicationThreadListener>::removeListener;
+
+    void run() override;
+    void handleAsyncUpdate() override;
+
+    // Valid once communicationThreadFinished() has been called.
+    int getResult() const noexcept { return result.load(); }
+
+private:
+    MidiCommunicationProcess* process;
+    std::atomic<int> result { 0 };
+    std::atomic<bool> hasRun { false };
+
+    JUCE_DECLARE_NON_COPYABLE (MidiCommunicationThread)
+};
+
+} // namespace midi

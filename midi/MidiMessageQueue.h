@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace midi
+{
+
+// First-in first-out copies of received System Exclusive messages. Pushed on the MIDI
+// thread, popped by the thread that waits for a reply; a push wakes that thread.
+class MidiMessageQueue
+{
+public:
+    MidiMessageQueue() = default;
+    virtual ~MidiMessageQueue() = default;
+
+    void push (const void* bytes, size_t length);
+
+    // Takes the front message; false when the queue is empty.
+    bool pop (juce::MemoryBlock& message);
+
+    // Blocks until a message is queued or the time has passed; true when one is queued.
+    bool waitForMessage (int milliseconds);
+
+    void clear();
+    bool isEmpty() const;
+    size_t size() const;
+
+private:
+    mutable std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<juce::MemoryBlock> messages;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiMessageQueue)
+};
+
+} // namespace midi

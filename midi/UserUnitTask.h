@@ -1,0 +1,44 @@
+#pragma once
+
+#include "midi/MidiCommunicationTask.h"
+
+namespace x40893_data { class UserUnitSlotData; }
+
+namespace x40893_midi
+{
+
+// The exchanges of one user-unit module (oscillators, modulation, delay or reverb effects):
+// slot status, swap, clear and unit data dump. A negative acknowledgement gives
+// ErrorReceiveNakOnReceive here, for writes too; a unit command error ErrorReceiveUserCommErr.
+class UserUnitTask : public MidiCommunicationTask
+{
+public:
+    enum Module { modulationFx = 1, delayFx = 2, reverbFx = 3, oscillator = 4 };
+
+    UserUnitTask (CQRVMidi* midi, int channel, int module);
+
+    int getModule() const noexcept { return module; }
+
+    // On NoError headerHead holds the 32 header bytes of the slot's unit (zeros for an empty slot).
+    int requestSlotStatus (int slot, juce::MemoryBlock& headerHead);
+
+    // The instrument exchanges the contents of its slots a and b.
+    int swap (int slotA, int slotB);
+    int clear (int slot);
+    int write (int slot, const juce::MemoryBlock& record);
+
+    // Fills a slot object from a slot status reply: no record, the 32 header bytes, the
+    // instrument slot, OnDevice when the header's 16-bit target is not 0, else Empty.
+    static void parseSlotStatus (const juce::MemoryBlock& headerHead, int slot, x40893_data::UserUnitSlotData& target);
+
+protected:
+    // The slot status exchange parsed into target.
+    int receiveInto (int slot, x40893_data::UserUnitSlotData& target);
+
+private:
+    int command (const Message& message);
+
+    const int module;
+};
+
+} // namespace x40893_midi

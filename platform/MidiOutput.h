@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/MidiDestinationWriter.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform
+{
+
+// An open output. Messages are written whole and in the order given, on a thread of the
+// output's own, so a sender never blocks on a slow driver longer than it chooses to wait.
+// Each message has its own completion, called on that thread once the message is written
+// (true) or when it is dropped because the output closes (false).
+class MidiOutput
+{
+public:
+    using Completion = std::function<void (bool sent)>;
+
+    MidiOutput (std::unique_ptr<MidiDestinationWriter> writer, int destinationIndex);
+
+    // Stops the message being written at its next piece, drops what is queued and waits
+    // for the thread.
+    ~MidiOutput();
+
+    void send (std::vector<uint8_t> message, Completion onDone = nullptr);
+
+    int getDestinationIndex() const noexcept { return destinationIndex; }
+
+private:
+    struct Job
+    {
+        std::vector<uint8_t> message;
+        Completion onDone;
+    };
+
+    // Shared with the thread, so that an output closed from its own completion can let
+    // the thread finish after the object has gone.
+    struct State
+    {
+        std::unique_ptr<MidiDestinationWriter> writer;
+        std::mutex lock;
+        std::condition_variable wake;
+        std::deque<Job> queue;
+        bool stopping = false;
+        std::atomic<bool> cancel { false };
+    };
+
+    static void run (std::shared_ptr<State>);
+
+    std::shared_ptr<State> state;
+    const int destinationIndex;
+    std::thread thread;
+
+    MidiOutput (const MidiOutput&) = delete;
+    MidiOutput& operator= (const MidiOutput&) = delete;
+};
+
+} // namespace platform

@@ -1,0 +1,322 @@
+#include "ActionTestSupport.h"
+
+#include "data/ClearUserDelFXDataAction.h"
+#include "data/ClearUserModFXDataAction.h"
+#include "data/ClearUserOscDataAction.h"
+#include "data/ClearUserRevFXDataAction.h"
+#include "data/InitializeProgramDataAction.h"
+#include "data/SetFavoriteParameterAction.h"
+#include "data/SetLibraryDataAction.h"
+#include "data/SetProgramDataAction.h"
+#include "data/SetProgramNameAction.h"
+#include "data/SetProgramTuningAction.h"
+#include "data/SetTuneOctDataAction.h"
+#include "data/SetTuneOctEditAction.h"
+#include "data/SetTuneScaleDataAction.h"
+#include "data/SetTuneScaleEditAction.h"
+#include "data/SetUserDataAction.h"
+#include "data/SetUserDelFXDataAction.h"
+#include "data/SetUserModFXDataAction.h"
+#include "data/SetUserOscDataAction.h"
+#include "data/SetUserRevFXDataAction.h"
+
+#include <functional>
+
+using namespace actiontest;
+
+namespace
+{
+struct ActionCase
+{
+    const char* name;
+    // Builds the action on the filled model (it may prepare an edit buffer first).
+    std::function<juce::UndoableAction* (juce::Random&)> make;
+    // A few actions address an element that cannot change (a refused commit): the model stays.
+    bool changesModel = true;
+};
+
+std::ostream& operator<< (std::ostream& os, const ActionCase& c) { return os << c.name; }
+
+template <typename Slot>
+Slot makeSlot (juce::Random& random)
+{
+    Slot slot (makeUnitRecord (random, 1500));
+    slot.slotIndex = 3;
+    slot.state = UserUnitSlotState::OnDevice;
+    return slot;
+}
+
+const std::vector<ActionCase> actionCases = {
+    { "SetFavoriteParameter", [] (juce::Random&) { return new x40893_action::SetFavoriteParameterAction (1, 7, 777); } },
+    { "InitializeProgramData", [] (juce::Random&) { return new x40893_action::InitializeProgramDataAction (12); } },
+    { "InitializeProgramDataBadNumber", [] (juce::Random&) { return new x40893_action::InitializeProgramDataAction (-3); } },
+    { "SetLibraryData", [] (juce::Random& random)
+      {
+          x40893_data::LibraryData other;
+          other.programs[0] = makeProgram (random, "Other 0");
+          other.programs[499] = makeProgram (random, "Other 499");
+          other.favorites.programNumbers[0][0] = 321;
+          other.tuneScales[5].binary[7] = 99;
+          other.tuneScales[5].updateHash();
+          other.tuneOcts[0].binary[0] = 0x7f;
+          other.tuneOcts[0].updateHash();
+          return new x40893_action::SetLibraryDataAction (other);
+      } },
+    { "SetProgramData", [] (juce::Random& random) { return new x40893_action::SetProgramDataAction (42, makeProgram (random, "Stored")); } },
+    { "SetProgramDataBadNumber", [] (juce::Random& random) { return new x40893_action::SetProgramDataAction (500, makeProgram (random, "Spare")); } },
+    { "SetProgramName", [] (juce::Random&) { return new x40893_action::SetProgramNameAction (3, "Renamed"); } },
+    { "SetProgramNameBadNumber", [] (juce::Random&) { return new x40893_action::SetProgramNameAction (-1, "Nowhere"); } },
+    { "SetProgramTuning", [] (juce::Random&) { return new x40893_action::SetProgramTuningAction (7, library().programs[7], 131); } },
+    { "SetTuneScaleEdit", [] (juce::Random& random)
+      {
+          fillNotes (x40893_data::tuneScaleEditBuffer, (int) sizeof (x40893_data::tuneScaleEditBuffer), random);
+          x40893_data::tuneScaleEditBuffer[5] |= 0x80; // the commit masks it
+          return new x40893_action::SetTuneScaleEditAction (2);
+      } },
+    { "SetTuneOctEdit", [] (juce::Random& random)
+      {
+          fillNotes (x40893_data::tuneOctEditBuffer, (int) sizeof (x40893_data::tuneOctEditBuffer), random);
+          return new x40893_action::SetTuneOctEditAction (4);
+      } },
+    { "SetTuneOctEditBadIndex", [] (juce::Random& random)
+      {
+          fillNotes (x40893_data::tuneOctEditBuffer, (int) sizeof (x40893_data::tuneOctEditBuffer), random);
+          return new x40893_action::SetTuneOctEditAction (7);
+      }, false },
+    { "SetTuneScaleData", [] (juce::Random& random)
+      {
+          x40893_data::TuneScaleData scale;
+          fillNotes (scale.binary, (int) sizeof (scale.binary), random);
+          scale.updateHash();
+          scale.information.programmer = "not copied";
+          return new x40893_action::SetTuneScaleDataAction (1, scale);
+      } },
+    { "SetTuneOctData", [] (juce::Random& random)
+      {
+          x40893_data::TuneOctData octave;
+          fillNotes (octave.binary, (int) sizeof (octave.binary), random);
+          octave.updateHash();
+          return new x40893_action::SetTuneOctDataAction (5, octave);
+      } },
+    { "SetTuneOctDataBadIndex", [] (juce::Random& random)
+      {
+          x40893_data::TuneOctData octave;
+          fillNotes (octave.binary, (int) sizeof (octave.binary), random);
+          octave.updateHash();
+          return new x40893_action::SetTuneOctDataAction (6, octave);
+      } },
+    { "ClearUserOscData", [] (juce::Random&) { return new x40893_action::ClearUserOscDataAction (3); } },
+    { "ClearUserModFXData", [] (juce::Random&) { return new x40893_action::ClearUserModFXDataAction (15); } },
+    { "ClearUserDelFXData", [] (juce::Random&) { return new x40893_action::ClearUserDelFXDataAction (0); } },
+    { "ClearUserRevFXData", [] (juce::Random&) { return new x40893_action::ClearUserRevFXDataAction (7); } },
+    { "SetUserOscData", [] (juce::Random& r) { return new x40893_action::SetUserOscDataAction (2, makeSlot<x40893_data::UserOscData> (r)); } },
+    { "SetUserModFXData", [] (juce::Random& r) { return new x40893_action::SetUserModFXDataAction (14, makeSlot<x40893_data::UserModFXData> (r)); } },
+    { "SetUserDelFXData", [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (5, makeSlot<x40893_data::UserDelFXData> (r)); } },
+    { "SetUserDelFXDataOnSpare", [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (12, makeSlot<x40893_data::UserDelFXData> (r)); } },
+    { "SetUserRevFXData", [] (juce::Random& r) { return new x40893_action::SetUserRevFXDataAction (1, makeSlot<x40893_data::UserRevFXData> (r)); } },
+    { "SetUserData", [] (juce::Random& r)
+      {
+          x40893_data::UserData other;
+          other.userOscData[0] = makeSlot<x40893_data::UserOscData> (r);
+          other.userRevFXData[7] = makeSlot<x40893_data::UserRevFXData> (r);
+          other.userDelFXData[8] = makeSlot<x40893_data::UserDelFXData> (r); // a spare: must not travel
+          return new x40893_action::SetUserDataAction (other);
+      } },
+};
+
+class UndoableEditRoundTrip : public ModelTest,
+                              public ::testing::WithParamInterface<std::tuple<ActionCase, bool>>
+{
+};
+} // namespace
+
+// Perform, undo, redo, undo: the model comes back byte for byte each time, and the edited flag is
+// set by every perform and cleared by an undo only when it was clear at the perform.
+TEST_P (UndoableEditRoundTrip, RestoresModelAndEditedFlag)
+{
+    const auto& [actionCase, editedBefore] = GetParam();
+    juce::Random random (4242);
+    fillModel (random);
+    editStatus().setEdited (editedBefore);
+
+    auto* action = actionCase.make (random);
+    const auto before = snapshotModel();
+
+    ASSERT_TRUE (performInTransaction (action));
+    const auto afterPerform = snapshotModel();
+    EXPECT_EQ (actionCase.changesModel, before != afterPerform);
+    EXPECT_TRUE (editStatus().edited);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE (undoManager().undo());
+        EXPECT_TRUE (sameModel (before, snapshotModel())) << "after undo " << round + 1;
+        EXPECT_EQ (editedBefore, editStatus().edited) << "after undo " << round + 1;
+
+        if (round == 0)
+        {
+            ASSERT_TRUE (undoManager().redo());
+            EXPECT_TRUE (sameModel (afterPerform, snapshotModel())) << "after redo";
+            EXPECT_TRUE (editStatus().edited);
+        }
+    }
+
+    // Nothing here may send: undo and the tuning commits run with the tuning page hidden.
+    EXPECT_EQ (0, recorder->getNumTransmitted());
+}
+
+INSTANTIATE_TEST_SUITE_P (AllActions, UndoableEditRoundTrip,
+                          ::testing::Combine (::testing::ValuesIn (actionCases), ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name)
+                                   + (std::get<1> (info.param) ? "_Edited" : "_Clean");
+                          });
+
+namespace
+{
+using UndoableEdit = ModelTest;
+}
+
+TEST_F (UndoableEdit, FavouriteOutsideTheBanksIsRefused)
+{
+    juce::Random random (7);
+    fillModel (random);
+    const auto before = snapshotModel();
+
+    for (auto [bank, place] : std::vector<std::pair<int, int>> { { 2, 0 }, { -1, 0 }, { 0, 8 }, { 1, -1 }, { 0, 16 } })
+    {
+        EXPECT_FALSE (performInTransaction (new x40893_action::SetFavoriteParameterAction (bank, place, 5)))
+            << bank << "/" << place;
+    }
+
+    EXPECT_TRUE (sameModel (before, snapshotModel()));
+    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (undoManager().canUndo());
+}
+
+TEST_F (UndoableEdit, BadProgramNumberReachesOnlyTheSpare)
+{
+    juce::Random random (8);
+    fillModel (random);
+    const auto programsBefore = library().programs;
+
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetProgramNameAction (500, "Spare name")));
+    EXPECT_EQ ("Program Number Error: 500\nProgram Number Error: 500\n", ::testing::internal::GetCapturedStdout());
+
+    EXPECT_EQ (juce::String ("Spare name  "), library().spareProgram.getProgramName());
+    for (size_t i = 0; i < programsBefore.size(); ++i)
+        ASSERT_TRUE (programsBefore[i] == library().programs[i]) << i;
+}
+
+TEST_F (UndoableEdit, InitialiseKeepsTextsAndUndoRestoresBytes)
+{
+    juce::Random random (9);
+    fillModel (random);
+    const auto before = library().programs[12];
+
+    ASSERT_TRUE (performInTransaction (new x40893_action::InitializeProgramDataAction (12)));
+    const auto& program = library().programs[12];
+    EXPECT_EQ (juce::String ("Init Program"), program.getProgramName());
+    EXPECT_EQ (0, std::memcmp (program.binary, x40893_data::initProgramBinary, sizeof (program.binary)));
+    EXPECT_EQ (juce::String ("dc7a98c71322897e523d9c42d4f6d48f"), program.hash);
+    EXPECT_EQ (before.information, program.information);
+
+    undoManager().undo();
+    EXPECT_TRUE (before == library().programs[12]);
+}
+
+TEST_F (UndoableEdit, TuningDataActionsLeaveTheSlotTexts)
+{
+    juce::Random random (10);
+    fillModel (random);
+    const auto textsBefore = library().tuneScales[1].information;
+
+    x40893_data::TuneScaleData scale;
+    fillNotes (scale.binary, (int) sizeof (scale.binary), random);
+    scale.updateHash();
+    scale.information.programmer = "Someone else";
+    scale.information.comment = "Other words";
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetTuneScaleDataAction (1, scale)));
+
+    const auto& slot = library().tuneScales[1];
+    EXPECT_EQ (0, std::memcmp (slot.binary, scale.binary, sizeof (slot.binary)));
+    EXPECT_EQ (scale.hash, slot.hash);
+    EXPECT_EQ (textsBefore.programmer, slot.information.programmer);
+    EXPECT_EQ (textsBefore.comment, slot.information.comment);
+}
+
+TEST_F (UndoableEdit, ProgramTuningChangesByte122AndUndoBringsBackTheBuiltCopy)
+{
+    juce::Random random (11);
+    fillModel (random);
+    const auto built = library().programs[7];
+
+    auto* action = new x40893_action::SetProgramTuningAction (7, built, 134);
+    library().programs[7].information.comment = "changed after the action was built";
+    ASSERT_TRUE (performInTransaction (action));
+
+    auto expected = built;
+    expected.information.comment = "changed after the action was built";
+    expected.binary[122] = 134;
+    expected.updateHash();
+    EXPECT_TRUE (expected == library().programs[7]);
+
+    undoManager().undo();
+    EXPECT_TRUE (built == library().programs[7]);
+}
+
+TEST_F (UndoableEdit, OctaveEditWithBadIndexCommitsNothingAndRestoresTheSpare)
+{
+    juce::Random random (12);
+    fillModel (random);
+    fillNotes (x40893_data::tuneOctEditBuffer, (int) sizeof (x40893_data::tuneOctEditBuffer), random);
+    const auto before = snapshotModel();
+
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetTuneOctEditAction (7)));
+    EXPECT_EQ ("Tune Oct Number Error: 7\nsetTuneOctToTuningList:007\n", ::testing::internal::GetCapturedStdout());
+    EXPECT_TRUE (sameModel (before, snapshotModel()));
+
+    ::testing::internal::CaptureStdout();
+    undoManager().undo();
+    EXPECT_EQ ("Tune Oct Number Error: 7\n", ::testing::internal::GetCapturedStdout());
+    EXPECT_TRUE (sameModel (before, snapshotModel()));
+}
+
+TEST_F (UndoableEdit, TwoScaleEditsUndoneGiveBackTheFirstSlot)
+{
+    juce::Random random (13);
+    fillModel (random);
+    const auto slotBefore = library().tuneScales[0];
+
+    for (int i = 0; i < 2; ++i)
+    {
+        fillNotes (x40893_data::tuneScaleEditBuffer, (int) sizeof (x40893_data::tuneScaleEditBuffer), random);
+        ASSERT_TRUE (performInTransaction (new x40893_action::SetTuneScaleEditAction (0), "PasteTuneScale"));
+    }
+    EXPECT_FALSE (slotBefore == library().tuneScales[0]);
+
+    undoManager().undo();
+    undoManager().undo();
+    EXPECT_TRUE (slotBefore == library().tuneScales[0]);
+}
+
+TEST_F (UndoableEdit, UserDataActionKeepsTheModelSpares)
+{
+    juce::Random random (14);
+    fillModel (random);
+    const auto spareOsc = userData().userOscData[16];
+    const auto spareRev = userData().userRevFXData[8];
+
+    x40893_data::UserData received; // all empty, spares included
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetUserDataAction (received)));
+    EXPECT_TRUE (userData().userOscData[0].isEmpty());
+    EXPECT_TRUE (spareOsc == userData().userOscData[16]);
+    EXPECT_TRUE (spareRev == userData().userRevFXData[8]);
+
+    undoManager().undo();
+    EXPECT_TRUE (spareOsc == userData().userOscData[16]);
+    EXPECT_FALSE (userData().userOscData[0].isEmpty());
+}

@@ -1,0 +1,319 @@
+#include "files/MemoryBasedZipBuilder.h"
+#include "files/MemoryBasedZipUncompressor.h"
+#include "ZipTestSupport.h"
+
+#include <zlib.h>
+
+using namespace ziptest;
+
+namespace
+{
+juce::MemoryBlock patternBytes (size_t n)
+{
+    juce::MemoryBlock b (n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = (char) ((i * 7 + i / 13) & 0xff);
+    return b;
+}
+
+juce::uint32 crcOf (const juce::MemoryBlock& b)
+{
+    return (juce::uint32) ::crc32 (0, static_cast<const Bytef*> (b.getData()), (uInt) b.getSize());
+}
+
+juce::MemoryBlock inflateRaw (const void* data, size_t size)
+{
+    juce::MemoryInputStream in (data, size, false);
+    juce::GZIPDecompressorInputStream gz (&in, false, juce::GZIPDecompressorInputStream::deflateFormat);
+    juce::MemoryBlock out;
+    juce::MemoryOutputStream mo (out, false);
+    mo.writeFromInputStream (gz, -1);
+    mo.flush();
+    return out;
+}
+
+const std::vector<std::pair<juce::String, juce::MemoryBlock>> sampleMembers()
+{
+    return { { "FileInformation.xml", bytesOf ("<a/>") },
+             { "Prog_000.prog_bin", patternBytes (1024) },
+             { "empty.bin", {} },
+             { juce::String::fromUTF8 (u8"F\u00fcnf/\u97f3.txt"), bytesOf ("unicode name") },
+             { "big.bin", patternBytes (100000) } };
+}
+} // namespace
+
+TEST (MemoryBasedZipBuilder, AnEmptyArchiveIsOnlyTheEndRecord)
+{
+    const auto zip = makeArchive ({});
+    ASSERT_EQ (zip.getSize(), 22u);
+    EXPECT_EQ (get32 (zip, 0), 0x06054b50u);
+    for (size_t i = 4; i < 22; ++i)
+        EXPECT_EQ ((int) (juce::uint8) zip[i], 0) << i;
+}
+
+TEST (MemoryBasedZipBuilder, HeadersCarryFinalSizesChecksumsAndTheFixedDate)
+{
+    const auto members = sampleMembers();
+    const auto zip = makeArchive (members);
+
+    const auto locals = findSignatures (zip, 0x04034b50);
+    const auto records = findSignatures (zip, 0x02014b50);
+    ASSERT_EQ (locals.size(), members.size());
+    ASSERT_EQ (records.size(), members.size());
+
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        const auto& data = members[i].second;
+        const auto nameBytes = (size_t) members[i].first.getNumBytesAsUTF8();
+        const size_t c = records[i], l = locals[i];
+        SCOPED_TRACE (members[i].first);
+
+        EXPECT_EQ (get16 (zip, c + 4), 20);         // version made by
+        EXPECT_EQ (get16 (zip, c + 6), 10);         // version needed
+        EXPECT_EQ (get16 (zip, c + 8), 0);          // flags: no UTF-8 bit, no descriptor
+        EXPECT_EQ (get16 (zip, c + 10), 8);         // deflate, also for an empty member
+        EXPECT_EQ (get16 (zip, c + 12), 0x0000);
+        EXPECT_EQ (get16 (zip, c + 14), 0x4221);
+        EXPECT_EQ (get32 (zip, c + 16), crcOf (data));
+        EXPECT_EQ (get32 (zip, c + 24), (juce::uint32) data.getSize());
+        EXPECT_EQ (get16 (zip, c + 28), nameBytes); // bytes, not characters
+        EXPECT_EQ (get32 (zip, c + 42), (juce::uint32) l);
+        EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (zip.getData()) + c + 46, (int) nameBytes),
+                   members[i].first);
+
+        // The local header repeats the 26 shared bytes, and its data inflates to the member.
+        EXPECT_EQ (std::memcmp (static_cast<const char*> (zip.getData()) + l + 4,
+                                static_cast<const char*> (zip.getData()) + c + 6, 26), 0);
+        const auto compressedSize = get32 (zip, c + 20);
+        EXPECT_GT (compressedSize, 0u); // even an empty member has an end-of-stream block
+        EXPECT_EQ (inflateRaw (static_cast<const char*> (zip.getData()) + l + 30 + nameBytes, compressedSize), data);
+    }
+
+    EXPECT_EQ (get32 (zip, records[1] + 16), crcOf (members[1].second));
+    EXPECT_EQ (get32 (zip, records[2] + 16), 0u); // empty member: CRC 0
+
+    const size_t end = zip.getSize() - 22;
+    EXPECT_EQ (get32 (zip, end), 0x06054b50u);
+    EXPECT_EQ (get16 (zip, end + 8), members.size());
+    EXPECT_EQ (get16 (zip, end + 10), members.size());
+    EXPECT_EQ (get32 (zip, end + 12), (juce::uint32) (end - records[0]));
+    EXPECT_EQ (get32 (zip, end + 16), (juce::uint32) records[0]);
+}
+
+TEST (MemoryBasedZipBuilder, OffsetsAreRelativeToWhereTheArchiveStarts)
+{
+    MemoryBasedZipBuilder builder;
+    builder.addEntry ("a", bytesOf ("first"));
+    builder.addEntry ("a", bytesOf ("second")); // duplicates are written as they are
+    juce::MemoryOutputStream out;
+    out.writeString ("preamble bytes");
+    const auto start = (size_t) out.getPosition();
+    ASSERT_TRUE (builder.writeToStream (out));
+
+    juce::MemoryBlock archive (static_cast<const char*> (out.getData()) + start, out.getDataSize() - start);
+    const auto records = findSignatures (archive, 0x02014b50);
+    ASSERT_EQ (records.size(), 2u);
+    EXPECT_EQ (get32 (archive, records[0] + 42), 0u);
+    EXPECT_EQ (get32 (archive, records[1] + 42), builder.getEntry (1).headerOffset);
+    EXPECT_EQ (get32 (archive, archive.getSize() - 6), (juce::uint32) records[0]);
+}
+
+TEST (MemoryBasedZipBuilder, ArchivesPassStandardZipTools)
+{
+    TempFolder tmp;
+    const auto zipFile = writeFile (tmp / "sample.zip", makeArchive (sampleMembers()));
+
+    if (! hasTool ("unzip") && ! hasTool ("python3"))
+        GTEST_SKIP() << "neither unzip nor python3 is installed";
+
+    if (hasTool ("unzip"))
+    {
+        const auto result = run ("unzip -t " + zipFile.getFullPathName().quoted());
+        EXPECT_EQ (result.first, 0) << result.second;
+        EXPECT_TRUE (result.second.contains ("No errors detected")) << result.second;
+    }
+
+    if (hasTool ("python3"))
+    {
+        // testzip checks every CRC; the listing checks names and sizes.
+        const juce::String script =
+            "import sys, zipfile, zlib\n"
+            "z = zipfile.ZipFile(sys.argv[1])\n"
+            "assert z.testzip() is None\n"
+            "for i in z.infolist():\n"
+            "    d = z.read(i)\n"
+            "    assert len(d) == i.file_size and zlib.crc32(d) == i.CRC\n"
+            "    print(i.filename.encode('cp437').decode('utf-8'), i.file_size, i.date_time)\n";
+        const auto scriptFile = tmp / "check.py";
+        scriptFile.replaceWithText (script);
+        const auto result = run ("python3 " + scriptFile.getFullPathName().quoted() + " " + zipFile.getFullPathName().quoted());
+        ASSERT_EQ (result.first, 0) << result.second;
+        EXPECT_TRUE (result.second.contains ("Prog_000.prog_bin 1024 (2013, 1, 1, 0, 0, 0)")) << result.second;
+        EXPECT_TRUE (result.second.contains ("big.bin 100000")) << result.second;
+        EXPECT_TRUE (result.second.contains ("empty.bin 0")) << result.second;
+        EXPECT_TRUE (result.second.contains (juce::String::fromUTF8 (u8"F\u00fcnf/\u97f3.txt 12"))) << result.second;
+    }
+}
+
+//==============================================================================
+TEST (MemoryBasedZipUncompressor, ReadsBackWhatTheBuilderWrote)
+{
+    TempFolder tmp;
+    const auto members = sampleMembers();
+    MemoryBasedZipUncompressor zip (writeFile (tmp / "a.zip", makeArchive (members)));
+    ASSERT_EQ (zip.getNumEntries(), (int) members.size());
+    EXPECT_TRUE (zip.uncompressAll().isEmpty());
+
+    for (auto& m : members)
+    {
+        auto it = zip.findEntryData (m.first);
+        ASSERT_NE (it, zip.endOfEntryData()) << m.first;
+        EXPECT_EQ (it->second, m.second) << m.first;
+    }
+    EXPECT_EQ (zip.getIndexOfFileName ("big.bin"), 4);
+    EXPECT_EQ (zip.getIndexOfFileName ("fileinformation.xml"), -1);
+    EXPECT_EQ (zip.findEntryData ("fileinformation.xml"), zip.endOfEntryData()); // exact case only
+}
+
+TEST (MemoryBasedZipUncompressor, ReadsArchivesOfOtherTools)
+{
+    if (! hasTool ("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+
+    TempFolder tmp;
+    const auto zipFile = tmp / "other.zip";
+    // Stored and deflated members, a folder entry, an archive comment and data descriptors.
+    const auto result = run ("python3 -c \"import zipfile,sys\n"
+                             "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                             "z.writestr('unit/', '')\n"
+                             "z.writestr('unit/stored.bin', b'\\x01\\x02\\x03' * 100, zipfile.ZIP_STORED)\n"
+                             "z.writestr('unit/deflated.txt', 'hello ' * 500, zipfile.ZIP_DEFLATED)\n"
+                             "z.comment = b'c' * 900\n"
+                             "z.close()\" " + zipFile.getFullPathName().quoted());
+    ASSERT_EQ (result.first, 0) << result.second;
+
+    MemoryBasedZipUncompressor zip (zipFile);
+    ASSERT_EQ (zip.getNumEntries(), 3);
+    EXPECT_EQ (zip.getEntry (0).name, "unit/");
+    ASSERT_TRUE (zip.uncompressAll().isEmpty());
+    EXPECT_EQ (zip.getEntryData().size(), 2u); // the folder entry is skipped
+    EXPECT_EQ (zip.findEntryData ("unit/stored.bin")->second.getSize(), 300u);
+    EXPECT_EQ (zip.findEntryData ("unit/deflated.txt")->second.toString(), juce::String::repeatedString ("hello ", 500));
+}
+
+TEST (MemoryBasedZipUncompressor, FindsTheEndRecordWhereverItStartsInTheLastBytes)
+{
+    TempFolder tmp;
+    const auto plain = makeArchive ({ { "x", bytesOf ("payload") } });
+
+    // A comment moves the end record; every length within ~1000 bytes keeps it findable,
+    // including those where its signature straddles two of the scanner's blocks.
+    for (int commentLength : { 1, 2, 3, 19, 20, 21, 22, 23, 500, 1000, 1012 })
+    {
+        auto zip = plain;
+        zip[zip.getSize() - 2] = (char) (commentLength & 0xff);
+        zip[zip.getSize() - 1] = (char) (commentLength >> 8);
+        zip.append (juce::String::repeatedString ("#", commentLength).toRawUTF8(), (size_t) commentLength);
+        MemoryBasedZipUncompressor reader (writeFile (tmp / ("c" + juce::String (commentLength)), zip));
+        EXPECT_EQ (reader.getNumEntries(), 1) << commentLength;
+    }
+
+    auto far = plain;
+    far.append (juce::String::repeatedString ("#", 1100).toRawUTF8(), 1100);
+    EXPECT_EQ (MemoryBasedZipUncompressor (writeFile (tmp / "far", far)).getNumEntries(), 0);
+
+    EXPECT_EQ (MemoryBasedZipUncompressor (writeFile (tmp / "short", bytesOf ("PK\x05\x06 tiny"))).getNumEntries(), 0);
+    EXPECT_EQ (MemoryBasedZipUncompressor (tmp / "missing.zip").getNumEntries(), 0);
+
+    MemoryBasedZipUncompressor missing (tmp / "missing.zip");
+    EXPECT_TRUE (missing.uncompressAll().isEmpty());
+    EXPECT_TRUE (missing.getEntryData().empty());
+}
+
+TEST (MemoryBasedZipUncompressor, FirstOfTwoEqualNamesWins)
+{
+    TempFolder tmp;
+    MemoryBasedZipUncompressor zip (writeFile (tmp / "dup.zip", makeArchive ({ { "a", bytesOf ("first") },
+                                                                               { "a", bytesOf ("second") } })));
+    ASSERT_EQ (zip.getNumEntries(), 2);
+    ASSERT_TRUE (zip.uncompressAll().isEmpty());
+    EXPECT_EQ (zip.findEntryData ("a")->second.toString(), "first");
+}
+
+TEST (MemoryBasedZipUncompressor, StopsAtTheDeclaredSize)
+{
+    TempFolder tmp;
+    auto zip = makeArchive ({ { "bomb", patternBytes (500000) }, { "next", bytesOf ("ok") } });
+    const auto records = findSignatures (zip, 0x02014b50);
+    put32 (zip, records[0] + 24, 1000); // declares far less than it inflates to
+
+    MemoryBasedZipUncompressor reader (writeFile (tmp / "small.zip", zip));
+    ASSERT_TRUE (reader.uncompressAll().isEmpty());
+    const auto& bomb = reader.findEntryData ("bomb")->second;
+    EXPECT_EQ (bomb.getSize(), 1000u);
+    EXPECT_EQ (juce::MemoryBlock (patternBytes (500000).getData(), 1000), bomb);
+    EXPECT_EQ (reader.findEntryData ("next")->second.toString(), "ok");
+}
+
+TEST (MemoryBasedZipUncompressor, RefusesSizesAboveTheCaps)
+{
+    TempFolder tmp;
+    const auto plain = makeArchive ({ { "m", bytesOf ("tiny") } });
+    const auto record = findSignatures (plain, 0x02014b50).at (0);
+
+    for (juce::uint32 declared : { 0x80000000u, 0xFFFFFFFFu, (juce::uint32) MemoryBasedZipUncompressor::maxMemberSize + 1 })
+    {
+        auto zip = plain;
+        put32 (zip, record + 24, declared);
+        MemoryBasedZipUncompressor reader (writeFile (tmp / "hostile.zip", zip));
+        ASSERT_EQ (reader.getNumEntries(), 1);
+        EXPECT_FALSE (reader.uncompressAll().isEmpty()) << declared;
+        EXPECT_TRUE (reader.getEntryData().empty());
+    }
+
+    // Members each within the cap that together declare more than the archive may hold.
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> many;
+    const int count = (int) (MemoryBasedZipUncompressor::maxArchiveSize / MemoryBasedZipUncompressor::maxMemberSize) + 1;
+    for (int i = 0; i < count; ++i)
+        many.push_back ({ "m" + juce::String (i), bytesOf ("x") });
+    auto zip = makeArchive (many);
+    for (auto at : findSignatures (zip, 0x02014b50))
+        put32 (zip, at + 24, (juce::uint32) MemoryBasedZipUncompressor::maxMemberSize);
+    MemoryBasedZipUncompressor reader (writeFile (tmp / "many.zip", zip));
+    ASSERT_EQ (reader.getNumEntries(), count);
+    EXPECT_FALSE (reader.uncompressAll().isEmpty());
+}
+
+TEST (MemoryBasedZipUncompressor, DamagedMembersReadAsWhatCanBeRecovered)
+{
+    TempFolder tmp;
+    auto zip = makeArchive ({ { "moved", bytesOf ("lost") }, { "kept", bytesOf ("fine") } });
+    const auto records = findSignatures (zip, 0x02014b50);
+    put32 (zip, records[0] + 42, 7); // local header is not where the directory says
+
+    MemoryBasedZipUncompressor reader (writeFile (tmp / "d.zip", zip));
+    ASSERT_TRUE (reader.uncompressAll().isEmpty());
+    EXPECT_EQ (reader.findEntryData ("moved")->second.getSize(), 0u);
+    EXPECT_EQ (reader.findEntryData ("kept")->second.toString(), "fine");
+}
+
+TEST (MemoryBasedZipUncompressor, ZipInputStreamStaysInsideItsMember)
+{
+    TempFolder tmp;
+    MemoryBasedZipUncompressor zip (writeFile (tmp / "s.zip", makeArchive ({ { "a", patternBytes (3000) },
+                                                                             { "b", bytesOf ("second") } })));
+    ASSERT_EQ (zip.getNumEntries(), 2);
+    MemoryBasedZipUncompressor::ZipInputStream stream (zip, zip.getEntry (0));
+    const auto total = stream.getTotalLength();
+    EXPECT_EQ (total, (juce::int64) zip.getEntry (0).compressedSize);
+
+    juce::MemoryBlock all;
+    EXPECT_EQ (stream.readIntoMemoryBlock (all, 1 << 20), (size_t) total);
+    EXPECT_TRUE (stream.isExhausted());
+    EXPECT_EQ (inflateRaw (all.getData(), all.getSize()), patternBytes (3000));
+
+    EXPECT_TRUE (stream.setPosition (total + 50));
+    EXPECT_EQ (stream.getPosition(), total);
+    EXPECT_TRUE (stream.setPosition (-5));
+    EXPECT_EQ (stream.getPosition(), 0);
+}

@@ -1,0 +1,220 @@
+#include "files/PresetFileManager.h"
+#include "files/PresetFileWriter.h"
+#include "ZipTestSupport.h"
+
+#include "data/PresetData.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
+using namespace ziptest;
+using x40893_file::PresetFileManager;
+
+namespace
+{
+juce::MemoryBlock contentsOf (const juce::File& f)
+{
+    juce::MemoryBlock b;
+    f.loadFileAsData (b);
+    return b;
+}
+
+// Points the preferences folder at a fresh temporary folder for the test's lifetime.
+class PresetFileManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (auto* old = std::getenv ("XDG_CONFIG_HOME"))
+            previousConfigHome = old;
+        ::setenv ("XDG_CONFIG_HOME", tmp.folder.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        juce::DeletedAtShutdown::deleteAll();
+        if (previousConfigHome.isNotEmpty())
+            ::setenv ("XDG_CONFIG_HOME", previousConfigHome.toRawUTF8(), 1);
+        else
+            ::unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    juce::File makePreset (const juce::String& dataId, const juce::String& firstName, const juce::String& fileName = {})
+    {
+        x40893_data::PresetData preset;
+        preset.information.DataID = dataId;
+        preset.information.Name = firstName;
+        preset.programs[0].setProgramName (firstName);
+        const auto file = tmp / (fileName.isNotEmpty() ? fileName : "src" + juce::String (++counter) + ".pvlnqzpreset");
+        EXPECT_EQ (x40893_file::PresetFileWriter (&preset).write (file), 0);
+        return file;
+    }
+
+    static juce::StringArray listedIds()
+    {
+        juce::StringArray ids;
+        for (auto* entry : PresetFileManager::getInstance()->catalogue->getChildIterator())
+            ids.add (entry->getChildByName ("DataID")->getAllSubText());
+        return ids;
+    }
+
+    TempFolder tmp;
+    juce::String previousConfigHome;
+    int counter = 0;
+};
+} // namespace
+
+TEST_F (PresetFileManagerTest, FirstInstallationCreatesTheCopyAndTheCatalogue)
+{
+    auto* manager = PresetFileManager::getInstance();
+    const auto folder = PresetFileManager::getPresetDataFolder();
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (folder.getFileName(), "Preset Data");
+    EXPECT_TRUE (folder.isAChildOf (tmp.folder));
+    EXPECT_EQ (manager->catalogue->getTagName(), "qz_PresetInformation");
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), 0);
+    EXPECT_FALSE (PresetFileManager::getCatalogueFile().exists());
+
+    const auto source = makePreset ("Factory Presets", "Factory");
+    ASSERT_TRUE (manager->installPresetFile (source));
+
+    const auto copy = folder.getChildFile ("Factory Presets.ipvlnqzpreset");
+    EXPECT_EQ (contentsOf (copy), contentsOf (source));
+    const juce::String expected = juce::StringArray {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "", "<qz_PresetInformation>", "  <Preset>",
+        "    <DataID>Factory Presets</DataID>", "    <File>Factory Presets.ipvlnqzpreset</File>", "  </Preset>",
+        "</qz_PresetInformation>", "" }.joinIntoString ("\r\n");
+    EXPECT_EQ (PresetFileManager::getCatalogueFile().loadFileAsString(), expected);
+    EXPECT_EQ (manager->getInstalledPresetFiles(), juce::Array<juce::File> { copy });
+
+    // A new manager (next start) finds the same catalogue.
+    juce::DeletedAtShutdown::deleteAll();
+    EXPECT_EQ (listedIds(), juce::StringArray { "Factory Presets" });
+}
+
+TEST_F (PresetFileManagerTest, ReinstallingReplacesTheCopyWithoutANewEntry)
+{
+    auto* manager = PresetFileManager::getInstance();
+    ASSERT_TRUE (manager->installPresetFile (makePreset ("User Set", "Old")));
+    const auto catalogueBefore = contentsOf (PresetFileManager::getCatalogueFile());
+
+    const auto update = makePreset ("USER set", "New"); // same preset, other letter case
+    ASSERT_TRUE (manager->installPresetFile (update));
+    EXPECT_EQ (listedIds(), juce::StringArray { "User Set" });
+    EXPECT_EQ (contentsOf (PresetFileManager::getCatalogueFile()), catalogueBefore);
+    EXPECT_EQ (contentsOf (PresetFileManager::getPresetDataFolder().getChildFile ("User Set.ipvlnqzpreset")), contentsOf (update));
+
+    // Installing the installed copy itself keeps it in place.
+    const auto copy = PresetFileManager::getPresetDataFolder().getChildFile ("User Set.ipvlnqzpreset");
+    EXPECT_TRUE (manager->installPresetFile (copy));
+    EXPECT_EQ (contentsOf (copy), contentsOf (update));
+}
+
+TEST_F (PresetFileManagerTest, DataIdsNeverLeaveThePresetFolder)
+{
+    auto* manager = PresetFileManager::getInstance();
+    const auto folder = PresetFileManager::getPresetDataFolder();
+
+    const struct { const char* id; const char* file; } cases[] = {
+        { "", ".ipvlnqzpreset" },
+        { "../../escaped", ".._.._escaped.ipvlnqzpreset" },
+        { "a/b", "a_b.ipvlnqzpreset" },
+        { "a_b", "a_b (2).ipvlnqzpreset" }, // must not share the copy of "a/b"
+        { "back\\slash", "back_slash.ipvlnqzpreset" },
+        { "..", "...ipvlnqzpreset" },
+        { "tab\there", "tab_here.ipvlnqzpreset" },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto id = juce::String::fromUTF8 (c.id);
+        ASSERT_TRUE (manager->installPresetFile (makePreset (id, "x"))) << c.id;
+        EXPECT_TRUE (folder.getChildFile (c.file).existsAsFile()) << c.id;
+    }
+
+    EXPECT_FALSE (tmp.folder.getChildFile ("config/escaped.ipvlnqzpreset").exists());
+    EXPECT_FALSE (tmp.folder.getChildFile ("escaped.ipvlnqzpreset").exists());
+    EXPECT_EQ (manager->getInstalledPresetFiles().size(), (int) std::size (cases));
+    for (auto& f : manager->getInstalledPresetFiles())
+        EXPECT_EQ (f.getParentDirectory(), folder);
+
+    // A long DataID still gives a name the file system accepts.
+    const auto longId = juce::String::repeatedString (juce::String::fromUTF8 (u8"\u97f3"), 200);
+    ASSERT_TRUE (manager->installPresetFile (makePreset (longId, "x")));
+    EXPECT_LE (manager->getInstalledPresetFiles().getLast().getFileName().getNumBytesAsUTF8(), 255u);
+
+    // A hand-edited entry that points outside the folder is never used as a path.
+    EXPECT_FALSE (PresetFileManager::isSafeFileName ("../PreferencesData.xml"));
+    EXPECT_FALSE (PresetFileManager::isSafeFileName (".."));
+    EXPECT_TRUE (PresetFileManager::isSafeFileName ("Factory Presets.ipvlnqzpreset"));
+}
+
+TEST_F (PresetFileManagerTest, AHandEditedEntryPointingOutsideGetsItsOwnCopy)
+{
+    const auto outside = tmp / "victim.txt";
+    outside.replaceWithText ("must survive");
+    const auto catalogue = PresetFileManager::getCatalogueFile();
+    catalogue.replaceWithText ("<qz_PresetInformation><Preset><DataID>Evil</DataID><File>../../victim.txt</File></Preset>"
+                               "<Preset><File>no id.ipvlnqzpreset</File></Preset></qz_PresetInformation>");
+
+    auto* manager = PresetFileManager::getInstance();
+    EXPECT_TRUE (manager->getInstalledPresetFiles().isEmpty());
+    ASSERT_TRUE (manager->installPresetFile (makePreset ("evil", "x")));
+    EXPECT_EQ (outside.loadFileAsString(), "must survive");
+    EXPECT_TRUE (PresetFileManager::getPresetDataFolder().getChildFile ("evil.ipvlnqzpreset").existsAsFile());
+    EXPECT_TRUE (catalogue.loadFileAsString().contains ("<File>evil.ipvlnqzpreset</File>"));
+}
+
+TEST_F (PresetFileManagerTest, RefusedAndFailedInstallationsChangeNothing)
+{
+    auto* manager = PresetFileManager::getInstance();
+    const auto folder = PresetFileManager::getPresetDataFolder();
+
+    // Not a preset.
+    EXPECT_FALSE (manager->installPresetFile (writeFile (tmp / "junk.pvlnqzpreset", bytesOf ("junk"))));
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), 0);
+
+    // The catalogue cannot be written: the installation fails and leaves no unlisted copy.
+    const auto catalogue = PresetFileManager::getCatalogueFile();
+    catalogue.getChildFile ("blocker").create();
+    EXPECT_FALSE (manager->installPresetFile (makePreset ("Blocked", "x")));
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), 0);
+    EXPECT_FALSE (folder.getChildFile ("Blocked.ipvlnqzpreset").exists());
+    catalogue.deleteRecursively();
+
+    // Replacing an installed copy fails halfway: the old copy is still whole.
+    ASSERT_TRUE (manager->installPresetFile (makePreset ("Mine", "Old")));
+    const auto copy = folder.getChildFile ("Mine.ipvlnqzpreset");
+    const auto before = contentsOf (copy);
+    const auto update = makePreset ("Mine", "New");
+
+    bool installed = true;
+    {
+        rlimit previous {};
+        getrlimit (RLIMIT_FSIZE, &previous);
+        auto handler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = 1024;
+        setrlimit (RLIMIT_FSIZE, &limited);
+        installed = manager->installPresetFile (update);
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, handler);
+    }
+    EXPECT_FALSE (installed);
+    EXPECT_EQ (contentsOf (copy), before);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0); // no temporary left
+}
+
+TEST_F (PresetFileManagerTest, AnUnreadableCatalogueStartsEmpty)
+{
+    PresetFileManager::getCatalogueFile().replaceWithText ("<qz_PresetInformation><Preset>broken");
+    auto* manager = PresetFileManager::getInstance();
+    ASSERT_NE (manager->catalogue, nullptr);
+    EXPECT_EQ (manager->catalogue->getTagName(), "qz_PresetInformation");
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), 0);
+
+    ASSERT_TRUE (manager->installPresetFile (makePreset ("Fresh", "x")));
+    juce::DeletedAtShutdown::deleteAll();
+    EXPECT_EQ (listedIds(), juce::StringArray { "Fresh" });
+}

@@ -1,0 +1,141 @@
+#include "files/SafeFileWriter.h"
+#include "files/WriteErrorCode.h"
+#include "ZipTestSupport.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using ziptest::TempFolder;
+
+namespace
+{
+juce::MemoryBlock randomBytes (size_t n, int seed)
+{
+    juce::MemoryBlock b (n);
+    juce::Random r (seed);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = (char) r.nextInt (256);
+    return b;
+}
+
+juce::MemoryBlock contentsOf (const juce::File& f)
+{
+    juce::MemoryBlock b;
+    f.loadFileAsData (b);
+    return b;
+}
+
+// Hidden files included, so a leftover temporary file shows.
+int countChildren (const juce::File& folder)
+{
+    return (int) folder.findChildFiles (juce::File::findFilesAndDirectories, false).size();
+}
+
+// Makes every write beyond a few bytes fail, even for root, while it lives.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+} // namespace
+
+TEST (SafeFileWriter, WritesANewFileAndReplacesAnExistingOne)
+{
+    TempFolder tmp;
+    const auto target = tmp / "library.pvlnqzlib";
+    const auto first = randomBytes (5000, 1), second = randomBytes (300, 2);
+
+    EXPECT_EQ (SafeFileWriter::write (target, first), WriteErrorCode::NoError);
+    EXPECT_EQ (contentsOf (target), first);
+
+    EXPECT_EQ (SafeFileWriter::write (target, second), WriteErrorCode::NoError);
+    EXPECT_EQ (contentsOf (target), second); // replaced, never appended
+    EXPECT_EQ (countChildren (tmp.folder), 1);
+
+    EXPECT_EQ (SafeFileWriter::write (target, nullptr, 0), WriteErrorCode::NoError);
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (target.getSize(), 0);
+}
+
+TEST (SafeFileWriter, KeepsTheAccessRightsOfTheReplacedFile)
+{
+    TempFolder tmp;
+    const auto target = tmp / "a.scl";
+    ASSERT_EQ (SafeFileWriter::write (target, juce::String ("one")), 0);
+    ::chmod (target.getFullPathName().toRawUTF8(), 0640);
+    ASSERT_EQ (SafeFileWriter::write (target, juce::String ("two")), 0);
+    struct stat st;
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 0777, 0640u);
+    EXPECT_EQ (target.loadFileAsString(), "two");
+}
+
+TEST (SafeFileWriter, ADestinationThatCannotBeReplacedStaysIntact)
+{
+    TempFolder tmp;
+    const auto target = tmp / "taken.pvlnqzlib";
+    ASSERT_TRUE (target.createDirectory());
+    const auto inside = target.getChildFile ("keep.txt");
+    ASSERT_TRUE (inside.replaceWithText ("precious"));
+
+    EXPECT_EQ (SafeFileWriter::write (target, randomBytes (100, 3)), WriteErrorCode::DeleteFile);
+    EXPECT_TRUE (target.isDirectory());
+    EXPECT_EQ (inside.loadFileAsString(), "precious");
+    EXPECT_EQ (countChildren (tmp.folder), 1); // no temporary file left behind
+}
+
+TEST (SafeFileWriter, AMissingFolderCannotHoldTheNewFile)
+{
+    TempFolder tmp;
+    const auto target = tmp.folder.getChildFile ("missing/sub/file.pvlnqzprog");
+    EXPECT_EQ (SafeFileWriter::write (target, randomBytes (10, 4)), WriteErrorCode::OpenFile);
+    EXPECT_FALSE (target.exists());
+    EXPECT_FALSE (target.getParentDirectory().exists());
+}
+
+TEST (SafeFileWriter, AFailedWriteLeavesThePreviousFileByteForByte)
+{
+    TempFolder tmp;
+    const auto target = tmp / "library.pvlnqzlib";
+    const auto original = randomBytes (20000, 5);
+    ASSERT_EQ (SafeFileWriter::write (target, original), 0);
+
+    int result = -1;
+    {
+        FileSizeLimit limit (4096); // the disk "fills up" after 4 kB
+        result = SafeFileWriter::write (target, randomBytes (60000, 6));
+    }
+
+    EXPECT_EQ (result, WriteErrorCode::WriteData);
+    EXPECT_EQ (contentsOf (target), original);
+    EXPECT_EQ (countChildren (tmp.folder), 1); // the partial temporary file is gone
+}
+
+TEST (SafeFileWriter, WritesThroughALinkToItsTarget)
+{
+    TempFolder tmp;
+    const auto real = tmp / "real.pvlnqzlib";
+    const auto link = tmp / "link.pvlnqzlib";
+    ASSERT_TRUE (real.replaceWithText ("old"));
+    ASSERT_TRUE (real.createSymbolicLink (link, true));
+
+    EXPECT_EQ (SafeFileWriter::write (link, juce::String ("new")), 0);
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (real.loadFileAsString(), "new");
+}

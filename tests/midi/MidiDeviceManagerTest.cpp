@@ -1,0 +1,285 @@
+#include "CQRVMidiTestSupport.h"
+
+#include "midi/MidiDeviceManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace qzmiditest;
+
+namespace
+{
+
+struct ScanListener : public midi::MidiDeviceManagerListener
+{
+    void midiDeviceScanFinished() override { ++finished; }
+    int finished = 0;
+};
+
+// Answers the device search the way the instrument does; the reply leaves on its own source,
+// cut into random packets.
+struct SearchResponder
+{
+    SearchResponder (platform::MidiVirtualBackend& b) : backend (b) {}
+
+    platform::MidiVirtualBackend::MessageHandler handler()
+    {
+        return [this] (const Bytes& m)
+        {
+            if (! isSearchRequest (m))
+                return;
+            ++requests;
+            Bytes reply = makeReply != nullptr ? makeReply (m[4]) : makeSearchReply (m[4]);
+            backend.deliver (replySource, reply, platform::MidiPacketSplitter::random ((uint32_t) requests, 4));
+        };
+    }
+
+    platform::MidiVirtualBackend& backend;
+    int replySource = 0;
+    std::function<Bytes (int echoed)> makeReply;
+    std::atomic<int> requests { 0 };
+};
+
+class MidiDeviceManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        midiDeviceScanning = false;
+        manager = midi::MidiDeviceManager::getInstance();
+        manager->setDeviceFamilyCode (0x151);
+        manager->addListener (&scanListener);
+    }
+
+    void TearDown() override
+    {
+        delete manager;
+        EXPECT_FALSE (midi::MidiDeviceManager::hasInstance());
+        EXPECT_FALSE (midiDeviceScanning);
+    }
+
+    // Starts a search through openPorts and waits for its end.
+    void searchViaOpenPorts()
+    {
+        const int before = scanListener.finished;
+        EXPECT_FALSE (manager->openPorts());
+        EXPECT_TRUE (midiDeviceScanning);
+        EXPECT_FALSE (manager->isScanDone());
+        ASSERT_TRUE (pumpUntil ([&] { return scanListener.finished > before; }));
+        EXPECT_TRUE (manager->isScanDone());
+        EXPECT_FALSE (midiDeviceScanning);
+    }
+
+    ScopedVirtualMidi virt;
+    SearchResponder responder { *virt.backend };
+    ScanListener scanListener;
+    midi::MidiDeviceManager* manager = nullptr;
+};
+
+} // namespace
+
+TEST_F (MidiDeviceManagerTest, FindsTheInstrumentAndOpensWhereItAnswered)
+{
+    // The instrument: first of two sources, second of three destinations.
+    virt.backend->addSource ("parvoline qz", "MIDI OUT");
+    virt.backend->addSource ("Keyboard", "Out");
+    virt.backend->addDestination ("Keyboard", "In");
+    virt.backend->addDestination ("parvoline qz", "MIDI IN", responder.handler());
+    virt.backend->addDestination ("Mixer", "In");
+
+    EXPECT_EQ (manager->getDeviceMemberCode(), -1);
+    EXPECT_TRUE (manager->isAutoScan());
+    searchViaOpenPorts();
+
+    EXPECT_EQ (responder.requests, 1);
+    EXPECT_TRUE (manager->wasDeviceFound());
+    EXPECT_EQ (manager->getScanner().getFoundInputNumber(), 0);
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 1);
+
+    // Every output got exactly one request naming its own number; the search closed its ports.
+    for (int j = 0; j < 3; ++j)
+    {
+        const auto got = virt.backend->getReceivedMessages (j);
+        ASSERT_EQ (got.size(), 1u);
+        EXPECT_EQ (got[0], midi::MidiDeviceScanner::makeSearchRequest (j));
+        EXPECT_TRUE (virt.backend->getOutputPortNames (j).isEmpty());
+    }
+    EXPECT_EQ (virt.backend->getNumConnections (0) + virt.backend->getNumConnections (1), 0);
+
+    ASSERT_TRUE (manager->openPorts());
+    EXPECT_TRUE (manager->arePortsOpen());
+    EXPECT_EQ (virt.backend->getInputPortNames (0), juce::StringArray ("QRVMidiInPort"));
+    EXPECT_EQ (virt.backend->getOutputPortNames (1), juce::StringArray ("QRVMidiOutPort"));
+
+    // Open ports stay open whatever changes meanwhile.
+    manager->setAutoScan (false);
+    manager->setPortNames ("nothing", "nothing");
+    EXPECT_TRUE (manager->openPorts());
+
+    // Closing the ports drops every listener of the port layer.
+    RecordingListener listener;
+    manager->getMidi().addListener (&listener);
+    manager->closePorts();
+    EXPECT_FALSE (manager->arePortsOpen());
+    EXPECT_FALSE (manager->getMidi().isInputOpen());
+    EXPECT_FALSE (manager->getMidi().isOutputOpen());
+    ASSERT_TRUE (manager->getMidi().openInput (0));
+    virt.backend->deliver (0, { 0xF0, 0x01, 0xF7 });
+    EXPECT_TRUE (listener.events().empty());
+}
+
+TEST_F (MidiDeviceManagerTest, TheEchoedNumberChoosesTheOutput)
+{
+    responder.makeReply = [] (int) { return makeSearchReply (2); };
+    virt.backend->addSource ("parvoline qz", "MIDI OUT");
+    virt.backend->addDestination ("parvoline qz", "MIDI IN", responder.handler());
+    virt.backend->addDestination ("A", "In");
+    virt.backend->addDestination ("B", "In");
+
+    searchViaOpenPorts();
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 2);
+    ASSERT_TRUE (manager->openPorts());
+    EXPECT_EQ (virt.backend->getOutputPortNames (2), juce::StringArray ("QRVMidiOutPort"));
+}
+
+TEST_F (MidiDeviceManagerTest, ForeignRepliesAreIgnored)
+{
+    struct ReplyCase { const char* name; std::function<Bytes (int)> make; };
+    const std::vector<ReplyCase> cases = {
+        { "14 bytes", [] (int n) { auto r = makeSearchReply (n); r.erase (r.begin() + 10); return r; } },
+        { "16 bytes", [] (int n) { auto r = makeSearchReply (n); r.insert (r.begin() + 10, 0x00); return r; } },
+        { "other family", [] (int n) { return makeSearchReply (n, 0x152); } },
+        { "other maker", [] (int n) { auto r = makeSearchReply (n); r[1] = 0x42; return r; } },
+        { "a request, not a reply", [] (int n) { auto r = makeSearchReply (n); r[3] = 0x00; return r; } },
+    };
+
+    virt.backend->addSource ("parvoline qz", "MIDI OUT");
+    virt.backend->addDestination ("parvoline qz", "MIDI IN", responder.handler());
+
+    for (auto& c : cases)
+    {
+        responder.makeReply = c.make;
+        manager->startDeviceScan();
+        ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); })) << c.name;
+        EXPECT_FALSE (manager->wasDeviceFound()) << c.name;
+        EXPECT_EQ (manager->getScanner().getFoundInputNumber(), -1) << c.name;
+    }
+
+    // A search that found nothing is not repeated by openPorts.
+    const int requests = responder.requests;
+    EXPECT_FALSE (manager->openPorts());
+    EXPECT_FALSE (midiDeviceScanning);
+    EXPECT_TRUE (manager->isScanDone());
+    pumpUntil ([] { return false; }, 100);
+    EXPECT_EQ (responder.requests, requests);
+}
+
+TEST_F (MidiDeviceManagerTest, OnlyTheFirstMatchingReplyCounts)
+{
+    // A second matching reply (here naming output 77) never overwrites the first.
+    virt.backend->addSource ("parvoline qz", "MIDI OUT");
+    virt.backend->addDestination ("parvoline qz", "MIDI IN", [this] (const Bytes& m)
+    {
+        if (isSearchRequest (m))
+        {
+            virt.backend->deliver (0, makeSearchReply (m[4]));
+            virt.backend->deliver (0, makeSearchReply (77));
+        }
+    });
+
+    searchViaOpenPorts();
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 0);
+}
+
+TEST_F (MidiDeviceManagerTest, SearchWithoutPortsFindsNothingEvenAfterAnEarlierFind)
+{
+    const auto ids = virt.backend->addInstrument ("parvoline qz", responder.handler());
+    responder.replySource = ids.sourceIndex;
+    searchViaOpenPorts();
+    ASSERT_TRUE (manager->wasDeviceFound());
+
+    // The instrument is unplugged; a new search has nothing to ask.
+    virt.backend->removeSource (ids.sourceIndex);
+    manager->startDeviceScan();
+    ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }));
+    EXPECT_FALSE (manager->wasDeviceFound());
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), -1);
+    EXPECT_FALSE (manager->openPorts());
+    EXPECT_FALSE (manager->getMidi().isOutputOpen());
+}
+
+TEST_F (MidiDeviceManagerTest, ASecondSearchUsesTheNewNumbers)
+{
+    virt.backend->addSource ("Keyboard", "Out");
+    virt.backend->addSource ("parvoline qz", "MIDI OUT");
+    virt.backend->addDestination ("Keyboard", "In");
+    virt.backend->addDestination ("parvoline qz", "MIDI IN", responder.handler());
+    responder.replySource = 1;
+
+    searchViaOpenPorts();
+    EXPECT_EQ (manager->getScanner().getFoundInputNumber(), 1);
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 1);
+
+    virt.backend->removeSource (0);
+    virt.backend->removeDestination (0);
+    responder.replySource = 0;
+
+    manager->startDeviceScan();
+    ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }));
+    EXPECT_EQ (manager->getScanner().getFoundInputNumber(), 0);
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 0);
+    EXPECT_EQ (virt.backend->getReceivedMessages (0).back(), midi::MidiDeviceScanner::makeSearchRequest (0));
+    ASSERT_TRUE (manager->openPorts());
+}
+
+TEST_F (MidiDeviceManagerTest, ManualModeOpensTheFirstPortsOfTheStoredNames)
+{
+    virt.backend->addSource ("Twin", "Port");
+    virt.backend->addSource ("Twin", "Port");
+    virt.backend->addDestination ("Other", "Port");
+    virt.backend->addDestination ("Twin", "Port");
+    virt.backend->addDestination ("Twin", "Port");
+
+    manager->setAutoScan (false);
+
+    struct NameCase { const char* in; const char* out; bool opens; };
+    const std::vector<NameCase> cases = {
+        { "Twin - Port", "Nowhere - Port", false },   // input matches, output does not
+        { "twin - port", "Twin - Port", false },      // names compare with regard to case
+        { "Nowhere", "Twin - Port", false },
+        { "Twin - Port", "Twin - Port", true },
+    };
+
+    for (auto& c : cases)
+    {
+        manager->setPortNames (c.in, c.out);
+        EXPECT_EQ (manager->getInPortName(), c.in);
+        EXPECT_EQ (manager->openPorts(), c.opens) << c.in << " / " << c.out;
+        EXPECT_EQ (manager->getMidi().isInputOpen(), c.opens);
+        EXPECT_EQ (manager->getMidi().isOutputOpen(), c.opens);
+    }
+
+    EXPECT_FALSE (manager->isScanDone());   // manual mode never searches
+    EXPECT_EQ (virt.backend->getNumConnections (0), 1);
+    EXPECT_EQ (virt.backend->getNumConnections (1), 0);
+    EXPECT_EQ (virt.backend->getOutputPortNames (1).size(), 1);
+    EXPECT_EQ (virt.backend->getOutputPortNames (2).size(), 0);
+}
+
+TEST_F (MidiDeviceManagerTest, NoPortsAtAllEndsTheSearchAtOnce)
+{
+    searchViaOpenPorts();
+    EXPECT_FALSE (manager->wasDeviceFound());
+    EXPECT_FALSE (manager->openPorts());
+}
+
+TEST_F (MidiDeviceManagerTest, ManagerCreatesItsClientAndSurvivesShutdownDuringASearch)
+{
+    virt.backend->addSource ("Silent", "Out");
+    virt.backend->addDestination ("Silent", "In");
+    EXPECT_EQ (virt.backend->getClientName(), "MidiDevice");
+    EXPECT_TRUE (manager->getMidi().hasClient());
+
+    // Nobody answers; the manager goes away while the search waits.
+    EXPECT_FALSE (manager->openPorts());
+    EXPECT_TRUE (midiDeviceScanning);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include "ui/ModalDialogState.h"
+
+namespace
+{
+struct RecordingObserver : ui::ModalDialogStateObserver
+{
+    RecordingObserver (std::vector<std::pair<int, bool>>& log, int id) : log (log), id (id) {}
+
+    void modalDialogStateChanged() override
+    {
+        log.emplace_back (id, Singleton<ui::ModalDialogState>::getInstance()->modalDialogOpen);
+    }
+
+    std::vector<std::pair<int, bool>>& log;
+    int id;
+};
+
+class ModalDialogStateTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { juce::DeletedAtShutdown::deleteAll(); }
+
+    ui::ModalDialogState& state() { return *Singleton<ui::ModalDialogState>::getInstance(); }
+};
+}
+
+TEST_F (ModalDialogStateTest, OnlyTheOutermostBracketClearsTheFlag)
+{
+    EXPECT_FALSE (state().isModalDialogOpen());
+
+    bool outer = true, inner = false;
+    state().enterModal (outer);
+    EXPECT_FALSE (outer);
+    EXPECT_TRUE (state().isModalDialogOpen());
+
+    state().enterModal (inner);
+    EXPECT_TRUE (inner);
+
+    state().leaveModal (inner);
+    EXPECT_TRUE (state().isModalDialogOpen());
+
+    state().leaveModal (outer);
+    EXPECT_FALSE (state().isModalDialogOpen());
+}
+
+TEST_F (ModalDialogStateTest, NotificationsCollapseAndRunInRegistrationOrder)
+{
+    std::vector<std::pair<int, bool>> log;
+    RecordingObserver first (log, 1), second (log, 2);
+    state().addListener (&first);
+    state().addListener (&second);
+
+    // Several changes before the message loop runs give one call per observer, seeing the last value.
+    bool wasOpen = false;
+    state().enterModal (wasOpen);
+    state().leaveModal (wasOpen);
+    state().enterModal (wasOpen);
+    EXPECT_TRUE (log.empty());
+
+    state().handleUpdateNowIfNeeded();
+    EXPECT_EQ (log, (std::vector<std::pair<int, bool>> { { 1, true }, { 2, true } }));
+
+    // The communication manager writes the flag directly and triggers the update itself.
+    log.clear();
+    state().modalDialogOpen = false;
+    state().triggerAsyncUpdate();
+    state().removeListener (&first);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (log, (std::vector<std::pair<int, bool>> { { 2, false } }));
+
+    // A refused inner bracket notifies nobody.
+    log.clear();
+    bool outer = false, inner = false;
+    state().enterModal (outer);
+    state().handleUpdateNowIfNeeded();
+    log.clear();
+    state().enterModal (inner);
+    state().leaveModal (inner);
+    state().handleUpdateNowIfNeeded();
+    EXPECT_TRUE (log.empty());
+
+    state().removeListener (&second);
+}

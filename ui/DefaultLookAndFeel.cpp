@@ -1,0 +1,163 @@
+#include "ui/DefaultLookAndFeel.h"
+
+#include "app/CurrentLanguageModel.h"
+#include "ui/FontLibrary.h"
+
+namespace x40893_ui
+{
+
+namespace
+{
+    const juce::Font& fontOf (const char* key)
+    {
+        return Singleton<ui::FontLibrary>::getInstance()->getFont (key);
+    }
+
+    const juce::Colour lightGrey { 0xffd3d3d3 };
+    const juce::Colour barDark   { 0xff222222 };
+    const juce::Colour darkGrey  { 0xff333333 };
+    const juce::Colour midGrey   { 0xff666666 };
+    const juce::Colour nearBlack { 0xff111111 };
+    const juce::Colour white     { 0xffffffff };
+    const juce::Colour black     { 0xff000000 };
+}
+
+DefaultLookAndFeel::DefaultLookAndFeel()
+{
+    using namespace juce;
+
+    setColour (PopupMenu::backgroundColourId, darkGrey);
+    setColour (PopupMenu::textColourId, lightGrey);
+    setColour (PopupMenu::headerTextColourId, lightGrey);
+    setColour (PopupMenu::highlightedBackgroundColourId, midGrey);
+    setColour (PopupMenu::highlightedTextColourId, white);
+
+    setColour (ToggleButton::textColourId, lightGrey);
+    setColour (ToggleButton::tickColourId, black);
+    setColour (ToggleButton::tickDisabledColourId, lightGrey);
+
+    setColour (TextButton::buttonColourId, Colour (0x49666666));
+    setColour (TextButton::buttonOnColourId, Colour (0x69999999));
+    setColour (TextButton::textColourOffId, white);
+    setColour (TextButton::textColourOnId, white);
+
+    setColour (ProgressBar::backgroundColourId, darkGrey);
+    setColour (ProgressBar::foregroundColourId, midGrey);
+
+    setColour (Slider::backgroundColourId, darkGrey);
+    setColour (Slider::thumbColourId, midGrey);
+    setColour (Slider::trackColourId, midGrey);
+    setColour (Slider::textBoxTextColourId, lightGrey);
+
+    setColour (Label::textColourId, white);
+
+    setColour (ComboBox::backgroundColourId, nearBlack);
+    setColour (ComboBox::textColourId, lightGrey);
+    setColour (ComboBox::outlineColourId, nearBlack);
+    setColour (ComboBox::buttonColourId, nearBlack);
+    setColour (ComboBox::arrowColourId, darkGrey);
+
+    setColour (TreeView::backgroundColourId, nearBlack);
+    setColour (TreeView::linesColourId, lightGrey);
+    setColour (TreeView::dragAndDropIndicatorColourId, darkGrey);
+    setColour (TreeView::selectedItemBackgroundColourId, darkGrey);
+    setColour (TreeView::oddItemsColourId, nearBlack);
+    setColour (TreeView::evenItemsColourId, nearBlack);
+
+    setColour (TextEditor::backgroundColourId, darkGrey);
+    setColour (TextEditor::textColourId, lightGrey);
+    setColour (TextEditor::highlightColourId, nearBlack);
+    setColour (TextEditor::highlightedTextColourId, white);
+    setColour (TextEditor::outlineColourId, darkGrey);
+    setColour (TextEditor::focusedOutlineColourId, darkGrey);
+    setColour (TextEditor::shadowColourId, darkGrey);
+}
+
+DefaultLookAndFeel::~DefaultLookAndFeel() = default;
+
+juce::Font DefaultLookAndFeel::getTextButtonFont (juce::TextButton&, int)  { return fontOf ("TextButton"); }
+juce::Font DefaultLookAndFeel::getAlertWindowTitleFont()                    { return fontOf ("AlertWindowTitle"); }
+juce::Font DefaultLookAndFeel::getAlertWindowMessageFont()                  { return fontOf ("AlertWindowMessage"); }
+juce::Font DefaultLookAndFeel::getAlertWindowFont()                         { return fontOf ("AlertWindow"); }
+
+void DefaultLookAndFeel::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area,
+                                                   juce::Colour, bool isOpen, bool isMouseOver)
+{
+    // Plus/minus boxes rather than triangles, always on light grey.
+    juce::LookAndFeel_V2::drawTreeviewPlusMinusBox (g, area, lightGrey, isOpen, isMouseOver);
+}
+
+bool DefaultLookAndFeel::areLinesDrawnForTreeView (juce::TreeView&)
+{
+    return true;
+}
+
+void DefaultLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
+{
+    g.fillAll (darkGrey);
+}
+
+juce::Font DefaultLookAndFeel::getPopupMenuFont()
+{
+    return fontOf ("PopupMenu");
+}
+
+void DefaultLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
+{
+    g.fillAll (barDark);
+}
+
+int DefaultLookAndFeel::menuBarItemWidth (int itemIndex, bool japaneseInterface) noexcept
+{
+    switch (itemIndex)
+    {
+        case 0:  return japaneseInterface ? 60 : 40;
+        case 1:  return 40;
+        case 2:  return 80;
+        case 3:  return 50;
+        default: return 40;
+    }
+}
+
+int DefaultLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String&)
+{
+    const bool japanese = Singleton<x40893_application::CurrentLanguageModel>::getInstance()->language == 1;
+    return menuBarItemWidth (itemIndex, japanese);
+}
+
+juce::Font DefaultLookAndFeel::getMenuBarFont (juce::MenuBarComponent&, int, const juce::String&)
+{
+    return fontOf ("PopupMenu");
+}
+
+int DefaultLookAndFeel::getDefaultMenuBarHeight()
+{
+    return 20;
+}
+
+void DefaultLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int height, int, const juce::String& itemText,
+                                          bool, bool isMenuOpen, bool, juce::MenuBarComponent&)
+{
+    g.fillAll (isMenuOpen ? darkGrey : barDark);
+
+    g.setColour (lightGrey);
+    g.setFont (fontOf ("PopupMenu"));
+    g.drawText (itemText, 0, 0, width, height, juce::Justification::centred, false);
+}
+
+juce::Font DefaultLookAndFeel::getLabelFont (juce::Label&)
+{
+    return fontOf ("Label");
+}
+
+int DefaultLookAndFeel::getTabButtonBestWidth (juce::TabBarButton&, int)
+{
+    return 180;
+}
+
+juce::Font DefaultLookAndFeel::getTabButtonFont (juce::TabBarButton&, float)
+{
+    return fontOf ("TabButton");
+}
+
+} // namespace x40893_ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace x40893_ui
+{
+
+// The dark appearance of every window and dialog: a fixed palette, fonts from the font
+// library by key, a dark menu bar with fixed item widths and fixed-width tabs.
+class DefaultLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    DefaultLookAndFeel();
+    ~DefaultLookAndFeel() override;
+
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
+
+    void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area,
+                                   juce::Colour backgroundColour, bool isOpen, bool isMouseOver) override;
+    bool areLinesDrawnForTreeView (juce::TreeView&) override;
+
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    juce::Font getPopupMenuFont() override;
+
+    void drawMenuBarBackground (juce::Graphics&, int width, int height, bool isMouseOverBar,
+                                juce::MenuBarComponent&) override;
+    int getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+    juce::Font getMenuBarFont (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+    int getDefaultMenuBarHeight() override;
+    void drawMenuBarItem (juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText,
+                          bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar,
+                          juce::MenuBarComponent&) override;
+
+    juce::Font getLabelFont (juce::Label&) override;
+
+    int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
+    juce::Font getTabButtonFont (juce::TabBarButton&, float height) override;
+
+    // Fixed menu-bar item width by item index; the text is never measured.
+    static int menuBarItemWidth (int itemIndex, bool japaneseInterface) noexcept;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DefaultLookAndFeel)
+};
+
+} // namespace x40893_ui

@@ -1,0 +1,16 @@
+#include "ui/SelectedUserOscStatus.h"
+
+namespace ui
+{
+void SelectedUserOscStatus::setSelectedSlots (const std::vector<int>& rows)
+{
+    if (&rows != &selectedSlots)
+        selectedSlots = rows;
+    triggerAsyncUpdate();
+}
+
+void SelectedUserOscStatus::handleAsyncUpdate()
+{
+    callListeners ([] (SelectedUserOscStatusObserver& o) { o.selectedUserOscStatusChanged(); });
+}
+} // namespace ui
