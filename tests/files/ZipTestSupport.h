@@ -11,12 +11,13 @@
 
 namespace ziptest
 {
-// A unique folder for one test, removed with the object.
+// A unique folder for one test, removed with the object. The random stem keeps tests that run
+// in parallel processes out of each other's folders.
 struct TempFolder
 {
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("qz_files_test", "", false))
+                      .getNonexistentChildFile ("qz_files_test_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false))
     {
         folder.createDirectory();
     }

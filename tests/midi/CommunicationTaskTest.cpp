@@ -15,7 +15,10 @@
 #include "midi/UserModFXDataTransmitter.h"
 #include "midi/UserOscDataReceiver.h"
 #include "midi/UserRevFXDataReceiver.h"
+#include "midi/CQRVMidi.h"
 #include "midi/CQRVMidiMessage.h"
+#include "platform/MidiSystem.h"
+#include "platform/MidiVirtualBackend.h"
 #include "support/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -534,4 +537,45 @@ TEST (CommunicationTaskRealTime, QueueWaitReturnsWhenAMessageArrives)
     ASSERT_TRUE (queue.pop (m));
     EXPECT_EQ (2u, m.getSize());
     EXPECT_FALSE (queue.pop (m));
+}
+
+TEST (CommunicationTaskPortLayer, ExchangesGoThroughTheVirtualPorts)
+{
+    auto backend = std::make_shared<platform::MidiVirtualBackend>();
+    platform::MidiSystem::setBackend (backend);
+
+    {
+        SimulatedInstrument sim;
+        sim.deviceChannel = 3;
+        const auto ports = backend->addInstrument ("parvoline qz", [&] (const std::vector<uint8_t>& m) { sim.receive (m); });
+        sim.send = [&] (std::vector<uint8_t> m) { backend->deliver (ports.sourceIndex, m); };
+
+        CQRVMidi midi;
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        ASSERT_TRUE (midi.openInput (ports.sourceIndex));
+        ASSERT_TRUE (midi.openOutput (ports.destinationIndex));
+
+        DeviceInquiry inquiry (&midi);
+        inquiry.setFamilyCode (family);
+        ASSERT_EQ (NoError, inquiry.inquire());
+        EXPECT_EQ (3, inquiry.getChannel());
+
+        {
+            // Both live tasks hear the program dump; only the one waiting takes it.
+            ProgramDataReceiver receiver (&midi, inquiry.getChannel());
+            receiver.setFamilyCode (family);
+            ASSERT_EQ (NoError, receiver.receive (123));
+            EXPECT_EQ (0, std::memcmp (receiver.programData.binary, sim.programs[123].data(), 1024));
+            EXPECT_EQ (1u, inquiry.getQueue().size());
+        }
+
+        // A task that is gone no longer listens.
+        backend->deliver (ports.sourceIndex, sim.makeScaleDump (0));
+        EXPECT_EQ (2u, inquiry.getQueue().size());
+
+        midi.closeInput();
+        midi.closeOutput();
+    }
+
+    platform::MidiSystem::setBackend (nullptr);
 }
