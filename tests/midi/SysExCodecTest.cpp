@@ -98,3 +98,24 @@ TEST (SysExCodec, AgreesWithTheInstrumentsOwnPacking)
         EXPECT_EQ (src, back);
     }
 }
+
+TEST (SysExCodec, RoundTripsEveryLengthUpTo2048WithEveryByteValue)
+{
+    for (int n = 1; n <= 2048; ++n)
+    {
+        // Each length sees every byte value, starting at a different one, so every value also
+        // lands at every position of a group over the run.
+        std::vector<juce::uint8> src ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            src[(size_t) i] = (juce::uint8) (i + n);
+
+        const auto packed = encode (src);
+        ASSERT_EQ ((size_t) sevenBitPackedSize (n), packed.size());
+        for (auto b : packed)
+            ASSERT_LT (b, 0x80) << "length " << n;
+
+        std::vector<juce::uint8> back ((size_t) n, 0x55);
+        decodeSevenBit (back.data(), n, packed.data());
+        ASSERT_EQ (src, back) << "length " << n;
+    }
+}

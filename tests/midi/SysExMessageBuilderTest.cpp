@@ -135,3 +135,44 @@ TEST (SysExMessageBuilder, UnitDataDumpCarriesSizeZeroAndRecord)
         EXPECT_EQ (record, slice (payload, 8, (size_t) n));
     }
 }
+
+// Every request and dump on the lowest and the highest device channel: the header's third byte
+// carries the channel, and nothing else in the message depends on it.
+TEST (SysExMessageBuilder, GoldenHeadersOnChannelsZeroAndFifteen)
+{
+    const auto program = patterned (1024, 7);
+    const auto notes = patterned (384, 1);
+    const auto global = patterned (80, 2);
+    const auto record = patterned (40, 3);
+
+    for (int channel : { 0, 15 })
+    {
+        const juce::uint8 g = (juce::uint8) (0x30 | channel);
+        struct Case { const char* what; Bytes message; Bytes head; size_t length; };
+        const Case cases[] = {
+            { "global request", SysExMessageBuilder::makeGlobalDataRequest (channel, family), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x0E, 0xF7 }, 8 },
+            { "scale request", SysExMessageBuilder::makeUserScaleRequest (channel, family, 5), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x14, 0x05, 0xF7 }, 9 },
+            { "octave request", SysExMessageBuilder::makeUserOctaveRequest (channel, family, 0), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x15, 0x00, 0xF7 }, 9 },
+            { "program request", SysExMessageBuilder::makeProgramRequest (channel, family, 300), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x1C, 0x2C, 0x02, 0xF7 }, 10 },
+            { "slot status request", SysExMessageBuilder::makeUnitSlotStatusRequest (channel, family, 3, 7), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x19, 0x03, 0x07, 0xF7 }, 10 },
+            { "slot clear", SysExMessageBuilder::makeUnitSlotClear (channel, family, 1, 15), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x1B, 0x01, 0x0F, 0xF7 }, 10 },
+            { "slot swap", SysExMessageBuilder::makeUnitSlotSwap (channel, family, 2, 1, 6), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x1E, 0x02, 0x01, 0x06, 0xF7 }, 11 },
+            { "current program dump", SysExMessageBuilder::makeCurrentProgramDump (channel, family, program.data()), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x40 }, 1179 },
+            { "program dump", SysExMessageBuilder::makeProgramDump (channel, family, 1, program.data()), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x4C, 0x01, 0x00 }, 1181 },
+            { "scale dump", SysExMessageBuilder::makeScaleDump (channel, family, 0x7F, notes.data()), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x44, 0x7F }, 393 },
+            { "octave dump", SysExMessageBuilder::makeOctaveDump (channel, family, 2, notes.data()), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x45, 0x02 }, 45 },
+            { "global dump", SysExMessageBuilder::makeGlobalDataDump (channel, family, global.data()), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x51 }, 100 },
+            { "unit dump", SysExMessageBuilder::makeUnitDataDump (channel, family, 4, 3, record.data(), record.size()), { 0xF0, 0x7D, g, 0x00, 0x01, 0x51, 0x4A, 0x04, 0x03 }, (size_t) (10 + sevenBitPackedSize (48)) },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.what << ", channel " << channel);
+            ASSERT_EQ (c.length, c.message.size());
+            EXPECT_EQ (c.head, slice (c.message, 0, c.head.size()));
+            EXPECT_EQ (0xF7, c.message.back());
+            for (size_t i = 1; i + 1 < c.message.size(); ++i)
+                ASSERT_LT (c.message[i], 0x80) << "byte " << i;
+        }
+    }
+}
