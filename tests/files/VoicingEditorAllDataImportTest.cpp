@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("qz_alldata_", "", false);
+                     .getNonexistentChildFile ("qz_alldata_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), "", false);
         ASSERT_TRUE (folder.createDirectory());
 
         const auto script = juce::File (QZ_SOURCE_DIR).getChildFile ("tests/files/make_alldata.py");

@@ -1,0 +1,65 @@
+#include "midi/TransferProcess.h"
+
+#include "app/CQRVResource.h"
+#include "midi/CQRVMidi.h"
+#include "midi/DeviceInquiry.h"
+#include "midi/MidiCommunicationError.h"
+#include "midi/MidiDeviceManager.h"
+
+namespace x40893_midi
+{
+
+juce::String TransferProcess::translate (const juce::String& key)
+{
+    if (! CQRVResource::hasInstance())
+        return {};
+
+    return CQRVResource::getLocalizedString (key);
+}
+
+CQRVMidi* TransferProcess::getPortLayer()
+{
+    if (! midi::MidiDeviceManager::hasInstance())
+        return nullptr;
+
+    return &midi::MidiDeviceManager::getInstance()->getMidi();
+}
+
+void TransferProcess::start (const char* statusKey)
+{
+    setProgress (0.0f);
+    setStatusMessage (translate (statusKey));
+    setDetailMessage ({});
+}
+
+int TransferProcess::inquire (DeviceInquiry& inquiry)
+{
+    auto* midi = inquiry.getMidi();
+    if (midi == nullptr || ! midi->isOutputOpen())
+        return ErrorTimeout;
+
+    return inquiry.inquire();
+}
+
+int TransferProcess::fail (int code)
+{
+    if (CQRVResource::hasInstance())
+    {
+        setErrorMessages (code);
+    }
+    else
+    {
+        setStatusMessage ({});
+        setDetailMessage ({});
+    }
+
+    return code;
+}
+
+int TransferProcess::endCancelled()
+{
+    setStatusMessage (translate (getErrorStatusMessageKey (Canceled)));
+    return Canceled;
+}
+
+} // namespace x40893_midi
