@@ -29,6 +29,10 @@ void initialiseApplicationData()
     // stored its bounds in it.
     PreferencesData::getInstance()->writeStartupDefaults();
 
+    // Every model singleton that follows listens to the undo manager, so it must be created
+    // (and therefore deleted) before them all.
+    application::ApplicationUndoManager::getInstance();
+
     CQRVResource::getInstance();
     application::PreferencesDataChangeBroadcaster::getInstance();
     x40893_data::DataCenter::getInstance();

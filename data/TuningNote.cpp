@@ -61,7 +61,11 @@ static TuningNote makeNote (int noteValue, int fraction) noexcept
 
 TuningNote TuningNote::fromScaleSemitones (float v) noexcept
 {
-    if (std::isnan (v) || v < 0.0f)
+    // Not a pitch at all: never let it reach the integer conversion (callers refuse it first).
+    if (! std::isfinite (v))
+        return {};
+
+    if (v < 0.0f)
         v = 0.0f;
     else if (v >= 127.5f)
         v = 127.49f;
@@ -73,9 +77,10 @@ TuningNote TuningNote::fromScaleSemitones (float v) noexcept
 
 TuningNote TuningNote::fromOctaveSemitones (float v) noexcept
 {
-    if (std::isnan (v))
-        v = 0.0f;
-    else if (v < -12.5f)
+    if (! std::isfinite (v))
+        return {};
+
+    if (v < -12.5f)
         v = -12.5f;
     else if (v >= 23.5f)
         v = 23.49f;

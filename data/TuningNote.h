@@ -56,7 +56,8 @@ struct TuningNote
     void storeScaleNote (int noteNumber, bool negativeCentFlag) noexcept;
     void storeOctaveNote (int noteNumber, bool negativeCentFlag) noexcept;
 
-    // Rule E: a semitone value, clamped to the entry's range, as note and fraction.
+    // Rule E: a semitone value, clamped to the entry's range, as note and fraction. A value
+    // that is not finite is invalid input and gives the entry [0, 0, 0].
     static TuningNote fromScaleSemitones (float semitones) noexcept;
     static TuningNote fromOctaveSemitones (float semitones) noexcept;
 

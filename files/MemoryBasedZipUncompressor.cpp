@@ -122,7 +122,9 @@ void MemoryBasedZipUncompressor::readDirectory()
             break;
     }
 
-    if (directoryOffset < 0 || directoryOffset >= length || entryCount <= 0)
+    // A directory larger than any archive we accept is not read into memory.
+    if (directoryOffset < 0 || directoryOffset >= length || entryCount <= 0
+        || length - directoryOffset > maxArchiveSize)
         return;
 
     juce::MemoryBlock directory;
@@ -135,7 +137,8 @@ void MemoryBasedZipUncompressor::readDirectory()
 
     for (int n = 0; n < entryCount; ++n)
     {
-        if (directorySize - cursor < 46)
+        // Extra and comment lengths of the record before may have carried the cursor past the end.
+        if (cursor > directorySize || directorySize - cursor < 46)
             break;
 
         const auto* record = bytes + cursor;

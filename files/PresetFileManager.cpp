@@ -34,6 +34,10 @@ bool copySafely (const juce::File& source, const juce::File& target)
     if (source == target)
         return true;
 
+    // A readable preset is a few hundred kilobytes; whatever is far larger is not loaded whole.
+    if (source.getSize() > MemoryBasedZipUncompressor::maxArchiveSize)
+        return false;
+
     juce::MemoryBlock bytes;
     if (! source.loadFileAsData (bytes) || (juce::int64) bytes.getSize() != source.getSize())
         return false;
@@ -149,18 +153,32 @@ bool PresetFileManager::installPresetFile (const juce::File& presetFile)
 
         // A hand-edited entry naming a file outside the folder gets a proper copy of its own.
         const auto name = makeUnusedFileName (id);
-        if (! copySafely (presetFile, folder.getChildFile (name)))
+        const auto copy = folder.getChildFile (name);
+        const bool existed = copy.exists();
+        if (! copySafely (presetFile, copy))
             return false;
 
+        // The entry is changed on a copy, so a failed write leaves memory as the file on disk.
+        auto updated = std::make_unique<juce::XmlElement> (*entry);
         juce::XmlElement* fileElement = nullptr;
-        for (auto* child : entry->getChildIterator())
+        for (auto* child : updated->getChildIterator())
             if (fileElement == nullptr && child->getTagName().equalsIgnoreCase ("File"))
                 fileElement = child;
         if (fileElement == nullptr)
-            fileElement = entry->createNewChildElement ("File");
+            fileElement = updated->createNewChildElement ("File");
         fileElement->deleteAllChildElements();
         fileElement->addTextElement (name);
-        return writeCatalogue();
+
+        auto previous = std::make_unique<juce::XmlElement> (*entry);
+        auto* updatedEntry = updated.release();
+        catalogue->replaceChildElement (entry, updatedEntry);
+        if (writeCatalogue())
+            return true;
+
+        catalogue->replaceChildElement (updatedEntry, previous.release());
+        if (! existed && copy != presetFile)
+            copy.deleteFile();
+        return false;
     }
 
     const auto name = makeUnusedFileName (id);

@@ -7,8 +7,17 @@
 juce::File SafeFileWriter::makeTemporarySibling (const juce::File& destination)
 {
     auto folder = destination.getParentDirectory();
-    // Short enough to stay a valid name beside any destination.
-    const auto stem = "." + destination.getFileName().substring (0, 60) + ".saving-";
+    // Short enough to stay a valid name (255 bytes) beside any destination: cut by bytes, as
+    // one character may take four of them.
+    juce::String shortName;
+    for (auto p = destination.getFileName().getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto piece = juce::String::charToString (*p);
+        if (shortName.getNumBytesAsUTF8() + piece.getNumBytesAsUTF8() > 60)
+            break;
+        shortName += piece;
+    }
+    const auto stem = "." + shortName + ".saving-";
     for (;;)
     {
         auto candidate = folder.getChildFile (stem + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
@@ -23,10 +32,8 @@ int SafeFileWriter::write (const juce::File& requestedDestination, const void* d
     const auto destination = requestedDestination.isSymbolicLink() ? requestedDestination.getLinkedTarget()
                                                                    : requestedDestination;
 
-    if (destination.isDirectory())
-        return WriteErrorCode::DeleteFile;
-
-    if (! destination.getParentDirectory().isDirectory())
+    // Nothing can be opened for writing where a folder or no folder is.
+    if (destination.isDirectory() || ! destination.getParentDirectory().isDirectory())
         return WriteErrorCode::OpenFile;
 
     const auto temp = makeTemporarySibling (destination);
@@ -35,7 +42,8 @@ int SafeFileWriter::write (const juce::File& requestedDestination, const void* d
         if (out.failedToOpen())
         {
             temp.deleteFile();
-            return WriteErrorCode::OpenFile;
+            // A folder that takes no new file cannot let the existing one be replaced either.
+            return destination.existsAsFile() ? WriteErrorCode::DeleteFile : WriteErrorCode::OpenFile;
         }
 
         const bool written = numBytes == 0 || out.write (data, numBytes);
@@ -62,7 +70,7 @@ int SafeFileWriter::write (const juce::File& requestedDestination, const void* d
     if (std::rename (temp.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
     {
         temp.deleteFile();
-        return WriteErrorCode::DeleteFile;
+        return destination.existsAsFile() ? WriteErrorCode::DeleteFile : WriteErrorCode::OpenFile;
     }
 
     return WriteErrorCode::NoError;

@@ -164,8 +164,11 @@ void CQRVMidi::send (const unsigned char* bytes, int length)
         return;
     }
 
-    const int messageLength = std::min (length, getMessageLength (bytes[0]));
-    out->send ({ bytes, bytes + messageLength });
+    // Exactly the length the status calls for: bytes a short message lacks go out as 0, so
+    // the receiver never takes the next message's status byte for data.
+    std::vector<uint8_t> message ((size_t) getMessageLength (bytes[0]), 0);
+    std::copy (bytes, bytes + std::min (length, (int) message.size()), message.begin());
+    out->send (std::move (message));
 }
 
 void CQRVMidi::addListener (CQRVMidiListener* listener)
@@ -193,10 +196,13 @@ void CQRVMidi::callListeners (Callback&& callback)
 {
     const juce::ScopedLock sl (listenerLock);
 
-    // A listener may remove itself (the lock is recursive): count once, check each step.
-    const size_t count = listeners.size();
-    for (size_t i = 0; i < count && i < listeners.size(); ++i)
-        callback (*listeners[i]);
+    // A listener may add or remove listeners from inside its call (the lock is recursive):
+    // the pass walks a snapshot, so nobody is skipped or called twice, and skips whoever
+    // has been removed meanwhile, so a removed listener is never called again.
+    const auto snapshot = listeners;
+    for (auto* listener : snapshot)
+        if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
+            callback (*listener);
 }
 
 int CQRVMidi::getMessageLength (unsigned status)

@@ -46,10 +46,12 @@ public:
     void closeOutput();
     bool isOutputOpen() const;
 
-    // Sends one whole message; nothing while no output is open. A System Exclusive message
-    // (first byte F0) goes out as given, and send returns once this very message has been
-    // written or after 500 ms, whichever comes first. Any other message takes as many bytes
-    // as its status byte calls for and is queued without waiting. Messages never interleave.
+    // Sends one whole message; nothing while no output is open, for an empty message or
+    // for one that does not start with a status byte. A System Exclusive message (first
+    // byte F0) goes out as given, and send returns once this very message has been written
+    // or after 500 ms, whichever comes first. Any other message goes out with as many bytes
+    // as its status byte calls for (missing ones as 0) and is queued without waiting.
+    // Messages never interleave.
     void send (const unsigned char* bytes, int length);
 
     // Thread-safe; after removeListener has returned, the listener is not called again.
@@ -80,7 +82,7 @@ private:
     void notifyProc();
     void sysExSendCompleted (int length);
 
-    // Every delivery is one pass over the listeners with the listener lock held.
+    // Every delivery is one pass over a snapshot of the listeners with the listener lock held.
     template <typename Callback>
     void callListeners (Callback&& callback);
 

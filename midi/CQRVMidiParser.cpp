@@ -79,6 +79,17 @@ void CQRVMidiParser::parse (const unsigned char* bytes, int length, Sink& sink)
             continue;
         }
 
+        if (sysEx.isSkippingOverflow())
+        {
+            // The rest of a message too long to keep: skipped up to its end.
+            if (b < 0x80)
+                continue;
+
+            sysEx.endSkipping();
+            if (b == 0xf7)
+                continue;
+        }
+
         if (sysEx.isCollecting())
         {
             if (b < 0x80)
@@ -89,7 +100,12 @@ void CQRVMidiParser::parse (const unsigned char* bytes, int length, Sink& sink)
 
             if (b == 0xf7)
             {
-                sysEx.append (b);
+                if (! sysEx.append (b))
+                {
+                    sysEx.endSkipping();
+                    continue;
+                }
+
                 const auto message = sysEx.getBytes();
                 sysEx.reset();
                 sink.sysExReceiving (i + 1 - shareStart, bytes + shareStart);
@@ -98,7 +114,8 @@ void CQRVMidiParser::parse (const unsigned char* bytes, int length, Sink& sink)
             }
 
             // Any other status byte cuts the unfinished message, which is lost; the byte
-            // itself is read afresh below (an F0 starts the next message).
+            // itself is read afresh below. An F0 therefore always starts a new message,
+            // wherever it stands in the packet, and never adds to the old one.
             sysEx.reset();
         }
 

@@ -5,7 +5,10 @@
 // Turns the packets of one input into MIDI messages. A message may be cut anywhere between
 // packets: System Exclusive messages are collected across packets, short messages too, and
 // running status is understood. Real-time bytes (F8 to FF) are passed on at once wherever
-// they appear, also inside a System Exclusive message, which they do not interrupt.
+// they appear, also inside a System Exclusive message, which they do not interrupt. Any
+// other status byte ends an unfinished System Exclusive message, which is dropped; an F0
+// then starts a new one. A System Exclusive message longer than CSysExBuffer::maxSize is
+// dropped, and collecting starts again at the next F0.
 class CQRVMidiParser
 {
 public:

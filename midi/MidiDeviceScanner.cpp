@@ -60,28 +60,28 @@ void MidiDeviceScanner::startScan (const int& family, const int& member)
     familyCode = family;
     memberCode = member;
 
-    // A search whose end has not been handled yet still holds its devices: let it run on.
-    if (inputs.empty() && outputs.empty())
+    if (searchUnderWay)
     {
-        juce::Thread::sleep (100);
-
-        const auto sources = platform::MidiSystem::getSources();
-        const auto destinations = platform::MidiSystem::getDestinations();
-
-        if (sources.empty() || destinations.empty())
-        {
-            // Nothing to ask: the search finds nothing, so no number of an earlier search
-            // can be taken for this one.
-            {
-                const std::lock_guard<std::mutex> guard (foundLock);
-                found = false;
-                foundInput = -1;
-                foundOutput = -1;
-            }
-            triggerAsyncUpdate();
+        // A search still asking reports its end for this request too (replies still to
+        // come are judged by the new codes); starting its thread again would race with the
+        // closing of its devices.
+        if (isThreadRunning())
             return;
-        }
 
+        // One that has ended without its end handled yet is replaced: the end of the new
+        // search answers both requests.
+        cancelPendingUpdate();
+        closeDevices();
+    }
+
+    searchUnderWay = true;
+    juce::Thread::sleep (100);
+
+    const auto sources = platform::MidiSystem::getSources();
+    const auto destinations = platform::MidiSystem::getDestinations();
+
+    if (! sources.empty() && ! destinations.empty())
+    {
         if (client == nullptr)
             client = std::make_unique<platform::MidiClient> (scanClientName, nullptr);
 
@@ -115,6 +115,25 @@ void MidiDeviceScanner::startScan (const int& family, const int& member)
         }
     }
 
+    if (inputs.empty() || outputs.empty())
+    {
+        // Nothing to ask or nobody to hear the answer: the search finds nothing, so no
+        // number of an earlier search can be taken for this one, and a half-opened set of
+        // devices is closed at once.
+        closeDevices();
+        {
+            const std::lock_guard<std::mutex> guard (foundLock);
+            found = false;
+            foundInput = -1;
+            foundOutput = -1;
+        }
+        triggerAsyncUpdate();
+        return;
+    }
+
+    // The thread of the last search may still be on its way out after posting its end.
+    waitForThreadToExit (2000);
+
     juce::Thread::sleep (100);
     startThread();
 }
@@ -124,8 +143,9 @@ void MidiDeviceScanner::closeDevices()
     if (inputs.empty() && outputs.empty())
         return;
 
-    // Lets replies under way arrive before the inputs go.
-    juce::Thread::sleep (300);
+    // Lets replies under way arrive before the inputs go; only a full set can have asked.
+    if (! inputs.empty() && ! outputs.empty())
+        juce::Thread::sleep (300);
 
     while (! inputs.empty())
         inputs.pop_back();
@@ -191,6 +211,7 @@ void MidiDeviceScanner::handleIncomingMidiMessage (int inputNumber, const unsign
 void MidiDeviceScanner::handleAsyncUpdate()
 {
     closeDevices();
+    searchUnderWay = false;
     callListeners ([] (MidiDeviceScannerListener& l) { l.scanFinished(); });
 }
 

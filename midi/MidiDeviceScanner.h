@@ -42,11 +42,16 @@ public:
     ~MidiDeviceScanner() override;
 
     // Begins a search (message thread) and returns before it ends; the listeners hear of
-    // its end on the message thread. member -1 accepts any member of the family.
+    // its end on the message thread. member -1 accepts any member of the family. While the
+    // thread of a search is still asking, a new request joins it (with the new codes)
+    // instead of starting another. Without an input or without an output to search on, the
+    // search ends at once and finds nothing.
     void startScan (const int& family, const int& member);
 
-    // Closes every device of the current search.
+    // Closes every device of the current search, also a set with only inputs or only outputs.
     void closeDevices();
+
+    // The found state may be read on any thread.
 
     // One whole incoming message from the input with that device number (MIDI thread).
     void handleIncomingMidiMessage (int inputNumber, const unsigned char* bytes, int length);
@@ -74,13 +79,15 @@ private:
 
     std::unique_ptr<platform::MidiClient> client;
 
-    int familyCode = -1;
-    int memberCode = -1;
+    // Read by the MIDI threads while a search runs.
+    std::atomic<int> familyCode { -1 };
+    std::atomic<int> memberCode { -1 };
     std::atomic<bool> found { false };
     std::atomic<int> foundInput { -1 };
     std::atomic<int> foundOutput { -1 };
-    int timeoutMs = defaultTimeoutMs;
+    std::atomic<int> timeoutMs { defaultTimeoutMs };
     std::mutex foundLock;   // two inputs may answer at once: only the first reply counts
+    bool searchUnderWay = false;   // started and its end not yet handled (message thread)
 
     JUCE_DECLARE_NON_COPYABLE (MidiDeviceScanner)
 };

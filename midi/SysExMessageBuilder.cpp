@@ -84,6 +84,7 @@ Message SysExMessageBuilder::makeUnitSlotClear (int channel, int familyCode, int
 {
     auto m = header (channel, familyCode, unitSlotClear);
     m.push_back ((juce::uint8) (module & 0x7F));
+    // Masked like every other number: a byte above 7F would read as a status byte and cut the message.
     m.push_back ((juce::uint8) (slot & 0x7F));
     return withEnd (std::move (m));
 }

@@ -22,7 +22,8 @@ public:
 
     virtual juce::String getBackendName() const = 0;
 
-    // False when the back end could not reach its MIDI service: it then lists and opens nothing.
+    // False while the back end cannot reach its MIDI service (the system's sequencer: it then
+    // lists and opens nothing; the socket: no peer is connected at the moment).
     virtual bool isAvailable() const = 0;
 
     virtual std::vector<MidiEndpointInfo> getSources() = 0;
@@ -30,6 +31,10 @@ public:
 
     // The name under which the program shows itself to the MIDI service ("MidiDevice").
     virtual void setClientName (const juce::String&) {}
+
+    // A MIDI client has been created on this back end (a back end that connects to a
+    // service lazily does so here).
+    virtual void clientCreated() {}
 
     // Connects source `index` to the connection under a port named portName. Several
     // connections may listen to one source at once.

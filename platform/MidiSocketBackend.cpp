@@ -1,7 +1,9 @@
 #include "platform/MidiSocketBackend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,267 +12,320 @@
 namespace platform
 {
 
-namespace
+// One connection to the peer. Ports keep the connection they were opened on, so a port of
+// a lost connection stays dead after a reconnection.
+struct MidiSocketBackend::Link
 {
-    MidiEndpointInfo parseEndpoint (const std::vector<uint8_t>& payload)
-    {
-        auto separator = std::find (payload.begin(), payload.end(), (uint8_t) 0);
-        auto text = [] (auto from, auto to)
-        {
-            return juce::String::fromUTF8 (reinterpret_cast<const char*> (&*from), (int) (to - from));
-        };
+    explicit Link (int socket) : fd (socket) {}
 
-        MidiEndpointInfo info;
-        info.deviceName = separator == payload.begin() ? juce::String() : text (payload.begin(), separator);
-        if (separator != payload.end() && separator + 1 != payload.end())
-            info.endpointName = text (separator + 1, payload.end());
-        return info;
+    ~Link()
+    {
+        if (reader.joinable())
+        {
+            if (reader.get_id() == std::this_thread::get_id())
+                reader.detach();
+            else
+                reader.join();
+        }
+        ::close (fd);
     }
-}
+
+    // Ends the connection; the reader sees it and reports the loss unless stopping is set.
+    void cut() { ::shutdown (fd, SHUT_RDWR); }
+
+    const int fd;
+    std::atomic<bool> alive { true };
+    std::atomic<bool> stopping { false };   // ended by us: no loss to report
+
+    std::mutex writeLock;                   // frames never interleave on the socket
+
+    std::mutex inputLock;
+    std::vector<std::shared_ptr<MidiInputConnection>> inputs;
+
+    std::thread reader;
+};
 
 class MidiSocketBackend::Writer : public MidiDestinationWriter
 {
 public:
-    Writer (std::shared_ptr<MidiSocketBackend> b, int index) : backend (std::move (b)), destinationIndex (index) {}
+    explicit Writer (std::shared_ptr<Link> l) : link (std::move (l)) {}
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<bool>&) override
+    bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
     {
-        std::vector<uint8_t> payload;
-        payload.reserve (size + 1);
-        payload.push_back ((uint8_t) destinationIndex);
-        payload.insert (payload.end(), data, data + size);
-        return backend->sendFrame (midiData, payload);
+        if (size == 0 || size > 0xffffffffu)
+            return false;
+
+        const auto frame = makeFrame (data, size);
+        const std::lock_guard<std::mutex> guard (link->writeLock);
+
+        for (size_t sent = 0; sent < frame.size();)
+        {
+            if (! link->alive)
+                return false;
+
+            if (cancel)
+            {
+                // Half a frame cannot be taken back: the stream is unusable after it.
+                if (sent > 0)
+                    link->cut();
+                return false;
+            }
+
+            pollfd p { link->fd, POLLOUT, 0 };
+            const int ready = ::poll (&p, 1, 20);
+            if (ready == 0 || (ready < 0 && errno == EINTR))
+                continue;
+
+            const auto n = ::send (link->fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+
+            if (n <= 0)
+            {
+                link->cut();
+                return false;
+            }
+
+            sent += (size_t) n;
+        }
+        return true;
     }
 
 private:
-    std::shared_ptr<MidiSocketBackend> backend;
-    int destinationIndex;
+    std::shared_ptr<Link> link;
 };
 
-MidiSocketBackend::MidiSocketBackend (const juce::String& socketPath, int connectTimeoutMs)
+MidiSocketBackend::MidiSocketBackend (const juce::String& path, const juce::String& name)
+    : socketPath (path), portName (name.isNotEmpty() ? name : juce::String (defaultPortName))
 {
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const auto* path = socketPath.toRawUTF8();
-    if (std::strlen (path) == 0 || std::strlen (path) >= sizeof (address.sun_path))
-        return;
-    std::strcpy (address.sun_path, path);
-
-    fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-
-    if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
-    {
-        ::close (fd);
-        fd = -1;
-        return;
-    }
-
-    {
-        std::lock_guard<std::mutex> guard (lock);
-        connected = true;
-    }
-    thread = std::thread ([this] { run(); });
-
-    std::unique_lock<std::mutex> guard (lock);
-    readyChanged.wait_for (guard, std::chrono::milliseconds (connectTimeoutMs),
-                           [this] { return announced || ! connected; });
 }
 
 MidiSocketBackend::~MidiSocketBackend()
 {
-    stopping = true;
-    if (fd >= 0)
-        ::shutdown (fd, SHUT_RDWR);
-    if (thread.joinable())
-        thread.join();
-    if (fd >= 0)
-        ::close (fd);
+    std::shared_ptr<Link> last;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        last = std::move (link);
+    }
+    if (last != nullptr)
+        retire (last);
 }
 
-std::vector<uint8_t> MidiSocketBackend::makeFrame (uint8_t type, const std::vector<uint8_t>& payload)
+std::vector<uint8_t> MidiSocketBackend::makeFrame (const uint8_t* data, size_t size)
 {
-    const auto n = (uint32_t) payload.size();
-    std::vector<uint8_t> frame { type, (uint8_t) (n >> 24), (uint8_t) (n >> 16), (uint8_t) (n >> 8), (uint8_t) n };
-    frame.insert (frame.end(), payload.begin(), payload.end());
+    const auto n = (uint32_t) size;
+    std::vector<uint8_t> frame { (uint8_t) n, (uint8_t) (n >> 8), (uint8_t) (n >> 16), (uint8_t) (n >> 24) };
+    frame.insert (frame.end(), data, data + size);
     return frame;
+}
+
+void MidiSocketBackend::retire (const std::shared_ptr<Link>& old)
+{
+    old->stopping = true;
+    old->alive = false;
+    old->cut();
+
+    if (old->reader.joinable())
+    {
+        if (old->reader.get_id() == std::this_thread::get_id())
+            old->reader.detach();   // retired from inside one of its own deliveries
+        else
+            old->reader.join();
+    }
+}
+
+bool MidiSocketBackend::connect()
+{
+    const std::lock_guard<std::mutex> connectGuard (connectLock);
+
+    std::shared_ptr<Link> old;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        if (link != nullptr && link->alive)
+            return true;
+        old = std::move (link);
+    }
+    if (old != nullptr)
+        retire (old);
+
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const auto* path = socketPath.toRawUTF8();
+    const auto length = std::strlen (path);
+    if (length == 0 || length >= sizeof (address.sun_path))
+        return false;
+    std::memcpy (address.sun_path, path, length);
+
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+
+    // A full listen queue refuses at once on a non-blocking socket: give it a moment.
+    int result = -1;
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        result = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+        if (result == 0 || (errno != EAGAIN && errno != EINTR))
+            break;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+
+    if (result != 0)
+    {
+        ::close (fd);
+        return false;
+    }
+
+    auto fresh = std::make_shared<Link> (fd);
+    fresh->reader = std::thread (&MidiSocketBackend::read, fresh, this);
+
+    const std::lock_guard<std::mutex> guard (lock);
+    link = std::move (fresh);
+    return true;
+}
+
+std::shared_ptr<MidiSocketBackend::Link> MidiSocketBackend::getLiveLink() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return link != nullptr && link->alive ? link : nullptr;
 }
 
 bool MidiSocketBackend::isAvailable() const
 {
-    std::lock_guard<std::mutex> guard (lock);
-    return connected;
+    return getLiveLink() != nullptr;
 }
 
 std::vector<MidiEndpointInfo> MidiSocketBackend::getSources()
 {
-    std::lock_guard<std::mutex> guard (lock);
-    return connected ? sources : std::vector<MidiEndpointInfo>();
+    return { { portName, portName } };
 }
 
 std::vector<MidiEndpointInfo> MidiSocketBackend::getDestinations()
 {
-    std::lock_guard<std::mutex> guard (lock);
-    return connected ? destinations : std::vector<MidiEndpointInfo>();
+    return { { portName, portName } };
 }
 
-void MidiSocketBackend::setClientName (const juce::String& name)
+void MidiSocketBackend::clientCreated()
 {
-    const auto* utf8 = name.toRawUTF8();
-    sendFrame (clientName, std::vector<uint8_t> (utf8, utf8 + std::strlen (utf8)));
+    connect();
 }
 
 bool MidiSocketBackend::connectSource (int index, const juce::String&, const std::shared_ptr<MidiInputConnection>& connection)
 {
-    std::lock_guard<std::mutex> guard (lock);
-    if (! connected || index < 0 || index >= (int) sources.size() || connection == nullptr)
+    if (index != 0 || connection == nullptr || ! connect())
         return false;
 
-    connections.push_back ({ index, connection });
+    auto current = getLiveLink();
+    if (current == nullptr)
+        return false;
+
+    const std::lock_guard<std::mutex> guard (current->inputLock);
+    if (! current->alive)
+        return false;   // lost meanwhile: the reader has already let go of its inputs
+    current->inputs.push_back (connection);
     return true;
 }
 
 void MidiSocketBackend::disconnectSource (const std::shared_ptr<MidiInputConnection>& connection)
 {
+    if (auto current = getLiveLink())
     {
-        std::lock_guard<std::mutex> guard (lock);
-        for (auto it = connections.begin(); it != connections.end(); ++it)
-        {
-            if (it->connection == connection)
-            {
-                connections.erase (it);
-                break;
-            }
-        }
+        const std::lock_guard<std::mutex> guard (current->inputLock);
+        auto& inputs = current->inputs;
+        inputs.erase (std::remove (inputs.begin(), inputs.end(), connection), inputs.end());
     }
-    connection->close();
+
+    // Waits for a packet being delivered on the reader.
+    if (connection != nullptr)
+        connection->close();
 }
 
 std::unique_ptr<MidiDestinationWriter> MidiSocketBackend::openDestination (int index, const juce::String&)
 {
-    auto self = weak_from_this().lock();
-    std::lock_guard<std::mutex> guard (lock);
-    if (self == nullptr || ! connected || index < 0 || index >= (int) destinations.size() || index > 255)
+    if (index != 0 || ! connect())
         return nullptr;
 
-    return std::make_unique<Writer> (std::move (self), index);
+    auto current = getLiveLink();
+    if (current == nullptr)
+        return nullptr;
+
+    return std::make_unique<Writer> (std::move (current));
 }
 
-bool MidiSocketBackend::sendFrame (uint8_t type, const std::vector<uint8_t>& payload)
+void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* owner)
 {
-    if (fd < 0 || ! isAvailable())
-        return false;
+    uint8_t header[4];
+    size_t headerUsed = 0;
+    std::vector<uint8_t> message;
+    size_t wanted = 0;      // bytes of the current frame still to come
+    bool skipping = false;  // the current frame is too long to keep
+    bool inFrame = false;
 
-    const auto frame = makeFrame (type, payload);
-    std::lock_guard<std::mutex> guard (writeLock);
+    uint8_t chunk[8192];
 
-    for (size_t sent = 0; sent < frame.size();)
+    while (! link->stopping)
     {
-        const auto n = ::send (fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += (size_t) n;
-    }
-    return true;
-}
-
-void MidiSocketBackend::run()
-{
-    std::vector<uint8_t> buffer;
-    uint8_t chunk[4096];
-
-    while (! stopping)
-    {
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p { link->fd, POLLIN, 0 };
         const int ready = ::poll (&p, 1, 100);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0)
+        if (ready == 0 || (ready < 0 && errno == EINTR))
             continue;
 
-        const auto n = ::recv (fd, chunk, sizeof (chunk), 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        const auto n = ::recv (link->fd, chunk, sizeof (chunk), MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
             break;
 
-        buffer.insert (buffer.end(), chunk, chunk + n);
-
-        size_t used = 0;
-        while (buffer.size() - used >= 5)
+        for (size_t pos = 0; pos < (size_t) n;)
         {
-            const uint8_t* head = buffer.data() + used;
-            const uint32_t length = ((uint32_t) head[1] << 24) | ((uint32_t) head[2] << 16) | ((uint32_t) head[3] << 8) | head[4];
-
-            if (length > maxPayload)
+            if (! inFrame)
             {
-                lostConnection();   // not our framing: stop listening to it
-                return;
+                header[headerUsed++] = chunk[pos++];
+                if (headerUsed < 4)
+                    continue;
+
+                headerUsed = 0;
+                wanted = (size_t) header[0] | ((size_t) header[1] << 8) | ((size_t) header[2] << 16) | ((size_t) header[3] << 24);
+                skipping = wanted > maxFrameSize;
+                inFrame = wanted > 0;
+                message.clear();
+                continue;
             }
 
-            if (buffer.size() - used < 5 + (size_t) length)
-                break;
+            const size_t take = std::min (wanted, (size_t) n - pos);
+            if (! skipping)
+                message.insert (message.end(), chunk + pos, chunk + pos + take);
+            pos += take;
+            wanted -= take;
 
-            handleFrame (head[0], std::vector<uint8_t> (head + 5, head + 5 + length));
-            used += 5 + length;
+            if (wanted > 0)
+                continue;
+
+            inFrame = false;
+            if (skipping)
+                continue;
+
+            std::vector<std::shared_ptr<MidiInputConnection>> targets;
+            {
+                const std::lock_guard<std::mutex> guard (link->inputLock);
+                targets = link->inputs;
+            }
+            for (auto& target : targets)
+                target->deliver (message.data(), message.size());
+
+            if (link->stopping)
+                return;
         }
-        buffer.erase (buffer.begin(), buffer.begin() + (long) used);
     }
 
-    if (! stopping)
-        lostConnection();
-}
+    {
+        const std::lock_guard<std::mutex> guard (link->inputLock);
+        link->alive = false;
+        link->inputs.clear();
+    }
 
-void MidiSocketBackend::handleFrame (uint8_t type, const std::vector<uint8_t>& payload)
-{
-    if (type == announceSource || type == announceDestination)
-    {
-        bool changed;
-        {
-            std::lock_guard<std::mutex> guard (lock);
-            (type == announceSource ? sources : destinations).push_back (parseEndpoint (payload));
-            changed = announced;
-        }
-        if (changed)
-            notifySetupChanged();
-    }
-    else if (type == ready)
-    {
-        {
-            std::lock_guard<std::mutex> guard (lock);
-            announced = true;
-        }
-        readyChanged.notify_all();
-    }
-    else if (type == midiData && payload.size() > 1)
-    {
-        std::vector<std::shared_ptr<MidiInputConnection>> targets;
-        {
-            std::lock_guard<std::mutex> guard (lock);
-            for (auto& c : connections)
-                if (c.sourceIndex == payload[0])
-                    targets.push_back (c.connection);
-        }
-        for (auto& target : targets)
-            target->deliver (payload.data() + 1, payload.size() - 1);
-    }
-    // Unknown frames are skipped: a newer peer may say more than we understand.
-}
-
-void MidiSocketBackend::lostConnection()
-{
-    {
-        std::lock_guard<std::mutex> guard (lock);
-        connected = false;
-        sources.clear();
-        destinations.clear();
-        connections.clear();
-    }
-    readyChanged.notify_all();
-    notifySetupChanged();
+    if (! link->stopping)
+        owner->notifySetupChanged();
 }
 
 } // namespace platform

@@ -2,80 +2,72 @@
 
 #include "platform/MidiBackend.h"
 
-#include <condition_variable>
 #include <thread>
 
 namespace platform
 {
 
 // MIDI ports served by another process (an instrument simulator) over a Unix domain stream
-// socket. Every frame is: one type byte, the payload length as 4 bytes big-endian, the payload.
+// socket whose path QZ_MIDI_SOCKET gives. The other process listens there; we connect as a
+// client when a MIDI client is created, and again when a port is opened after the
+// connection was lost.
 //
-//   peer -> us  'S'  announce a source:      device name, 0x00, endpoint name (UTF-8)
-//   peer -> us  'D'  announce a destination: device name, 0x00, endpoint name (UTF-8)
-//   peer -> us  'R'  the first announcements are complete (empty payload)
-//   peer -> us  'M'  MIDI bytes from a source: source index (1 byte), then bytes cut anywhere
-//   us -> peer  'N'  our client name (UTF-8)
-//   us -> peer  'M'  one whole message to a destination: destination index (1 byte), message
+// Ports: exactly one source and one destination, both named by QZ_MIDI_SOCKET_NAME (default
+// "Socket MIDI"). The name is both the device's and the endpoint's, so the display name is
+// "<name> - <name>", e.g. "Socket MIDI - Socket MIDI". Both are listed whether or not the
+// peer can be reached; opening one fails while it cannot.
 //
-// Sources and destinations are numbered in the order announced; announcements after 'R' and
-// the loss of the connection are setup changes (after a loss nothing is listed).
+// Wire format, the same in both directions: each complete MIDI message is one frame, its
+// length as 4 bytes little-endian followed by its bytes. Nothing else crosses the socket.
+// A send is complete once its frame has been written. Incoming frames of length 0 are
+// ignored, and frames longer than maxFrameSize are skipped unread.
+//
+// A lost connection ends the open ports like an unplugged device: their sends fail and
+// nothing more arrives on them, even after a reconnection (ports opened afterwards use the
+// new connection). The loss is reported as a setup change.
 class MidiSocketBackend : public MidiBackend,
                           public std::enable_shared_from_this<MidiSocketBackend>
 {
 public:
-    enum FrameType : uint8_t
-    {
-        announceSource = 'S',
-        announceDestination = 'D',
-        ready = 'R',
-        midiData = 'M',
-        clientName = 'N'
-    };
+    static constexpr const char* nameEnvironmentVariable = "QZ_MIDI_SOCKET_NAME";
+    static constexpr const char* defaultPortName = "Socket MIDI";
+    static constexpr uint32_t maxFrameSize = 1u << 20;
 
-    static constexpr uint32_t maxPayload = 1u << 24;
-
-    // Connects and waits up to the timeout for the peer's first announcements.
-    explicit MidiSocketBackend (const juce::String& socketPath, int connectTimeoutMs = 2000);
+    // Connects nowhere yet: the first MIDI client does. An empty name takes the default.
+    explicit MidiSocketBackend (const juce::String& socketPath, const juce::String& portName = {});
     ~MidiSocketBackend() override;
 
-    static std::vector<uint8_t> makeFrame (uint8_t type, const std::vector<uint8_t>& payload);
+    static std::vector<uint8_t> makeFrame (const uint8_t* data, size_t size);
+
+    const juce::String& getPortName() const noexcept { return portName; }
+
+    // Connects when not connected; true when connected afterwards.
+    bool connect();
 
     juce::String getBackendName() const override { return "socket"; }
     bool isAvailable() const override;
 
     std::vector<MidiEndpointInfo> getSources() override;
     std::vector<MidiEndpointInfo> getDestinations() override;
-    void setClientName (const juce::String&) override;
+    void clientCreated() override;
     bool connectSource (int index, const juce::String& portName, const std::shared_ptr<MidiInputConnection>&) override;
     void disconnectSource (const std::shared_ptr<MidiInputConnection>&) override;
     std::unique_ptr<MidiDestinationWriter> openDestination (int index, const juce::String& portName) override;
 
 private:
+    struct Link;
     class Writer;
 
-    struct Connection
-    {
-        int sourceIndex;
-        std::shared_ptr<MidiInputConnection> connection;
-    };
+    static void read (std::shared_ptr<Link>, MidiSocketBackend*);
+    static void retire (const std::shared_ptr<Link>&);
+    std::shared_ptr<Link> getLiveLink() const;
 
-    bool sendFrame (uint8_t type, const std::vector<uint8_t>& payload);
-    void run();
-    void handleFrame (uint8_t type, const std::vector<uint8_t>& payload);
-    void lostConnection();
+    const juce::String socketPath;
+    const juce::String portName;
 
-    int fd = -1;
-    mutable std::mutex lock;
-    std::condition_variable readyChanged;
-    bool connected = false;
-    bool announced = false;
-    std::vector<MidiEndpointInfo> sources, destinations;
-    std::vector<Connection> connections;
-
-    std::mutex writeLock;   // whole frames never interleave on the socket
-    std::atomic<bool> stopping { false };
-    std::thread thread;
+    std::mutex connectLock;     // one connection attempt at a time
+    mutable std::mutex lock;    // guards link
+    std::shared_ptr<Link> link;
 };
 
 } // namespace platform

@@ -51,8 +51,14 @@ namespace
 std::shared_ptr<MidiBackend> MidiSystem::createDefaultBackend()
 {
     if (auto* path = std::getenv (socketEnvironmentVariable))
+    {
         if (*path != 0)
-            return std::make_shared<MidiSocketBackend> (juce::String::fromUTF8 (path));
+        {
+            const auto* name = std::getenv (MidiSocketBackend::nameEnvironmentVariable);
+            return std::make_shared<MidiSocketBackend> (juce::String::fromUTF8 (path),
+                                                        name != nullptr ? juce::String::fromUTF8 (name) : juce::String());
+        }
+    }
 
     return std::make_shared<MidiAlsaBackend>();
 }
@@ -106,8 +112,12 @@ void MidiSystem::addClient (MidiClient* client)
         }
     }
 
-    std::lock_guard<std::recursive_mutex> guard (state.clientLock);
-    state.clients.push_back (client);
+    {
+        std::lock_guard<std::recursive_mutex> guard (state.clientLock);
+        state.clients.push_back (client);
+    }
+
+    getBackend()->clientCreated();
 }
 
 void MidiSystem::removeClient (MidiClient* client)

@@ -14,8 +14,9 @@ class MidiClient;
 // Chooses the MIDI back end of the process and lists its ports.
 //
 // The default, chosen on first use: the socket back end when the environment variable
-// QZ_MIDI_SOCKET names a socket path, otherwise the system's sequencer (which lists nothing
-// when it cannot be opened). Tests install a back end of their own with setBackend().
+// QZ_MIDI_SOCKET names a socket path (QZ_MIDI_SOCKET_NAME names its ports, see
+// MidiSocketBackend), otherwise the system's sequencer (which lists nothing when it cannot
+// be opened). Tests install a back end of their own with setBackend().
 class MidiSystem
 {
 public:

@@ -150,6 +150,20 @@ int MidiVirtualBackend::deliver (int sourceIndex, const std::vector<uint8_t>& by
     return (int) targets.size();
 }
 
+void MidiVirtualBackend::setSourceRefusesOpening (int sourceIndex, bool refuses)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    if (sourceIndex >= 0 && sourceIndex < (int) sources.size())
+        sources[(size_t) sourceIndex].refusesOpening = refuses;
+}
+
+void MidiVirtualBackend::setDestinationRefusesOpening (int destinationIndex, bool refuses)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    if (destinationIndex >= 0 && destinationIndex < (int) destinations.size())
+        destinations[(size_t) destinationIndex].refusesOpening = refuses;
+}
+
 void MidiVirtualBackend::setWriteDelay (int destinationIndex, int milliseconds)
 {
     std::lock_guard<std::mutex> guard (lock);
@@ -223,7 +237,7 @@ bool MidiVirtualBackend::connectSource (int index, const juce::String& portName,
                                         const std::shared_ptr<MidiInputConnection>& connection)
 {
     std::lock_guard<std::mutex> guard (lock);
-    if (index < 0 || index >= (int) sources.size() || connection == nullptr)
+    if (index < 0 || index >= (int) sources.size() || connection == nullptr || sources[(size_t) index].refusesOpening)
         return false;
 
     connections.push_back ({ sources[(size_t) index].id, portName, connection });
@@ -251,7 +265,7 @@ void MidiVirtualBackend::disconnectSource (const std::shared_ptr<MidiInputConnec
 std::unique_ptr<MidiDestinationWriter> MidiVirtualBackend::openDestination (int index, const juce::String& portName)
 {
     std::lock_guard<std::mutex> guard (lock);
-    if (index < 0 || index >= (int) destinations.size())
+    if (index < 0 || index >= (int) destinations.size() || destinations[(size_t) index].refusesOpening)
         return nullptr;
 
     auto& d = destinations[(size_t) index];

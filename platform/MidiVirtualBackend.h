@@ -49,6 +49,10 @@ public:
     int deliver (int sourceIndex, const std::vector<uint8_t>& bytes);
     int deliver (int sourceIndex, const std::vector<uint8_t>& bytes, MidiPacketSplitter splitter);
 
+    // Makes every later opening of the port fail, as with a device that is busy elsewhere.
+    void setSourceRefusesOpening (int sourceIndex, bool refuses);
+    void setDestinationRefusesOpening (int destinationIndex, bool refuses);
+
     // Holds back the completion of every write to the destination for that long.
     void setWriteDelay (int destinationIndex, int milliseconds);
 
@@ -75,6 +79,7 @@ private:
         int id;
         MidiEndpointInfo info;
         std::shared_ptr<MidiPacketSplitter> splitter;
+        bool refusesOpening = false;
     };
 
     struct Destination
@@ -83,6 +88,7 @@ private:
         MidiEndpointInfo info;
         MessageHandler handler;
         int writeDelayMs = 0;
+        bool refusesOpening = false;
         std::vector<std::vector<uint8_t>> received;
         juce::StringArray openPortNames;
     };

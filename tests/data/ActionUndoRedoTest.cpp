@@ -29,10 +29,14 @@ namespace
 struct ActionCase
 {
     const char* name;
+    int sizeInUnits; // what the action counts against the undo manager's limit
     // Builds the action on the filled model (it may prepare an edit buffer first).
     std::function<juce::UndoableAction* (juce::Random&)> make;
     // A few actions address an element that cannot change (a refused commit): the model stays.
     bool changesModel = true;
+    // The name and tuning actions undo to the program as it was when they were built, not as a
+    // redo found it.
+    bool undoesToBuiltCopy = false;
 };
 
 std::ostream& operator<< (std::ostream& os, const ActionCase& c) { return os << c.name; }
@@ -47,10 +51,10 @@ Slot makeSlot (juce::Random& random)
 }
 
 const std::vector<ActionCase> actionCases = {
-    { "SetFavoriteParameter", [] (juce::Random&) { return new x40893_action::SetFavoriteParameterAction (1, 7, 777); } },
-    { "InitializeProgramData", [] (juce::Random&) { return new x40893_action::InitializeProgramDataAction (12); } },
-    { "InitializeProgramDataBadNumber", [] (juce::Random&) { return new x40893_action::InitializeProgramDataAction (-3); } },
-    { "SetLibraryData", [] (juce::Random& random)
+    { "SetFavoriteParameter", 20, [] (juce::Random&) { return new x40893_action::SetFavoriteParameterAction (1, 7, 777); } },
+    { "InitializeProgramData", 1076, [] (juce::Random&) { return new x40893_action::InitializeProgramDataAction (12); } },
+    { "InitializeProgramDataBadNumber", 1076, [] (juce::Random&) { return new x40893_action::InitializeProgramDataAction (-3); } },
+    { "SetLibraryData", 1081616, [] (juce::Random& random)
       {
           x40893_data::LibraryData other;
           other.programs[0] = makeProgram (random, "Other 0");
@@ -62,28 +66,28 @@ const std::vector<ActionCase> actionCases = {
           other.tuneOcts[0].updateHash();
           return new x40893_action::SetLibraryDataAction (other);
       } },
-    { "SetProgramData", [] (juce::Random& random) { return new x40893_action::SetProgramDataAction (42, makeProgram (random, "Stored")); } },
-    { "SetProgramDataBadNumber", [] (juce::Random& random) { return new x40893_action::SetProgramDataAction (500, makeProgram (random, "Spare")); } },
-    { "SetProgramName", [] (juce::Random&) { return new x40893_action::SetProgramNameAction (3, "Renamed"); } },
-    { "SetProgramNameBadNumber", [] (juce::Random&) { return new x40893_action::SetProgramNameAction (-1, "Nowhere"); } },
-    { "SetProgramTuning", [] (juce::Random&) { return new x40893_action::SetProgramTuningAction (7, library().programs[7], 131); } },
-    { "SetTuneScaleEdit", [] (juce::Random& random)
+    { "SetProgramData", 2148, [] (juce::Random& random) { return new x40893_action::SetProgramDataAction (42, makeProgram (random, "Stored")); } },
+    { "SetProgramDataBadNumber", 2148, [] (juce::Random& random) { return new x40893_action::SetProgramDataAction (500, makeProgram (random, "Spare")); } },
+    { "SetProgramName", 1096, [] (juce::Random&) { return new x40893_action::SetProgramNameAction (3, "Renamed"); }, true, true },
+    { "SetProgramNameBadNumber", 1096, [] (juce::Random&) { return new x40893_action::SetProgramNameAction (-1, "Nowhere"); }, true, true },
+    { "SetProgramTuning", 1078, [] (juce::Random&) { return new x40893_action::SetProgramTuningAction (7, library().programs[7], 131); }, true, true },
+    { "SetTuneScaleEdit", 820, [] (juce::Random& random)
       {
           fillNotes (x40893_data::tuneScaleEditBuffer, (int) sizeof (x40893_data::tuneScaleEditBuffer), random);
           x40893_data::tuneScaleEditBuffer[5] |= 0x80; // the commit masks it
           return new x40893_action::SetTuneScaleEditAction (2);
       } },
-    { "SetTuneOctEdit", [] (juce::Random& random)
+    { "SetTuneOctEdit", 128, [] (juce::Random& random)
       {
           fillNotes (x40893_data::tuneOctEditBuffer, (int) sizeof (x40893_data::tuneOctEditBuffer), random);
           return new x40893_action::SetTuneOctEditAction (4);
       } },
-    { "SetTuneOctEditBadIndex", [] (juce::Random& random)
+    { "SetTuneOctEditBadIndex", 128, [] (juce::Random& random)
       {
           fillNotes (x40893_data::tuneOctEditBuffer, (int) sizeof (x40893_data::tuneOctEditBuffer), random);
           return new x40893_action::SetTuneOctEditAction (7);
       }, false },
-    { "SetTuneScaleData", [] (juce::Random& random)
+    { "SetTuneScaleData", 868, [] (juce::Random& random)
       {
           x40893_data::TuneScaleData scale;
           fillNotes (scale.binary, (int) sizeof (scale.binary), random);
@@ -91,30 +95,30 @@ const std::vector<ActionCase> actionCases = {
           scale.information.programmer = "not copied";
           return new x40893_action::SetTuneScaleDataAction (1, scale);
       } },
-    { "SetTuneOctData", [] (juce::Random& random)
+    { "SetTuneOctData", 180, [] (juce::Random& random)
       {
           x40893_data::TuneOctData octave;
           fillNotes (octave.binary, (int) sizeof (octave.binary), random);
           octave.updateHash();
           return new x40893_action::SetTuneOctDataAction (5, octave);
       } },
-    { "SetTuneOctDataBadIndex", [] (juce::Random& random)
+    { "SetTuneOctDataBadIndex", 180, [] (juce::Random& random)
       {
           x40893_data::TuneOctData octave;
           fillNotes (octave.binary, (int) sizeof (octave.binary), random);
           octave.updateHash();
           return new x40893_action::SetTuneOctDataAction (6, octave);
       } },
-    { "ClearUserOscData", [] (juce::Random&) { return new x40893_action::ClearUserOscDataAction (3); } },
-    { "ClearUserModFXData", [] (juce::Random&) { return new x40893_action::ClearUserModFXDataAction (15); } },
-    { "ClearUserDelFXData", [] (juce::Random&) { return new x40893_action::ClearUserDelFXDataAction (0); } },
-    { "ClearUserRevFXData", [] (juce::Random&) { return new x40893_action::ClearUserRevFXDataAction (7); } },
-    { "SetUserOscData", [] (juce::Random& r) { return new x40893_action::SetUserOscDataAction (2, makeSlot<x40893_data::UserOscData> (r)); } },
-    { "SetUserModFXData", [] (juce::Random& r) { return new x40893_action::SetUserModFXDataAction (14, makeSlot<x40893_data::UserModFXData> (r)); } },
-    { "SetUserDelFXData", [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (5, makeSlot<x40893_data::UserDelFXData> (r)); } },
-    { "SetUserDelFXDataOnSpare", [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (12, makeSlot<x40893_data::UserDelFXData> (r)); } },
-    { "SetUserRevFXData", [] (juce::Random& r) { return new x40893_action::SetUserRevFXDataAction (1, makeSlot<x40893_data::UserRevFXData> (r)); } },
-    { "SetUserData", [] (juce::Random& r)
+    { "ClearUserOscData", 132, [] (juce::Random&) { return new x40893_action::ClearUserOscDataAction (3); } },
+    { "ClearUserModFXData", 132, [] (juce::Random&) { return new x40893_action::ClearUserModFXDataAction (15); } },
+    { "ClearUserDelFXData", 132, [] (juce::Random&) { return new x40893_action::ClearUserDelFXDataAction (0); } },
+    { "ClearUserRevFXData", 132, [] (juce::Random&) { return new x40893_action::ClearUserRevFXDataAction (7); } },
+    { "SetUserOscData", 132, [] (juce::Random& r) { return new x40893_action::SetUserOscDataAction (2, makeSlot<x40893_data::UserOscData> (r)); } },
+    { "SetUserModFXData", 132, [] (juce::Random& r) { return new x40893_action::SetUserModFXDataAction (14, makeSlot<x40893_data::UserModFXData> (r)); } },
+    { "SetUserDelFXData", 132, [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (5, makeSlot<x40893_data::UserDelFXData> (r)); } },
+    { "SetUserDelFXDataOnSpare", 132, [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (12, makeSlot<x40893_data::UserDelFXData> (r)); } },
+    { "SetUserRevFXData", 132, [] (juce::Random& r) { return new x40893_action::SetUserRevFXDataAction (1, makeSlot<x40893_data::UserRevFXData> (r)); } },
+    { "SetUserData", 6672, [] (juce::Random& r)
       {
           x40893_data::UserData other;
           other.userOscData[0] = makeSlot<x40893_data::UserOscData> (r);
@@ -140,6 +144,7 @@ TEST_P (UndoableEditRoundTrip, RestoresModelAndEditedFlag)
     editStatus().setEdited (editedBefore);
 
     auto* action = actionCase.make (random);
+    EXPECT_EQ (actionCase.sizeInUnits, action->getSizeInUnits());
     const auto before = snapshotModel();
 
     ASSERT_TRUE (performInTransaction (action));
@@ -163,6 +168,33 @@ TEST_P (UndoableEditRoundTrip, RestoresModelAndEditedFlag)
 
     // Nothing here may send: undo and the tuning commits run with the tuning page hidden.
     EXPECT_EQ (0, recorder->getNumTransmitted());
+}
+
+// A redo is a full perform: it takes the old value and the edited flag again, as they stand then,
+// so a change made between undo and redo (another library opened, the library saved) is what
+// the next undo gives back.
+TEST_P (UndoableEditRoundTrip, RedoTakesOldValueAndEditedFlagAfresh)
+{
+    const auto& [actionCase, editedBefore] = GetParam();
+    juce::Random random (5151);
+    fillModel (random);
+    editStatus().setEdited (editedBefore);
+
+    ASSERT_TRUE (performInTransaction (actionCase.make (random)));
+    ASSERT_TRUE (undoManager().undo());
+
+    juce::Random otherRandom (6262);
+    fillModel (otherRandom);
+    editStatus().setEdited (! editedBefore);
+    const auto beforeRedo = snapshotModel();
+
+    ASSERT_TRUE (undoManager().redo());
+    EXPECT_TRUE (editStatus().edited);
+    ASSERT_TRUE (undoManager().undo());
+
+    EXPECT_EQ (! editedBefore, editStatus().edited);
+    if (! actionCase.undoesToBuiltCopy)
+        EXPECT_TRUE (sameModel (beforeRedo, snapshotModel()));
 }
 
 INSTANTIATE_TEST_SUITE_P (AllActions, UndoableEditRoundTrip,
@@ -319,4 +351,36 @@ TEST_F (UndoableEdit, UserDataActionKeepsTheModelSpares)
     undoManager().undo();
     EXPECT_TRUE (spareOsc == userData().userOscData[16]);
     EXPECT_FALSE (userData().userOscData[0].isEmpty());
+}
+
+// Only the edit actions commit through the edit buffers; the whole-tuning and program-tuning
+// actions leave the buffers alone and send nothing, even while the tuning page is shown.
+TEST_F (UndoableEdit, TuningDataActionsNeitherTouchTheBuffersNorSend)
+{
+    juce::Random random (15);
+    fillModel (random);
+    tuningPageActive = 1;
+    std::memset (x40893_data::tuneScaleEditBuffer, 0x33, sizeof (x40893_data::tuneScaleEditBuffer));
+    std::memset (x40893_data::tuneOctEditBuffer, 0x44, sizeof (x40893_data::tuneOctEditBuffer));
+
+    x40893_data::TuneScaleData scale;
+    fillNotes (scale.binary, (int) sizeof (scale.binary), random);
+    scale.updateHash();
+    x40893_data::TuneOctData octave;
+    fillNotes (octave.binary, (int) sizeof (octave.binary), random);
+    octave.updateHash();
+
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetTuneScaleDataAction (0, scale)));
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetTuneOctDataAction (0, octave)));
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetProgramTuningAction (0, library().programs[0], 128)));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (undoManager().undo());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (undoManager().redo());
+
+    for (auto b : x40893_data::tuneScaleEditBuffer)
+        ASSERT_EQ (0x33, b);
+    for (auto b : x40893_data::tuneOctEditBuffer)
+        ASSERT_EQ (0x44, b);
+    EXPECT_EQ (0, recorder->getNumTransmitted());
 }

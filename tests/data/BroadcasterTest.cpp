@@ -164,9 +164,32 @@ TEST_F (BroadcasterTest, PassRunsInRegistrationOrderAndLateObserversWait)
     EXPECT_EQ (broadcaster->getNumListeners(), 0);
 }
 
+TEST_F (BroadcasterTest, UndoManagerOutlivesTheBroadcasterThatCreatedIt)
+{
+    juce::DeletedAtShutdown::deleteAll();
+    ASSERT_FALSE (application::ApplicationUndoManager::hasInstance());
+
+    data::DataChangeBroadcaster::getInstance(); // builds the undo manager on its way
+
+    // The undo manager deletes its history when it goes: the action notes who is still there.
+    struct Witness : juce::UndoableAction
+    {
+        explicit Witness (bool& flag) : broadcasterAlive (flag) {}
+        ~Witness() override { broadcasterAlive = data::DataChangeBroadcaster::hasInstance(); }
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+        bool& broadcasterAlive;
+    };
+    bool broadcasterAliveWhenUndoManagerWent = true;
+    application::ApplicationUndoManager::getInstance()->perform (new Witness (broadcasterAliveWhenUndoManagerWent));
+
+    juce::DeletedAtShutdown::deleteAll();
+    EXPECT_FALSE (application::ApplicationUndoManager::hasInstance());
+    EXPECT_FALSE (broadcasterAliveWhenUndoManagerWent);
+}
+
 TEST_F (BroadcasterTest, ShutdownOrderEitherWayIsSafe)
 {
-    // The broadcaster created the undo manager, which is therefore deleted first at shut-down.
     juce::DeletedAtShutdown::deleteAll();
     EXPECT_FALSE (application::ApplicationUndoManager::hasInstance());
 

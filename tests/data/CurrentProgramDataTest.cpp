@@ -141,6 +141,11 @@ TEST_F (CurrentProgram, UndoOfTheCurrentLibraryProgramNotifiesWithoutSending)
     EXPECT_EQ (3, observer.calls);
     EXPECT_EQ (juce::String ("Prog 7"), observer.lastName.trimEnd());
 
+    undoManager().redo();
+    deliverNotifications();
+    EXPECT_EQ (4, observer.calls);
+    EXPECT_EQ (juce::String ("Edited"), observer.lastName.trimEnd());
+
     EXPECT_EQ (1u, recorder->programs.size());
 }
 

@@ -200,10 +200,17 @@ TEST_F (TuningEditBuffer, OctaveDefaultIsOneUndoableStepAndIsSent)
     ASSERT_EQ (2u, recorder->tuneOcts.size());
     EXPECT_EQ (slot.hash, recorder->tuneOcts.back().hash);
 
+    // Undo sends nothing itself: the editor reloads (and so sends) the slot when it hears of it.
     undoManager().undo();
     EXPECT_TRUE (before == library().tuneOcts[4]);
     EXPECT_FALSE (editStatus().edited);
     EXPECT_FALSE (undoManager().canUndo());
+    EXPECT_EQ (2u, recorder->tuneOcts.size());
+
+    // A redo commits again, and so sends again while the page is shown.
+    undoManager().redo();
+    EXPECT_EQ (3u, recorder->tuneOcts.size());
+    EXPECT_EQ (0, std::memcmp (slot.binary, recorder->tuneOcts.back().binary, sizeof (slot.binary)));
 }
 
 TEST_F (TuningEditBuffer, ScaleTemplateGoesToTheScaleSlotEvenWhileAnOctaveIsEdited)

@@ -69,6 +69,7 @@ TEST (LibraryData, BadIndicesReachSparesWithTheirLine)
         { [&] { return (void*) &lib->getTuneScale (5); }, &lib->tuneScales[5], "" },
         { [&] { return (void*) &lib->getTuneScale (6); }, &lib->spareTuneScale, "Tune Scale Number Error: 6\n" },
         { [&] { return (void*) &lib->getTuneOct (-2); }, &lib->spareTuneOct, "Tune Oct Number Error: -2\n" },
+        { [&] { return (void*) &lib->getTuneOct (6); }, &lib->spareTuneOct, "Tune Oct Number Error: 6\n" },
     };
     for (const auto& c : cases)
     {

@@ -139,7 +139,13 @@ TEST (TuningNote, RuleEClampsAndSplits)
         { -5.0f, false, 0, 0 },
         { 60.25f, false, 60, 4096 },
         { 200.0f, false, 127, (int) ((127.49f - 127.0f) * 16384.0f) },
+        // Not finite: invalid input, never clamped into range.
         { std::numeric_limits<float>::quiet_NaN(), false, 0, 0 },
+        { std::numeric_limits<float>::quiet_NaN(), true, 0, 0 },
+        { std::numeric_limits<float>::infinity(), false, 0, 0 },
+        { std::numeric_limits<float>::infinity(), true, 0, 0 },
+        { -std::numeric_limits<float>::infinity(), false, 0, 0 },
+        { -std::numeric_limits<float>::infinity(), true, 0, 0 },
     };
     for (const auto& c : cases)
     {

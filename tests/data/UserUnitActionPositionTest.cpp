@@ -70,12 +70,14 @@ const PositionCase positionCases[] = {
     { "ClearOscMinusOne", Kind::Osc, false, -1, -1, nullptr },
     { "ClearModSpare", Kind::ModFX, false, 16, -1, nullptr },
     { "ClearModMinusOne", Kind::ModFX, false, -1, -1, nullptr },
+    { "ClearModEnd", Kind::ModFX, false, 17, -1, nullptr },
     { "ClearDelLast", Kind::DelFX, false, 7, 7, nullptr },
     { "ClearDelSpare", Kind::DelFX, false, 8, -1, nullptr },
     { "ClearDelEnd", Kind::DelFX, false, 9, -1, nullptr },
     { "ClearDelMinusOne", Kind::DelFX, false, -1, -1, nullptr },
     { "ClearRevSpare", Kind::RevFX, false, 8, -1, nullptr },
     { "ClearRevMinusOne", Kind::RevFX, false, -1, -1, nullptr },
+    { "ClearRevEnd", Kind::RevFX, false, 9, -1, nullptr },
     // Set oscillator and modulation: used positions only.
     { "SetOscFirst", Kind::Osc, true, 0, 0, nullptr },
     { "SetOscSpare", Kind::Osc, true, 16, -1, nullptr },
@@ -83,6 +85,7 @@ const PositionCase positionCases[] = {
     { "SetOscMinusOne", Kind::Osc, true, -1, -1, nullptr },
     { "SetModSpare", Kind::ModFX, true, 16, -1, nullptr },
     { "SetModMinusOne", Kind::ModFX, true, -1, -1, nullptr },
+    { "SetModEnd", Kind::ModFX, true, 17, -1, nullptr },
     // Set delay and reverb: 8 to 15 reach the spare with the kind's line.
     { "SetDelLast", Kind::DelFX, true, 7, 7, nullptr },
     { "SetDelSpare", Kind::DelFX, true, 8, 8, delayLine },
@@ -92,6 +95,7 @@ const PositionCase positionCases[] = {
     { "SetDelMinusOne", Kind::DelFX, true, -1, -1, nullptr },
     { "SetRevSpare", Kind::RevFX, true, 8, 8, reverbLine },
     { "SetRevEnd", Kind::RevFX, true, 9, 8, reverbLine },
+    { "SetRev15", Kind::RevFX, true, 15, 8, reverbLine },
     { "SetRev16", Kind::RevFX, true, 16, -1, nullptr },
     { "SetRevMinusOne", Kind::RevFX, true, -1, -1, nullptr },
 };

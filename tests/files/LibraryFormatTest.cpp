@@ -259,10 +259,16 @@ TEST (LibraryFile, AFailedSaveLeavesThePreviousLibraryUnchanged)
     ASSERT_EQ (LibraryFileReader (&reread).read (file), 0);
     EXPECT_EQ (reread.programs[0].information.comment, "the only copy of my work");
 
-    // A destination that cannot be replaced gives 1 and stays as it was.
+    // A file that cannot be replaced gives 1 and stays as it was; a folder in the way cannot be
+    // opened as a file (2).
+    const juce::File unreplaceable ("/proc/version");
+    const auto procText = unreplaceable.loadFileAsString();
+    EXPECT_EQ (ProgramFileWriter (&original.programs[0]).write (unreplaceable), WriteErrorCode::DeleteFile);
+    EXPECT_EQ (unreplaceable.loadFileAsString(), procText);
+
     const auto folderInTheWay = tmp / "taken.pvlnqzlib";
     folderInTheWay.getChildFile ("inside").create();
-    EXPECT_EQ (ProgramFileWriter (&original.programs[0]).write (folderInTheWay), WriteErrorCode::DeleteFile);
+    EXPECT_EQ (ProgramFileWriter (&original.programs[0]).write (folderInTheWay), WriteErrorCode::OpenFile);
     EXPECT_TRUE (folderInTheWay.getChildFile ("inside").existsAsFile());
 
     EXPECT_EQ (ProgramFileWriter (&original.programs[0]).write (tmp.folder.getChildFile ("no/such/dir.pvlnqzprog")),

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <unistd.h>
+
 using namespace ziptest;
 
 namespace
@@ -316,4 +318,51 @@ TEST (MemoryBasedZipUncompressor, ZipInputStreamStaysInsideItsMember)
     EXPECT_EQ (stream.getPosition(), total);
     EXPECT_TRUE (stream.setPosition (-5));
     EXPECT_EQ (stream.getPosition(), 0);
+}
+
+TEST (MemoryBasedZipUncompressor, DirectoryRecordsRunningPastTheEndEndTheWalk)
+{
+    TempFolder tmp;
+    auto zip = makeArchive ({ { "first", bytesOf ("one") }, { "second", bytesOf ("two") } });
+    const auto records = findSignatures (zip, 0x02014b50);
+    ASSERT_EQ (records.size(), 2u);
+
+    // The first record claims extra and comment bytes far beyond the directory.
+    zip[records[0] + 30] = (char) 0xff;
+    zip[records[0] + 31] = (char) 0xff;
+    zip[records[0] + 32] = (char) 0xff;
+    zip[records[0] + 33] = (char) 0xff;
+
+    MemoryBasedZipUncompressor reader (writeFile (tmp / "long.zip", zip));
+    ASSERT_EQ (reader.getNumEntries(), 1);
+    EXPECT_EQ (reader.getEntry (0).name, "first");
+    ASSERT_TRUE (reader.uncompressAll().isEmpty());
+    EXPECT_EQ (reader.findEntryData ("first")->second.toString(), "one");
+}
+
+TEST (MemoryBasedZipUncompressor, ADirectoryLargerThanAnyArchiveIsNotRead)
+{
+    TempFolder tmp;
+    // A sparse file whose end record places the directory at its start, further back than any
+    // archive we accept may reach.
+    const auto file = tmp / "huge.zip";
+    const auto length = (juce::int64) MemoryBasedZipUncompressor::maxArchiveSize + 4096;
+    ASSERT_TRUE (file.create());
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) length), 0);
+
+    juce::MemoryBlock end (22, true);
+    put32 (end, 0, 0x06054b50);
+    end[8] = end[10] = 3; // three records
+    put32 (end, 12, (juce::uint32) (length - 22));
+    put32 (end, 16, 0);
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (length - 22));
+        out.write (end.getData(), end.getSize());
+    }
+    ASSERT_EQ (file.getSize(), length);
+
+    MemoryBasedZipUncompressor reader (file);
+    EXPECT_EQ (reader.getNumEntries(), 0);
 }

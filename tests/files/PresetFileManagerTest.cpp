@@ -1,4 +1,5 @@
 #include "files/PresetFileManager.h"
+#include "files/MemoryBasedZipUncompressor.h"
 #include "files/PresetFileWriter.h"
 #include "ZipTestSupport.h"
 
@@ -217,4 +218,47 @@ TEST_F (PresetFileManagerTest, AnUnreadableCatalogueStartsEmpty)
     ASSERT_TRUE (manager->installPresetFile (makePreset ("Fresh", "x")));
     juce::DeletedAtShutdown::deleteAll();
     EXPECT_EQ (listedIds(), juce::StringArray { "Fresh" });
+}
+
+TEST_F (PresetFileManagerTest, AFailedCatalogueWriteKeepsAHandEditedEntryAsItWas)
+{
+    const auto catalogue = PresetFileManager::getCatalogueFile();
+    catalogue.replaceWithText ("<qz_PresetInformation><Preset><DataID>Evil</DataID><File>../../victim.txt</File></Preset>"
+                               "</qz_PresetInformation>");
+    auto* manager = PresetFileManager::getInstance();
+
+    // The catalogue's path is taken by a folder, so the catalogue cannot be written.
+    catalogue.deleteFile();
+    catalogue.getChildFile ("blocker").create();
+
+    EXPECT_FALSE (manager->installPresetFile (makePreset ("evil", "x")));
+    ASSERT_EQ (manager->catalogue->getNumChildElements(), 1);
+    EXPECT_EQ (manager->catalogue->getChildElement (0)->getChildByName ("File")->getAllSubText(), "../../victim.txt");
+    EXPECT_FALSE (PresetFileManager::getPresetDataFolder().getChildFile ("evil.ipvlnqzpreset").exists());
+}
+
+TEST_F (PresetFileManagerTest, APresetFileFarLargerThanAnyPresetIsNotLoadedWhole)
+{
+    // A readable preset behind a long hole: every offset of the archive moved past the hole.
+    const auto plain = contentsOf (makePreset ("Padded", "x"));
+    const auto hole = (juce::uint32) MemoryBasedZipUncompressor::maxArchiveSize + 4096;
+    auto zip = plain;
+    for (auto at : findSignatures (zip, 0x02014b50))
+        put32 (zip, at + 42, get32 (zip, at + 42) + hole);
+    const auto end = zip.getSize() - 22;
+    put32 (zip, end + 16, get32 (zip, end + 16) + hole);
+
+    const auto padded = tmp / "padded.pvlnqzpreset";
+    {
+        juce::FileOutputStream out (padded);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (hole));
+        out.write (zip.getData(), zip.getSize());
+    }
+    ASSERT_EQ (padded.getSize(), (juce::int64) hole + (juce::int64) zip.getSize());
+
+    auto* manager = PresetFileManager::getInstance();
+    EXPECT_FALSE (manager->installPresetFile (padded));
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), 0);
+    EXPECT_FALSE (PresetFileManager::getPresetDataFolder().getChildFile ("Padded.ipvlnqzpreset").exists());
 }

@@ -86,7 +86,7 @@ TEST (SafeFileWriter, KeepsTheAccessRightsOfTheReplacedFile)
     EXPECT_EQ (target.loadFileAsString(), "two");
 }
 
-TEST (SafeFileWriter, ADestinationThatCannotBeReplacedStaysIntact)
+TEST (SafeFileWriter, AFolderAtThePathCannotBeOpenedAsAFile)
 {
     TempFolder tmp;
     const auto target = tmp / "taken.pvlnqzlib";
@@ -94,10 +94,36 @@ TEST (SafeFileWriter, ADestinationThatCannotBeReplacedStaysIntact)
     const auto inside = target.getChildFile ("keep.txt");
     ASSERT_TRUE (inside.replaceWithText ("precious"));
 
-    EXPECT_EQ (SafeFileWriter::write (target, randomBytes (100, 3)), WriteErrorCode::DeleteFile);
+    // Not a file that could be deleted first: the path cannot be opened for writing.
+    EXPECT_EQ (SafeFileWriter::write (target, randomBytes (100, 3)), WriteErrorCode::OpenFile);
     EXPECT_TRUE (target.isDirectory());
     EXPECT_EQ (inside.loadFileAsString(), "precious");
     EXPECT_EQ (countChildren (tmp.folder), 1); // no temporary file left behind
+}
+
+TEST (SafeFileWriter, AFileInAFolderThatTakesNoNewFileCannotBeReplaced)
+{
+    // Nobody, root included, can create a file in /proc: its existing files cannot be replaced
+    // (1) and a new one cannot be made (2).
+    const juce::File existing ("/proc/version");
+    ASSERT_TRUE (existing.existsAsFile());
+    const auto before = existing.loadFileAsString();
+    EXPECT_EQ (SafeFileWriter::write (existing, juce::String ("new contents")), WriteErrorCode::DeleteFile);
+    EXPECT_EQ (existing.loadFileAsString(), before);
+
+    EXPECT_EQ (SafeFileWriter::write (juce::File ("/proc/qz-no-such-file"), juce::String ("x")), WriteErrorCode::OpenFile);
+}
+
+TEST (SafeFileWriter, ALongNameOfWideCharactersCanBeSaved)
+{
+    TempFolder tmp;
+    // 61 four-byte characters: 244 bytes, a valid name whose temporary sibling must stay valid too.
+    const auto name = juce::String::repeatedString (juce::String::fromUTF8 (u8"\U0001F3B9"), 61);
+    ASSERT_EQ (name.getNumBytesAsUTF8(), 244u);
+    const auto target = tmp / name;
+    EXPECT_EQ (SafeFileWriter::write (target, randomBytes (64, 7)), WriteErrorCode::NoError);
+    EXPECT_EQ (contentsOf (target), randomBytes (64, 7));
+    EXPECT_EQ (countChildren (tmp.folder), 1);
 }
 
 TEST (SafeFileWriter, AMissingFolderCannotHoldTheNewFile)

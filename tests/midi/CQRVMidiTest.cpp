@@ -74,6 +74,13 @@ TEST_F (CQRVMidiPortTest, PacketsBecomeMessages)
         { "new dump at the start of a packet replaces an unfinished one", { { 0xF0, 0x01 }, { 0xF0, 0x02, 0xF7 } },
           { "R:2", "R:3", "X:F0 02 F7" } },
         { "unfinished dump cut in the next packet", { { 0xF0, 0x01, 0x02 }, { 0xB0, 0x07, 0x64 } }, { "R:3", "S:B0 07 64" } },
+        { "second F0 inside a packet starts a new dump", { { 0xF0, 0x01, 0x02, 0xF0, 0x03, 0xF7 } }, { "R:3", "X:F0 03 F7" } },
+        { "second F0 inside a later packet starts a new dump", { { 0xF0, 0x01 }, { 0x02, 0xF0, 0x03, 0xF7 } },
+          { "R:2", "R:3", "X:F0 03 F7" } },
+        { "real-time bytes inside a dump over packets", { { 0xF0, 0x01, 0xF8 }, { 0xFA, 0x02, 0xFC, 0xF7 } },
+          { "S:F8", "R:3", "S:FA", "S:FC", "R:4", "X:F0 01 02 F7" } },
+        { "note alone, then another status", { { 0x90, 0x3C } }, {} },
+        { "running status over packets", { { 0xB0, 0x07, 0x64 }, { 0x0A, 0x40 } }, { "S:B0 07 64", "S:B0 0A 40" } },
     };
 
     ASSERT_TRUE (midi.openInput (instrument.sourceIndex));
@@ -94,6 +101,45 @@ TEST_F (CQRVMidiPortTest, PacketsBecomeMessages)
     }
 
     EXPECT_EQ (listener.lastSender, &midi);
+}
+
+TEST_F (CQRVMidiPortTest, OverlongDumpIsDroppedAndCollectingResumesAtTheNextF0)
+{
+    constexpr size_t cap = CSysExBuffer::maxSize;
+    auto makeDumpOfSize = [] (size_t size)
+    {
+        Bytes dump (size, 0x11);
+        dump.front() = 0xF0;
+        dump.back() = 0xF7;
+        return dump;
+    };
+
+    ASSERT_TRUE (midi.openInput (instrument.sourceIndex));
+    const auto splitter = platform::MidiPacketSplitter::fixed (4096);
+
+    // Exactly at the cap: kept.
+    virt.backend->deliver (instrument.sourceIndex, makeDumpOfSize (cap), splitter);
+    ASSERT_EQ (listener.count ('X'), 1);
+    EXPECT_EQ (listener.messages()[0].size(), 2 + cap * 3 - 1);   // "X:" and the hex text
+
+    struct Case { const char* name; Bytes tail; std::vector<std::string> expected; };
+    const std::vector<Case> cases = {
+        { "ended by its F7", { 0xF7, 0xF0, 0x05, 0xF7 }, { "X:F0 05 F7" } },
+        { "stray data and F7 after the cut", { 0x01, 0x02, 0xF7, 0x03, 0xF0, 0x05, 0xF7 }, { "X:F0 05 F7" } },
+        { "real-time byte still passes", { 0x01, 0xF8, 0x02, 0xF7, 0xF0, 0x05, 0xF7 }, { "S:F8", "X:F0 05 F7" } },
+        { "cut by a note", { 0x01, 0x90, 0x3C, 0x40 }, { "S:90 3C 40" } },
+        { "a new F0 inside the skipped part", { 0x01, 0xF0, 0x06, 0xF7 }, { "X:F0 06 F7" } },
+    };
+
+    for (auto& c : cases)
+    {
+        listener.clear();
+        Bytes stream = makeDumpOfSize (cap + 1);
+        stream.pop_back();
+        stream.insert (stream.end(), c.tail.begin(), c.tail.end());
+        virt.backend->deliver (instrument.sourceIndex, stream, splitter);
+        EXPECT_EQ (listener.messages(), c.expected) << c.name;
+    }
 }
 
 TEST_F (CQRVMidiPortTest, AnyCutOfTheStreamGivesTheSameMessages)
@@ -224,10 +270,13 @@ TEST_F (CQRVMidiPortTest, SendingWholeMessages)
     midi.send (note.data(), (int) note.size());
     midi.send (programChange.data(), (int) programChange.size());
     midi.send (noStatus.data(), (int) noStatus.size());
-    midi.send (note.data(), 0);
+    midi.send (note.data(), 0);                   // empty: nothing at all
+    midi.send (dump.data(), 0);
+    midi.send (nullptr, 3);
+    midi.send (note.data(), 2);                   // a cut note goes out whole, the rest as 0
     midi.send (dump.data(), (int) dump.size());   // queued behind them, in order
 
-    EXPECT_EQ (receivedMessages(), (std::vector<Bytes> { dump, { 0x90, 0x3C, 0x40 }, { 0xC3, 0x05 }, dump }));
+    EXPECT_EQ (receivedMessages(), (std::vector<Bytes> { dump, { 0x90, 0x3C, 0x40 }, { 0xC3, 0x05 }, { 0x90, 0x3C, 0x00 }, dump }));
 }
 
 TEST_F (CQRVMidiPortTest, SlowSendReturnsBeforeItsCompletion)
@@ -314,6 +363,45 @@ TEST_F (CQRVMidiPortTest, ListenersAndSetupChanges)
     midi.removeAllListeners();
     virt.backend->deliver (0, { 0xF0, 0x04, 0xF7 });
     EXPECT_EQ (listener.messages().size(), 0u);
+}
+
+TEST_F (CQRVMidiPortTest, ListenersChangingTheListDuringACallDoNotBreakThePass)
+{
+    // Removes itself and `victim`, and adds `late`, from inside its call.
+    struct Meddler : public RecordingListener
+    {
+        void onShortMessage (CQRVMidi* s, const CQRVMidiMessage& m) override
+        {
+            RecordingListener::onShortMessage (s, m);
+            s->removeListener (this);
+            s->removeListener (victim);
+            s->addListener (late);
+        }
+        CQRVMidiListener* victim = nullptr;
+        CQRVMidiListener* late = nullptr;
+    };
+
+    Meddler meddler;
+    RecordingListener after, victim, late;
+    meddler.victim = &victim;
+    meddler.late = &late;
+    midi.addListener (&meddler);
+    midi.addListener (&after);
+    midi.addListener (&victim);
+    ASSERT_TRUE (midi.openInput (0));
+
+    virt.backend->deliver (0, { 0xF6 });
+    EXPECT_EQ (listener.count ('S'), 1);
+    EXPECT_EQ (meddler.count ('S'), 1);
+    EXPECT_EQ (after.count ('S'), 1);    // not skipped when the one before it left
+    EXPECT_EQ (victim.count ('S'), 0);   // removed during the pass: not called again
+    EXPECT_EQ (late.count ('S'), 0);     // added during the pass: waits for the next one
+
+    virt.backend->deliver (0, { 0xF6 });
+    EXPECT_EQ (meddler.count ('S'), 1);
+    EXPECT_EQ (after.count ('S'), 2);
+    EXPECT_EQ (victim.count ('S'), 0);
+    EXPECT_EQ (late.count ('S'), 1);
 }
 
 TEST_F (CQRVMidiPortTest, RemovedListenerIsNotCalledWhileAnotherThreadDelivers)

@@ -439,6 +439,33 @@ TEST (CommunicationTask, AShortDumpOfAnyKindEndsAReceive)
     EXPECT_EQ (ErrorMessageBroken, receiver.receive (0));
 }
 
+TEST (CommunicationTask, RepliesOfKindsNotAwaitedAreDropped)
+{
+    const std::vector<uint8_t> ack { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
+    std::vector<uint8_t> currentProgramDump { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x40 };
+    currentProgramDump.resize (1178, 0);
+    currentProgramDump.push_back (0xF7);
+
+    struct Case { const char* what; Exchange exchange; Request request; std::function<std::vector<uint8_t> (SimulatedInstrument&)> stray; int timeoutMs; };
+    const Case cases[] = {
+        { "acknowledgement during a program receive", programReceive, Request::programRequest, [&] (auto&) { return ack; }, 5000 },
+        { "current program dump during a program receive", programReceive, Request::programRequest, [&] (auto&) { return currentProgramDump; }, 5000 },
+        { "program dump during a program write", programWrite, Request::programWrite, [] (auto& sim) { return sim.makeProgramDump (9); }, 3000 },
+        { "scale dump during a unit status request", unitStatus, Request::unitStatus, [] (auto& sim) { return sim.makeScaleDump (3); }, 5000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ExchangeBench bench;
+        bench.sim.injectFault (c.request, Fault::silent);
+        const auto stray = c.stray (bench.sim);
+        bench.clock.schedule (10, [&bench, stray] { bench.sim.send (stray); });
+
+        EXPECT_EQ (ErrorTimeout, bench.run (c.exchange)) << c.what;
+        EXPECT_GT (bench.elapsed, (juce::uint32) c.timeoutMs) << c.what;
+    }
+}
+
 TEST (CommunicationTask, LibraryReceiveSurvivesAFaultOnTheTwoHundredFiftiethRequest)
 {
     ExchangeBench bench;

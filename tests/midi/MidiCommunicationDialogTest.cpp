@@ -396,3 +396,39 @@ TEST_F (MidiCommunicationDialogTest, DestroyingTheDialogStopsARunningProcess)
     EXPECT_EQ (process.getNumListeners(), 0);
     EXPECT_TRUE (communicationLockIsFree());
 }
+
+TEST_F (MidiCommunicationDialogTest, DetailTextGrowsAndShrinksTheDialog)
+{
+    ScriptedProcess process (true, NoError);
+
+    // Never shown, so no port is opened and the thread never starts.
+    midi::MidiCommunicationDialog dialog (&process);
+    dialog.setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (&process));
+
+    auto* detail = findDescendantAs<juce::TextEditor> (dialog, "DetailMessage");
+    auto* bar = findDescendantAs<ui::ProgressBarComponent> (dialog, "ProgressBar");
+    auto* cancel = findDescendantAs<juce::TextButton> (dialog, "CancelButton");
+    ASSERT_TRUE (detail != nullptr && bar != nullptr && cancel != nullptr);
+    EXPECT_EQ (dialog.getHeight(), 150);
+
+    process.setDetailMessage ("Program 002 \"Bass\"");
+    process.setProgress (0.25f);
+    process.handleUpdateNowIfNeeded();
+
+    EXPECT_EQ (dialog.getBounds().getWidth(), 460);
+    EXPECT_EQ (dialog.getHeight(), 193);
+    EXPECT_TRUE (detail->isVisible());
+    EXPECT_EQ (detail->getBounds(), juce::Rectangle<int> (20, 52, 420, 45));
+    EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (20, 114, 420, 24));
+    EXPECT_EQ (cancel->getBounds(), juce::Rectangle<int> (352, 154, 88, 24));
+    EXPECT_EQ (bar->getValue(), 25.0);
+
+    process.setDetailMessage ({});
+    process.handleUpdateNowIfNeeded();
+
+    EXPECT_EQ (dialog.getHeight(), 150);
+    EXPECT_FALSE (detail->isVisible());
+    EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (20, 64, 420, 24));
+    EXPECT_EQ (cancel->getBounds(), juce::Rectangle<int> (352, 104, 88, 24));
+    EXPECT_EQ (process.runCount.load(), 0);
+}

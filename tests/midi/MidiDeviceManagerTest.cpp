@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace qzmiditest;
 
 namespace
@@ -152,25 +155,102 @@ TEST_F (MidiDeviceManagerTest, ForeignRepliesAreIgnored)
         { "a request, not a reply", [] (int n) { auto r = makeSearchReply (n); r[3] = 0x00; return r; } },
     };
 
+    // One search hears every wrong reply; each must be turned down on its own.
     virt.backend->addSource ("parvoline qz", "MIDI OUT");
-    virt.backend->addDestination ("parvoline qz", "MIDI IN", responder.handler());
-
-    for (auto& c : cases)
+    virt.backend->addDestination ("parvoline qz", "MIDI IN", [&] (const Bytes& m)
     {
-        responder.makeReply = c.make;
-        manager->startDeviceScan();
-        ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); })) << c.name;
-        EXPECT_FALSE (manager->wasDeviceFound()) << c.name;
-        EXPECT_EQ (manager->getScanner().getFoundInputNumber(), -1) << c.name;
-    }
+        if (! isSearchRequest (m))
+            return;
+        ++responder.requests;
+        for (auto& c : cases)
+            virt.backend->deliver (0, c.make (m[4]));
+    });
+
+    manager->startDeviceScan();
+    ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }));
+    EXPECT_EQ (responder.requests, 1);
+    EXPECT_FALSE (manager->wasDeviceFound());
+    EXPECT_EQ (manager->getScanner().getFoundInputNumber(), -1);
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), -1);
 
     // A search that found nothing is not repeated by openPorts.
-    const int requests = responder.requests;
     EXPECT_FALSE (manager->openPorts());
     EXPECT_FALSE (midiDeviceScanning);
     EXPECT_TRUE (manager->isScanDone());
     pumpUntil ([] { return false; }, 100);
-    EXPECT_EQ (responder.requests, requests);
+    EXPECT_EQ (responder.requests, 1);
+}
+
+TEST_F (MidiDeviceManagerTest, HalfOpenedDevicesAreClosedAndTheSearchFindsNothing)
+{
+    const auto ids = virt.backend->addInstrument ("parvoline qz", responder.handler());
+    responder.replySource = ids.sourceIndex;
+    searchViaOpenPorts();
+    ASSERT_TRUE (manager->wasDeviceFound());
+    manager->closePorts();
+
+    struct Case { const char* name; bool sourceRefuses, destinationRefuses; };
+    for (auto c : { Case { "only the input opens", false, true }, Case { "only the output opens", true, false } })
+    {
+        virt.backend->setSourceRefusesOpening (ids.sourceIndex, c.sourceRefuses);
+        virt.backend->setDestinationRefusesOpening (ids.destinationIndex, c.destinationRefuses);
+
+        const int requests = responder.requests;
+        manager->startDeviceScan();
+        ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); })) << c.name;
+
+        // Nothing was asked, the earlier find is forgotten and no device stays open.
+        EXPECT_EQ (responder.requests, requests) << c.name;
+        EXPECT_FALSE (manager->wasDeviceFound()) << c.name;
+        EXPECT_EQ (manager->getScanner().getFoundInputNumber(), -1) << c.name;
+        EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), -1) << c.name;
+        EXPECT_EQ (virt.backend->getNumConnections (ids.sourceIndex), 0) << c.name;
+        EXPECT_TRUE (virt.backend->getOutputPortNames (ids.destinationIndex).isEmpty()) << c.name;
+        EXPECT_FALSE (manager->openPorts()) << c.name;
+    }
+}
+
+TEST_F (MidiDeviceManagerTest, ASearchRequestedBeforeTheLastEndWasHandledReportsOnce)
+{
+    // No ports: the first search has ended, but its end waits on the message thread.
+    manager->startDeviceScan();
+    ASSERT_FALSE (manager->isScanDone());
+
+    // The instrument appears and a new search is asked for before that end is handled.
+    const auto ids = virt.backend->addInstrument ("parvoline qz", responder.handler());
+    responder.replySource = ids.sourceIndex;
+    manager->startDeviceScan();
+
+    ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }));
+    pumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (scanListener.finished, 1);
+    EXPECT_TRUE (manager->wasDeviceFound());
+    EXPECT_EQ (responder.requests, 1);
+    ASSERT_TRUE (manager->openPorts());
+}
+
+TEST_F (MidiDeviceManagerTest, FoundStateCanBeReadFromAnotherThreadDuringASearch)
+{
+    const auto ids = virt.backend->addInstrument ("parvoline qz", responder.handler());
+    responder.replySource = ids.sourceIndex;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> inconsistent { 0 };
+    std::thread reader ([&]
+    {
+        while (! stop)
+        {
+            // Once found is seen, the numbers written before it are seen too.
+            if (manager->getScanner().wasFound() && manager->getScanner().getFoundOutputNumber() < 0)
+                ++inconsistent;
+        }
+    });
+
+    searchViaOpenPorts();
+    stop = true;
+    reader.join();
+    EXPECT_TRUE (manager->wasDeviceFound());
+    EXPECT_EQ (inconsistent, 0);
 }
 
 TEST_F (MidiDeviceManagerTest, OnlyTheFirstMatchingReplyCounts)

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,14 +21,17 @@ using namespace qzmiditest;
 namespace
 {
 
-// Sets an environment variable for one scope.
+// Sets (or, with nullptr, removes) an environment variable for one scope.
 struct ScopedEnvironment
 {
     ScopedEnvironment (const char* n, const char* value) : name (n)
     {
         if (auto* old = std::getenv (n))
             previous = old, hadPrevious = true;
-        ::setenv (n, value, 1);
+        if (value != nullptr)
+            ::setenv (n, value, 1);
+        else
+            ::unsetenv (n);
     }
 
     ~ScopedEnvironment()
@@ -127,33 +134,44 @@ TEST (MidiOutputTest, ClosingDropsQueuedMessagesAndReportsThem)
     EXPECT_TRUE (written->empty());
 }
 
-TEST (MidiAlsaBackendTest, WithoutSoundDevicesItOpensNothingCleanly)
+TEST (MidiAlsaBackendTest, DefaultBackendWithoutSoundDevicesListsNothingAndStartsCleanly)
 {
     if (::access ("/dev/snd/seq", F_OK) == 0)
         GTEST_SKIP() << "this machine has a sequencer";
 
-    auto alsa = std::make_shared<platform::MidiAlsaBackend>();
-    EXPECT_FALSE (alsa->isAvailable());
-    EXPECT_EQ (alsa->getBackendName(), "alsa");
-    EXPECT_TRUE (alsa->getSources().empty());
-    EXPECT_TRUE (alsa->getDestinations().empty());
-    alsa->setClientName ("MidiDevice");
-    EXPECT_FALSE (alsa->connectSource (0, "QRVMidiInPort", std::make_shared<platform::MidiInputConnection> (nullptr)));
-    EXPECT_EQ (alsa->openDestination (0, "QRVMidiOutPort"), nullptr);
+    ScopedEnvironment noSocket (platform::MidiSystem::socketEnvironmentVariable, nullptr);
 
-    // The port layer over it: a client, but no port to open and nothing to send to.
-    platform::MidiSystem::setBackend (alsa);
-    {
-        CQRVMidi midi;
-        EXPECT_TRUE (midi.createClient ("MidiDevice"));
-        EXPECT_EQ (CQRVMidi::getNumInputs(), 0);
-        EXPECT_EQ (CQRVMidi::getNumOutputs(), 0);
-        EXPECT_FALSE (midi.openInput (0));
-        EXPECT_FALSE (midi.openOutput (0));
-        const Bytes request = midi::MidiDeviceScanner::makeSearchRequest (0);
-        midi.send (request.data(), (int) request.size());
-        EXPECT_EQ (CQRVMidi::getInputName (0), juce::String());
-    }
+    auto backend = platform::MidiSystem::createDefaultBackend();
+    ASSERT_EQ (backend->getBackendName(), "alsa");
+    EXPECT_FALSE (backend->isAvailable());
+    EXPECT_TRUE (backend->getSources().empty());
+    EXPECT_TRUE (backend->getDestinations().empty());
+    backend->setClientName ("MidiDevice");
+    EXPECT_FALSE (backend->connectSource (0, "QRVMidiInPort", std::make_shared<platform::MidiInputConnection> (nullptr)));
+    EXPECT_EQ (backend->openDestination (0, "QRVMidiOutPort"), nullptr);
+
+    // Start-up on the default choice: a client, no port, a search that ends at once.
+    platform::MidiSystem::setBackend (nullptr);
+    midiDeviceScanning = false;
+    auto* manager = midi::MidiDeviceManager::getInstance();
+    EXPECT_EQ (platform::MidiSystem::getBackend()->getBackendName(), "alsa");
+    EXPECT_TRUE (manager->getMidi().hasClient());
+    EXPECT_EQ (CQRVMidi::getNumInputs(), 0);
+    EXPECT_EQ (CQRVMidi::getNumOutputs(), 0);
+    EXPECT_EQ (CQRVMidi::getInputName (0), juce::String());
+    EXPECT_FALSE (manager->getMidi().openInput (0));
+    EXPECT_FALSE (manager->getMidi().openOutput (0));
+    const Bytes request = midi::MidiDeviceScanner::makeSearchRequest (0);
+    manager->getMidi().send (request.data(), (int) request.size());
+
+    manager->setDeviceFamilyCode (0x151);
+    EXPECT_FALSE (manager->openPorts());
+    ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }));
+    EXPECT_FALSE (manager->wasDeviceFound());
+    EXPECT_FALSE (manager->openPorts());
+    EXPECT_FALSE (midiDeviceScanning);
+
+    delete manager;
     platform::MidiSystem::setBackend (nullptr);
 }
 
@@ -177,76 +195,285 @@ TEST (MidiAlsaBackendTest, PacingComesFromTheEnvironment)
     }
 }
 
-TEST (MidiSocketBackendTest, NoPeerMeansNoPorts)
+namespace
 {
-    const auto missing = juce::File::createTempFile ("sock");
-    auto backend = std::make_shared<platform::MidiSocketBackend> (missing.getFullPathName(), 200);
-    EXPECT_FALSE (backend->isAvailable());
-    EXPECT_TRUE (backend->getSources().empty());
-    EXPECT_EQ (backend->openDestination (0, "QRVMidiOutPort"), nullptr);
 
-    const juce::String tooLong = juce::String::repeatedString ("x", 200);
-    EXPECT_FALSE (platform::MidiSocketBackend (tooLong, 200).isAvailable());
-}
-
-TEST (MidiSocketBackendTest, SearchAndExchangeWithAPeerProcess)
+// The far side of the MIDI socket inside the test: listens, accepts, reads and writes raw bytes.
+class SocketPeer
 {
-    const auto folder = juce::File::createTempFile ("qzsock");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto socketPath = folder.getChildFile ("midi");
-
-    juce::ChildProcess peer;
-    ASSERT_TRUE (peer.start (juce::StringArray { "python3", QZ_SOURCE_DIR "/tests/platform/MidiSocketPeer.py",
-                                                 socketPath.getFullPathName() }, 0));
-    for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
-        juce::Thread::sleep (10);
-    ASSERT_TRUE (socketPath.exists()) << "the peer did not start";
-
+public:
+    explicit SocketPeer (const juce::File& path)
     {
-        ScopedEnvironment env (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName().toRawUTF8());
-        platform::MidiSystem::setBackend (nullptr);   // the next use makes the default choice
-        ASSERT_EQ (platform::MidiSystem::getBackend()->getBackendName(), "socket");
+        server = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy (address.sun_path, path.getFullPathName().toRawUTF8(), sizeof (address.sun_path) - 1);
+        listening = server >= 0 && ::bind (server, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
+                    && ::listen (server, 4) == 0;
     }
 
-    EXPECT_EQ (CQRVMidi::getNumInputs(), 2);
-    EXPECT_EQ (CQRVMidi::getNumOutputs(), 3);
-    EXPECT_EQ (CQRVMidi::getInputName (1), "Keyboard - Out");
-    EXPECT_EQ (CQRVMidi::getOutputName (1), "parvoline qz - SOUND");
+    ~SocketPeer()
+    {
+        hangUp();
+        if (server >= 0)
+            ::close (server);
+    }
+
+    bool accept()
+    {
+        pollfd p { server, POLLIN, 0 };
+        if (::poll (&p, 1, 5000) <= 0)
+            return false;
+        hangUp();
+        connection = ::accept4 (server, nullptr, nullptr, SOCK_CLOEXEC);
+        return connection >= 0;
+    }
+
+    void hangUp()
+    {
+        if (connection >= 0)
+            ::close (connection);
+        connection = -1;
+    }
+
+    // n bytes, or fewer when the connection ends or nothing comes for a while.
+    Bytes read (size_t n, int timeoutMs = 5000)
+    {
+        Bytes result;
+        while (result.size() < n)
+        {
+            pollfd p { connection, POLLIN, 0 };
+            if (::poll (&p, 1, timeoutMs) <= 0)
+                break;
+            uint8_t chunk[4096];
+            const auto got = ::recv (connection, chunk, std::min (sizeof (chunk), n - result.size()), 0);
+            if (got <= 0)
+                break;
+            result.insert (result.end(), chunk, chunk + got);
+        }
+        return result;
+    }
+
+    bool nothingMoreArrives (int ms)
+    {
+        pollfd p { connection, POLLIN, 0 };
+        return ::poll (&p, 1, ms) == 0;
+    }
+
+    // Written in pieces of at most maxPiece bytes, a moment apart, so frames arrive cut.
+    void write (const Bytes& data, size_t maxPiece = 0)
+    {
+        const size_t piece = maxPiece == 0 ? data.size() : maxPiece;
+        for (size_t pos = 0; pos < data.size();)
+        {
+            const size_t n = std::min (piece, data.size() - pos);
+            const auto sent = ::send (connection, data.data() + pos, n, MSG_NOSIGNAL);
+            if (sent <= 0)
+                return;
+            pos += (size_t) sent;
+            if (maxPiece != 0)
+                std::this_thread::sleep_for (std::chrono::microseconds (300));
+        }
+    }
+
+    bool listening = false;
+
+private:
+    int server = -1;
+    int connection = -1;
+};
+
+Bytes frame (const Bytes& message)
+{
+    return platform::MidiSocketBackend::makeFrame (message.data(), message.size());
+}
+
+Bytes operator+ (Bytes a, const Bytes& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes makeDump (int dataBytes)
+{
+    Bytes dump { 0xF0, 0x7D, 0x30, 0x01, 0x51, 0x01, 0x40 };
+    for (int i = 0; i < dataBytes; ++i)
+        dump.push_back ((uint8_t) ((i * 5) & 0x7F));
+    dump.push_back (0xF7);
+    return dump;
+}
+
+struct TempFolder
+{
+    TempFolder() : folder (juce::File::createTempFile ("qzsock")) { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File folder;
+};
+
+} // namespace
+
+TEST (MidiSocketBackendTest, OnePortPairNamedFromTheEnvironment)
+{
+    TempFolder temp;
+    const auto path = temp.folder.getChildFile ("midi").getFullPathName();
+
+    auto backend = std::make_shared<platform::MidiSocketBackend> (path);
+    ASSERT_EQ (backend->getSources().size(), 1u);
+    ASSERT_EQ (backend->getDestinations().size(), 1u);
+    EXPECT_EQ (backend->getSources()[0].getDisplayName(), "Socket MIDI - Socket MIDI");
+    EXPECT_EQ (backend->getDestinations()[0].getDisplayName(), "Socket MIDI - Socket MIDI");
+
+    // Nobody listens: listed, but nothing opens.
+    EXPECT_FALSE (backend->connect());
+    EXPECT_FALSE (backend->isAvailable());
+    EXPECT_EQ (backend->openDestination (0, "QRVMidiOutPort"), nullptr);
+    EXPECT_FALSE (backend->connectSource (0, "QRVMidiInPort", std::make_shared<platform::MidiInputConnection> (nullptr)));
+    EXPECT_FALSE (platform::MidiSocketBackend (juce::String::repeatedString ("x", 200)).connect());
+
+    {
+        ScopedEnvironment socket (platform::MidiSystem::socketEnvironmentVariable, path.toRawUTF8());
+        ScopedEnvironment name (platform::MidiSocketBackend::nameEnvironmentVariable, "Bench Synth");
+        auto chosen = platform::MidiSystem::createDefaultBackend();
+        EXPECT_EQ (chosen->getBackendName(), "socket");
+        EXPECT_EQ (chosen->getSources()[0].getDisplayName(), "Bench Synth - Bench Synth");
+        EXPECT_EQ (chosen->getDestinations()[0].getDisplayName(), "Bench Synth - Bench Synth");
+    }
+}
+
+TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
+{
+    TempFolder temp;
+    const auto path = temp.folder.getChildFile ("midi");
+    SocketPeer peer (path);
+    ASSERT_TRUE (peer.listening);
+
+    auto backend = std::make_shared<platform::MidiSocketBackend> (path.getFullPathName());
+    platform::MidiSystem::setBackend (backend);
+    RecordingListener listener;
+
+    {
+        CQRVMidi midi;
+        EXPECT_FALSE (backend->isAvailable());
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        EXPECT_TRUE (backend->isAvailable());   // connected as the client was created
+        ASSERT_TRUE (peer.accept());
+        midi.addListener (&listener);
+        ASSERT_TRUE (midi.openInput (0));
+        ASSERT_TRUE (midi.openOutput (0));
+
+        // Out: a 4-byte little-endian length, then the message; nothing else.
+        const Bytes dump = makeDump (292);   // 300 bytes
+        const Bytes note { 0x90, 0x3C, 0x40 };
+        midi.send (dump.data(), (int) dump.size());
+        midi.send (note.data(), (int) note.size());
+
+        const Bytes got = peer.read (4 + 300 + 4 + 3);
+        ASSERT_EQ (got.size(), 311u);
+        EXPECT_EQ (Bytes (got.begin(), got.begin() + 4), (Bytes { 0x2C, 0x01, 0x00, 0x00 }));
+        EXPECT_EQ (Bytes (got.begin() + 4, got.begin() + 304), dump);
+        EXPECT_EQ (Bytes (got.begin() + 304, got.end()), (Bytes { 0x03, 0x00, 0x00, 0x00, 0x90, 0x3C, 0x40 }));
+        EXPECT_TRUE (peer.nothingMoreArrives (50));
+        EXPECT_TRUE (listener.waitFor ([&] { return listener.count ('T') == 1; }));
+
+        // In: frames cut anywhere or sharing a write, an empty frame, and a frame too long to
+        // keep (full of note messages that must not arrive).
+        Bytes oversize ((size_t) platform::MidiSocketBackend::maxFrameSize + 2);
+        for (size_t i = 0; i < oversize.size(); ++i)
+            oversize[i] = (Bytes { 0x90, 0x3C, 0x40 })[i % 3];
+
+        peer.write (Bytes { 0x04, 0x00, 0x00, 0x00, 0xF0, 0x01, 0x02, 0xF7, 0x00, 0x00, 0x00, 0x00 }, 3);
+        peer.write (Bytes { 0x02, 0x00, 0x10, 0x00 } + oversize + Bytes { 0x02, 0x00, 0x00, 0x00, 0xC0, 0x05 });
+        peer.write (Bytes { 0x03, 0x00, 0x00, 0x00, 0xF0, 0x03, 0xF7 }, 1);
+        ASSERT_TRUE (listener.waitFor ([&] { return listener.messages().size() >= 3; }));
+        EXPECT_EQ (listener.messages(), (std::vector<std::string> { "X:F0 01 02 F7", "S:C0 05", "X:F0 03 F7" }));
+
+        // The peer hangs up: like an unplugged device, sends fail and nothing more arrives.
+        auto probe = backend->openDestination (0, "probe");
+        ASSERT_NE (probe, nullptr);
+        listener.clear();
+        peer.hangUp();
+        ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('C') == 1; }));
+        EXPECT_FALSE (backend->isAvailable());
+        midi.send (dump.data(), (int) dump.size());
+        const std::atomic<bool> noCancel { false };
+        EXPECT_FALSE (probe->write (note.data(), note.size(), noCancel));
+        EXPECT_EQ (listener.count ('T'), 0);
+
+        // Opening a port connects again; a port of the lost connection stays dead.
+        midi.closeOutput();
+        midi.closeInput();
+        ASSERT_TRUE (midi.openOutput (0));
+        EXPECT_TRUE (backend->isAvailable());
+        ASSERT_TRUE (peer.accept());
+        EXPECT_FALSE (probe->write (note.data(), note.size(), noCancel));
+        midi.send (note.data(), (int) note.size());
+        EXPECT_EQ (peer.read (7), (Bytes { 0x03, 0x00, 0x00, 0x00, 0x90, 0x3C, 0x40 }));
+
+        ASSERT_TRUE (midi.openInput (0));
+        peer.write ({ 0x02, 0x00, 0x00, 0x00, 0xC0, 0x07 });
+        ASSERT_TRUE (listener.waitFor ([&] { return listener.messages().size() == 1; }));
+        EXPECT_EQ (listener.messages(), std::vector<std::string> { "S:C0 07" });
+    }
+
+    platform::MidiSystem::setBackend (nullptr);
+}
+
+TEST (MidiSocketBackendTest, SearchFindsTheSimulatorInAnotherProcess)
+{
+    TempFolder temp;
+    const auto socketPath = temp.folder.getChildFile ("midi");
+    const auto logFile = temp.folder.getChildFile ("received.bin");
+
+    juce::ChildProcess simulator;
+    ASSERT_TRUE (simulator.start (juce::StringArray { "python3", QZ_SOURCE_DIR "/tests/platform/MidiSocketPeer.py",
+                                                      socketPath.getFullPathName(), logFile.getFullPathName() }, 0));
+    for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (socketPath.exists()) << "the simulator did not start";
+
+    ScopedEnvironment socket (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName().toRawUTF8());
+    ScopedEnvironment name (platform::MidiSocketBackend::nameEnvironmentVariable, nullptr);
+    platform::MidiSystem::setBackend (nullptr);   // the next use makes the default choice
+    midiDeviceScanning = false;
 
     auto* manager = midi::MidiDeviceManager::getInstance();
+    ASSERT_EQ (platform::MidiSystem::getBackend()->getBackendName(), "socket");
+    EXPECT_TRUE (platform::MidiSystem::getBackend()->isAvailable());
+    EXPECT_EQ (CQRVMidi::getNumInputs(), 1);
+    EXPECT_EQ (CQRVMidi::getNumOutputs(), 1);
+    EXPECT_EQ (CQRVMidi::getInputName (0), "Socket MIDI - Socket MIDI");
+    EXPECT_EQ (CQRVMidi::getOutputName (0), "Socket MIDI - Socket MIDI");
+
     manager->setDeviceFamilyCode (0x151);
     EXPECT_FALSE (manager->openPorts());
     ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }));
+    EXPECT_TRUE (manager->wasDeviceFound());
     EXPECT_EQ (manager->getScanner().getFoundInputNumber(), 0);
-    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 1);
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), 0);
     ASSERT_TRUE (manager->openPorts());
 
-    // A dump goes out whole and comes back cut into small frames, reassembled.
+    // A dump goes out whole and comes back, cut anywhere on the way, as one message.
     RecordingListener listener;
     manager->getMidi().addListener (&listener);
-    Bytes dump { 0xF0, 0x7D, 0x30, 0x01, 0x51, 0x01, 0x40 };
-    for (int i = 0; i < 500; ++i)
-        dump.push_back ((uint8_t) (i & 0x7F));
-    dump.push_back (0xF7);
+    const Bytes dump = makeDump (500);
     manager->getMidi().send (dump.data(), (int) dump.size());
-    ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('X') == 1; }));
-    EXPECT_EQ (listener.messages(), std::vector<std::string> { "X:" + hex (dump) });
+    ASSERT_TRUE (listener.waitFor ([&] { return listener.messages().size() >= 2; }));
+    EXPECT_EQ (listener.messages(), (std::vector<std::string> { "X:" + hex (dump), "S:90 3C 40" }));
 
-    // The peer announces another port, then hangs up: both are setup changes.
-    const Bytes announce { 0xF0, 0x7D, 0x7F, 0x00, 0xF7 };
-    manager->getMidi().send (announce.data(), (int) announce.size());
-    ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('C') >= 1; }));
-    EXPECT_EQ (CQRVMidi::getInputName (2), "Late Device - Out");
-
+    // The simulator hangs up: a setup change, and the connection is gone.
     const Bytes hangUp { 0xF0, 0x7D, 0x7F, 0x01, 0xF7 };
     manager->getMidi().send (hangUp.data(), (int) hangUp.size());
-    ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('C') >= 2; }));
-    EXPECT_EQ (CQRVMidi::getNumInputs(), 0);
+    ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('C') >= 1; }));
     EXPECT_FALSE (platform::MidiSystem::getBackend()->isAvailable());
 
     manager->getMidi().removeListener (&listener);
     delete manager;
     platform::MidiSystem::setBackend (nullptr);
-    peer.waitForProcessToFinish (10000);
-    folder.deleteRecursively();
+    EXPECT_TRUE (simulator.waitForProcessToFinish (10000));
+
+    // Everything that crossed to the simulator: three frames and nothing else.
+    juce::MemoryBlock log;
+    ASSERT_TRUE (logFile.loadFileAsData (log));
+    const Bytes received ((const uint8_t*) log.getData(), (const uint8_t*) log.getData() + log.getSize());
+    EXPECT_EQ (received, frame (midi::MidiDeviceScanner::makeSearchRequest (0)) + frame (dump) + frame (hangUp));
 }

@@ -1,0 +1,241 @@
+#include "files/KeyboardMap.h"
+
+#include "files/ReadErrorCode.h"
+#include "files/ScalaTextReader.h"
+
+#include <cmath>
+
+namespace x40893_file
+{
+KeyboardMap keyboardMap;
+juce::String currentKeyboardMapFileName;
+
+bool KeyboardMap::findPosition (int key, int& position, int& period) const noexcept
+{
+    if (mapSize <= 0)
+        return false;
+
+    const int q = 60 - (int) middleNote + key;
+    if (q < 0)
+        return false; // a middle note above the key would reach before the first entry
+
+    position = q % mapSize;
+    period = q / mapSize;
+    return position < maxMappingEntries;
+}
+
+int KeyboardMap::getDegreeForKey (int key) const noexcept
+{
+    int position = 0, period = 0;
+    if (! findPosition (key, position, period))
+        return unmapped;
+
+    return mapping[position] < 0 ? unmapped : mapping[position];
+}
+
+namespace
+{
+using ScanResult = ScalaTextReader::ScanResult;
+
+// A note field: a MIDI note number, 0 to 127.
+bool scanNote (ScalaTextReader& reader, juce::uint8& note)
+{
+    int value = 0;
+    if (reader.scanInteger (value) != ScanResult::number || value > 127)
+        return false;
+
+    note = (juce::uint8) value;
+    return true;
+}
+
+// The reference frequency: digits with at most one point; "!" or another byte ends it once a
+// digit was read. The text may not end inside it.
+bool scanFrequency (ScalaTextReader& reader, float& frequency)
+{
+    float value = 0.0f;
+    float place = 0.1f;
+    bool pointSeen = false;
+    bool digitSeen = false;
+
+    for (;;)
+    {
+        const int byte = reader.readByte();
+        if (byte == ScalaTextReader::endOfText)
+            return false;
+
+        if (byte == ' ')
+            continue;
+
+        if (ScalaTextReader::isDigit (byte))
+        {
+            const auto digit = (float) (byte - '0');
+            if (pointSeen)
+            {
+                value += digit * place;
+                place /= 10.0f;
+            }
+            else
+            {
+                value = value * 10.0f + digit;
+            }
+
+            digitSeen = true;
+            continue;
+        }
+
+        if (byte == '.')
+        {
+            if (pointSeen)
+                return false;
+
+            pointSeen = true;
+            continue;
+        }
+
+        if (byte == '!')
+            reader.skipRestOfLine (byte);
+
+        if (digitSeen)
+        {
+            frequency = value;
+            return true;
+        }
+    }
+}
+
+// One mapping entry. Returns false once the text has ended; digitSeen tells whether the
+// entry holds a number.
+bool scanMappingEntry (ScalaTextReader& reader, int& value, bool& digitSeen)
+{
+    value = 0;
+    digitSeen = false;
+
+    for (;;)
+    {
+        const int byte = reader.readByte();
+        if (byte == ScalaTextReader::endOfText)
+            return false;
+
+        if (byte == ' ')
+            continue;
+
+        if (ScalaTextReader::isDigit (byte))
+        {
+            value = ScalaTextReader::appendDigit (value, byte - '0');
+            digitSeen = true;
+            continue;
+        }
+
+        if (byte == 'x' || byte == 'X')
+        {
+            reader.skipRestOfLine (byte);
+            return true;
+        }
+
+        if (byte == '!')
+            reader.skipRestOfLine (byte);
+
+        if (digitSeen)
+            return true;
+    }
+}
+
+bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
+{
+    map.mapSize = 0;
+    map.firstNote = 0;
+    map.lastNote = 0;
+    map.middleNote = 0;
+    map.referenceNote = 0;
+    map.referenceFrequency = 0.0f;
+    map.formalOctaveDegree = 0;
+
+    // A map larger than the stored entries could not be applied.
+    if (reader.scanInteger (map.mapSize) != ScanResult::number || map.mapSize > KeyboardMap::maxMappingEntries)
+        return false;
+
+    if (! scanNote (reader, map.firstNote) || ! scanNote (reader, map.lastNote) || ! scanNote (reader, map.middleNote))
+        return false;
+
+    if (reader.scanInteger (map.referenceNote, true) != ScanResult::number)
+        return false;
+
+    if (! scanFrequency (reader, map.referenceFrequency))
+        return false;
+
+    if (reader.scanInteger (map.formalOctaveDegree) != ScanResult::number)
+        return false;
+
+    if (map.mapSize == 0)
+    {
+        map.mapping[0] = 0;
+    }
+    else
+    {
+        int counted = 0;
+        for (int position = 0; position < map.mapSize; ++position)
+        {
+            int value = 0;
+            bool digitSeen = false;
+            const bool more = scanMappingEntry (reader, value, digitSeen);
+
+            if (digitSeen)
+            {
+                map.mapping[position] = value;
+                ++counted;
+            }
+
+            if (! more)
+                break;
+        }
+
+        if (counted < map.mapSize)
+            return false;
+    }
+
+    // In single precision, as the instrument's tunings were always computed.
+    map.referenceOffset = (69.0f - (float) map.referenceNote)
+                        + (std::log10 (map.referenceFrequency / 440.0f) * 12.0f) / 0.30103f;
+
+    // A frequency of zero has no pitch.
+    return std::isfinite (map.referenceOffset);
+}
+} // namespace
+
+int readScalaKeyboardMap (const juce::File& file)
+{
+    if (file.isDirectory())
+        return ReadErrorCode::OpenFile;
+
+    juce::FileInputStream stream (file);
+    if (stream.failedToOpen())
+        return ReadErrorCode::OpenFile;
+
+    // Parsed into a copy, so that a map that fails to read leaves the one in force untouched.
+    auto map = std::make_unique<KeyboardMap> (keyboardMap);
+    ScalaTextReader reader (stream);
+    if (! parseKeyboardMap (reader, *map))
+        return ReadErrorCode::FailedToImportMapData;
+
+    keyboardMap = *map;
+    currentKeyboardMapFileName = file.getFileName();
+    return ReadErrorCode::NoError;
+}
+
+void resetKeyboardMap()
+{
+    keyboardMap.mapSize = 0;
+    keyboardMap.firstNote = 0;
+    keyboardMap.lastNote = 127;
+    keyboardMap.middleNote = 60;
+    keyboardMap.referenceNote = 69;
+    keyboardMap.referenceFrequency = 440.0f;
+    keyboardMap.formalOctaveDegree = 12;
+    keyboardMap.referenceOffset = 0.0f;
+
+    for (int i = 0; i < 128; ++i)
+        keyboardMap.mapping[i] = i;
+
+    currentKeyboardMapFileName.clear();
+}
+} // namespace x40893_file

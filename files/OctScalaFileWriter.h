@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/TuneOctData.h"
+#include "files/FileWriter.h"
+
+namespace x40893_file
+{
+// The cents of entry 0 of the user octave last exported; the keyboard map written after the
+// scale file takes its reference from it.
+extern float octaveExportOffsetCents;
+
+// Exports the user octave that the tuning editor works on as a Scala scale file: 12 degrees in
+// cents above key 0, the last one the 1200-cent period, and the offset of key 0.
+class OctScalaFileWriter : public file::FileWriter
+{
+public:
+    // The target is kept for the writer interface; the export always takes the edited slot.
+    explicit OctScalaFileWriter (x40893_data::TuneOctData* target);
+    ~OctScalaFileWriter() override = default;
+
+    int write (const juce::File& file) override;
+
+private:
+    x40893_data::TuneOctData* target;
+
+    JUCE_DECLARE_NON_COPYABLE (OctScalaFileWriter)
+};
+} // namespace x40893_file

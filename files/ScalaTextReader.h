@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace x40893_file
+{
+// Reads the text of a Scala scale or keyboard-map file one byte at a time, as both parsers
+// expect: bytes 0x80 to 0xFF are passed over, a zero byte or the end of the stream ends the
+// text for good, and LF, CR LF and CR all end a line.
+class ScalaTextReader
+{
+public:
+    static constexpr int endOfText = -1;
+
+    explicit ScalaTextReader (juce::InputStream& source);
+    virtual ~ScalaTextReader() = default;
+
+    // The next byte below 0x80, or endOfText.
+    int readByte();
+
+    // Reads up to and including the end of the line the trigger byte stands in; when the
+    // trigger is itself a line end, only the LF of a CR LF pair is still taken.
+    void skipRestOfLine (int triggerByte);
+
+    enum class ScanResult
+    {
+        number,     // value holds the number
+        end,        // the text ended first
+        negative    // a "-" came before the first digit where no sign is allowed
+    };
+
+    // Spaces are passed over (also between digits); any other byte ends the line and then the
+    // number, once a digit was read. The value saturates at the largest int instead of
+    // wrapping. With allowSign a leading "-" makes the number negative.
+    ScanResult scanInteger (int& value, bool allowSign = false);
+
+    // value * 10 + digit, held at the largest int.
+    static int appendDigit (int value, int digit) noexcept;
+
+    static bool isDigit (int byte) noexcept { return byte >= '0' && byte <= '9'; }
+
+private:
+    juce::InputStream& source;
+    bool ended = false;
+    int pushedBack = endOfText;
+    bool hasPushedBack = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ScalaTextReader)
+};
+} // namespace x40893_file

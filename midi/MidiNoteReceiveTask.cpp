@@ -1,0 +1,128 @@
+#include "midi/MidiNoteReceiveTask.h"
+
+#include "midi/CQRVMidi.h"
+#include "midi/CQRVMidiMessage.h"
+
+namespace x40893_midi
+{
+
+std::array<std::uint16_t, MidiNoteReceiveTask::ringSize> MidiNoteReceiveTask::events {};
+std::atomic<std::uint16_t> MidiNoteReceiveTask::writeIndex { 0 };
+std::atomic<std::uint16_t> MidiNoteReceiveTask::readIndex { 0 };
+std::atomic<int> MidiNoteReceiveTask::droppedEvents { 0 };
+
+namespace
+{
+    constexpr std::uint16_t noteOnEvent = 0x9000;
+    constexpr std::uint16_t noteOffEvent = 0x8000;
+
+    std::uint16_t nextIndex (std::uint16_t i) noexcept
+    {
+        return (std::uint16_t) (i + 1 == MidiNoteReceiveTask::ringSize ? 0 : i + 1);
+    }
+}
+
+MidiNoteReceiveTask::MidiNoteReceiveTask (CQRVMidi* m)
+    : midi (m)
+{
+    // Cleared before listening starts, so the input thread never sees the indices move under it.
+    resetRing();
+
+    if (midi != nullptr)
+        midi->addListener (this);
+}
+
+MidiNoteReceiveTask::~MidiNoteReceiveTask()
+{
+    if (midi != nullptr)
+        midi->removeListener (this);
+
+    cancelPendingUpdate();
+}
+
+void MidiNoteReceiveTask::resetRing() noexcept
+{
+    readIndex.store (0, std::memory_order_release);
+    writeIndex.store (0, std::memory_order_release);
+    droppedEvents.store (0);
+}
+
+int MidiNoteReceiveTask::getNumQueuedEvents() noexcept
+{
+    const int w = writeIndex.load (std::memory_order_acquire);
+    const int r = readIndex.load (std::memory_order_acquire);
+    return (w - r + ringSize) % ringSize;
+}
+
+int MidiNoteReceiveTask::getNumDroppedEvents() noexcept
+{
+    return droppedEvents.load();
+}
+
+void MidiNoteReceiveTask::queueEvent (std::uint16_t event) noexcept
+{
+    const auto w = writeIndex.load (std::memory_order_relaxed);
+    const auto next = nextIndex (w);
+
+    // One entry stays free so that a full ring never looks empty; the tuning page needs only
+    // the latest state of a note, and the events already waiting are older.
+    if (next == readIndex.load (std::memory_order_acquire))
+    {
+        droppedEvents.fetch_add (1, std::memory_order_relaxed);
+        return;
+    }
+
+    events[w] = event;
+    writeIndex.store (next, std::memory_order_release);
+}
+
+void MidiNoteReceiveTask::onShortMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    if (message.getLength() < 3)
+        return;
+
+    const auto status = message[0] & 0xF0;
+    const auto note = (std::uint16_t) message[1];
+    std::uint16_t event;
+
+    if (status == 0x80)
+        event = (std::uint16_t) (noteOffEvent | note);
+    else if (status == 0x90)
+        event = (std::uint16_t) ((message[2] != 0 ? noteOnEvent : noteOffEvent) | note);
+    else
+        return;
+
+    queueEvent (event);
+    triggerAsyncUpdate();
+}
+
+void MidiNoteReceiveTask::handleAsyncUpdate()
+{
+    for (;;)
+    {
+        const auto r = readIndex.load (std::memory_order_relaxed);
+        if (r == writeIndex.load (std::memory_order_acquire))
+            break;
+
+        const auto event = events[r];
+        readIndex.store (nextIndex (r), std::memory_order_release);
+
+        const int n = event & 0x7F;
+        const int kind = (event >> 8) & 0xF0;
+        if (kind != 0x90 && kind != 0x80)
+            continue;
+
+        const std::uint8_t on = kind == 0x90 ? 1 : 0;
+
+        if (currentTuningSlot < 6)
+            pitchClassOnFlags[n % 12] = on;
+        else if (n >= displayedOctave * 12 && n < displayedOctave * 12 + 12)
+            pitchClassOnFlags[n % 12] = on;
+
+        noteOnFlags[n] = on;
+
+        callListeners ([n] (KbdGuidDisplayComponentListener& l) { l.noteStateChanged (n); });
+    }
+}
+
+} // namespace x40893_midi

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/ListenerHolder.h"
+#include "midi/CQRVMidiListener.h"
+#include "tuning_ui/TuningGlobals.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+class CQRVMidi;
+
+namespace x40893_midi
+{
+
+// Carries the notes played on the instrument (note on and off, any channel) from the port
+// layer's input thread to the message thread, where it updates the tuning page's note flags
+// and tells the listeners which note changed.
+//
+// The events travel through one ring of 512 16-bit entries with one writer (the input thread)
+// and one reader (the message thread) and no lock: each side publishes its index with a
+// release store after touching the entries and reads the other's with an acquire load. When
+// the ring is full the newest event is dropped, so unread events are never overwritten.
+class MidiNoteReceiveTask : public juce::AsyncUpdater,
+                            public CQRVMidiListener,
+                            public ListenerHolder<KbdGuidDisplayComponentListener>
+{
+public:
+    static constexpr int ringSize = 512;
+
+    // Empties the ring, then listens to the port layer (which may be null: nothing is heard).
+    explicit MidiNoteReceiveTask (CQRVMidi* midi);
+
+    // Stops listening (waiting for a delivery under way) and drops an update that has not run.
+    ~MidiNoteReceiveTask() override;
+
+    void handleAsyncUpdate() override;
+    void onShortMessage (CQRVMidi* sender, const CQRVMidiMessage& message) override;
+    void onSysExMessage (CQRVMidi*, const CQRVMidiMessage&) override {}
+
+    // Events queued and not yet taken by the message thread.
+    static int getNumQueuedEvents() noexcept;
+
+    // Events that did not fit because the ring was full.
+    static int getNumDroppedEvents() noexcept;
+
+protected:
+    CQRVMidi* const midi;
+
+private:
+    static void resetRing() noexcept;
+    static void queueEvent (std::uint16_t event) noexcept;
+
+    static std::array<std::uint16_t, ringSize> events;
+    static std::atomic<std::uint16_t> writeIndex;
+    static std::atomic<std::uint16_t> readIndex;
+    static std::atomic<int> droppedEvents;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiNoteReceiveTask)
+};
+
+} // namespace x40893_midi

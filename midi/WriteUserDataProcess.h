@@ -1,0 +1,39 @@
+#pragma once
+
+#include "midi/TransferProcess.h"
+#include "data/UserData.h"
+
+namespace x40893_midi
+{
+
+// Makes the instrument's user-unit slots match the model's: per module it first swaps the
+// units the instrument holds into the slots of their list positions, then clears the slots
+// shown empty and writes the units loaded from packages. The model's slots are changed in
+// place as the instrument confirms each step, so after a failure or a cancel they still say
+// where every unit is.
+class WriteUserDataProcess : public TransferProcess
+{
+public:
+    static constexpr int totalSlots = x40893_data::UserData::numOscSlots + x40893_data::UserData::numModFXSlots
+                                    + x40893_data::UserData::numDelFXSlots + x40893_data::UserData::numRevFXSlots;
+
+    explicit WriteUserDataProcess (x40893_data::UserData* userDataToWrite);
+
+    int run() override;
+    juce::String getTitle() override { return translate ("ConnectionWriteUserDataTitle"); }
+    bool isCancellable() override    { return true; }
+
+private:
+    template <typename Transmitter, typename SlotArray>
+    int writeModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount,
+                     int (*checkIndex) (int), bool cancelTestFirst);
+
+    bool stepDone();
+
+    x40893_data::UserData* userData;
+    int steps = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (WriteUserDataProcess)
+};
+
+} // namespace x40893_midi

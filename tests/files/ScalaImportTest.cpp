@@ -1,0 +1,485 @@
+#include "ScalaTestSupport.h"
+
+#include "files/ReadErrorCode.h"
+
+#include <limits>
+
+using namespace scalatest;
+using namespace x40893_file;
+
+namespace
+{
+TuningNote makeNote (int noteValue, int fraction)
+{
+    TuningNote note;
+    note.note = (juce::uint8) (noteValue & 0x7f);
+    note.setFraction (fraction);
+    return note;
+}
+
+// Twelve degrees 7 cents above equal temperament, the period a pure 2/1.
+std::string sharpTwelveText()
+{
+    std::string text = "! sharp.scl\n!\nSharp\n12\n!\n";
+    for (int i = 1; i < 12; ++i)
+        text += " " + std::to_string (i * 100 + 7) + ".0\n";
+    return text + " 2/1\n";
+}
+
+using ScalaImport = ScalaTest;
+} // namespace
+
+//==============================================================================
+TEST_F (ScalaImport, ReadsCentsRatiosAndWholeNumbers)
+{
+    currentTuningSlot = 0;
+    ASSERT_EQ (importScalaText ("!\n! comment with \xc3\xa4\n\n4\n 700.0\n 3/2 ! fifth\n2\n-100.0 cents\n"), 0);
+
+    EXPECT_EQ (scalaDegreeCount, 4);
+    EXPECT_FLOAT_EQ (scalaDegrees[0], 7.0f);
+    EXPECT_NEAR (scalaDegrees[1], 7.0195501f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (scalaDegrees[2], 12.0f);
+    EXPECT_FLOAT_EQ (scalaDegrees[3], -1.0f);
+
+    // A digit among trailing words starts the next degree.
+    ASSERT_EQ (importScalaText ("x\n2\n100.0 cents 3\n200.0\n"), 0);
+    EXPECT_FLOAT_EQ (scalaDegrees[0], 1.0f);
+    EXPECT_NEAR (scalaDegrees[1], 19.01955f, 1.0e-5f);
+}
+
+TEST_F (ScalaImport, EqualTemperamentWithoutAMapGivesEqualTemperament)
+{
+    juce::Random random (3);
+    actiontest::fillModel (random);
+
+    currentTuningSlot = 9;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    currentTuningSlot = 5;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+
+    const auto scale = scaleNotes (3);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (scale[(size_t) k], makeNote (k, 0)) << k;
+
+    const auto octave = octaveNotes (5);
+    for (int k = 0; k < 12; ++k)
+        ASSERT_EQ (octave[(size_t) k], makeNote (k, 0)) << k;
+}
+
+TEST_F (ScalaImport, DegreeCountsAtTheLimits)
+{
+    // Count 0: every entry [0, 0, 0].
+    currentTuningSlot = 6;
+    ASSERT_EQ (importScalaText ("empty\n0\n"), 0);
+    for (auto note : scaleNotes (0))
+        ASSERT_EQ (note, TuningNote {});
+
+    currentTuningSlot = 1;
+    ASSERT_EQ (importScalaText ("empty\n 0\n"), 0);
+    for (auto note : octaveNotes (1))
+        ASSERT_EQ (note, TuningNote {});
+
+    // More degrees declared than can be held: the first 512 are read and used.
+    std::string text = "many\n600\n";
+    for (int i = 1; i <= 512; ++i)
+        text += std::to_string (i) + ".0\n";
+    currentTuningSlot = 6;
+    ASSERT_EQ (importScalaText (text), 0);
+    EXPECT_EQ (scalaDegreeCount, 512);
+    const auto scale = scaleNotes (0);
+    EXPECT_EQ (scale[100].getScaleCents(), 100);
+    EXPECT_EQ (scale[127].getScaleCents(), 127);
+}
+
+TEST_F (ScalaImport, AShortScaleRepeatsItsPeriodOverTheOctave)
+{
+    currentTuningSlot = 2;
+    ASSERT_EQ (importScalaText ("5-tet\n5\n240.0\n480.0\n720.0\n960.0\n1200.0\n"), 0);
+
+    const auto octave = octaveNotes (2);
+    const int expected[] = { 0, 240, 480, 720, 960, 1200, 1440, 1680, 1920, 2160, 2349, 2349 }; // 2400 and up held at 23.49
+    for (int j = 0; j < 12; ++j)
+        EXPECT_EQ (octave[(size_t) j].getOctaveCents(), expected[j]) << j;
+
+    // Below -12.5 semitones an octave entry is held at -12.5: note -13 and half a semitone.
+    ASSERT_EQ (importScalaText ("down\n1\n-1300.0\n"), 0);
+    EXPECT_EQ (octaveNotes (2)[0], makeNote (0, 0));
+    EXPECT_EQ (octaveNotes (2)[1], makeNote (-13, 8192));
+    EXPECT_EQ (octaveNotes (2)[1].note, 0x73);
+}
+
+//==============================================================================
+struct RoundTripCase
+{
+    bool octave;
+    bool withMap;
+    const char* lineEnd;
+};
+
+class ScalaRoundTrip : public ScalaTest, public testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P (ScalaRoundTrip, ExportThenImportGivesBackEveryEntrysWholeCents)
+{
+    const auto& param = GetParam();
+    juce::Random random ((param.octave ? 100 : 200) + (param.withMap ? 10 : 20) + (int) std::strlen (param.lineEnd));
+    const int slot = 2;
+    const int size = param.octave ? 12 : 128;
+    currentTuningSlot = (std::uint8_t) (param.octave ? slot : 6 + slot);
+
+    // Entry 0 lowest, so that the degrees above it stay within what a slot holds.
+    std::vector<int> cents;
+    for (int k = 0; k < size; ++k)
+    {
+        if (param.octave)
+        {
+            const int note = k == 0 ? -2 + random.nextInt (4) : -10 + random.nextInt (31);
+            actiontest::library().tuneOcts[slot].setNote (k, makeNote (note, random.nextInt (16384)));
+            cents.push_back (actiontest::library().tuneOcts[slot].getNote (k).getOctaveCents());
+        }
+        else
+        {
+            const int note = k == 0 ? random.nextInt (11) : 11 + random.nextInt (116);
+            actiontest::library().tuneScales[slot].setNote (k, makeNote (note, random.nextInt (16384)));
+            cents.push_back (actiontest::library().tuneScales[slot].getNote (k).getScaleCents());
+        }
+    }
+
+    testing::internal::CaptureStdout();
+    if (param.octave)
+        ASSERT_EQ (OctScalaFileWriter (nullptr).write (tmp / "t.scl"), 0);
+    else
+        ASSERT_EQ (ScaleScalaFileWriter (nullptr).write (tmp / "t.scl"), 0);
+
+    const auto offset = param.octave ? octaveExportOffsetCents : scaleExportOffsetCents;
+    ASSERT_EQ (offset, (float) cents[0]);
+
+    if (param.withMap)
+    {
+        TextScalaFileWriter mapWriter;
+        mapWriter.addMapEntry ("map", bytesOf (exportedMapText (size, offset)));
+        ASSERT_EQ (mapWriter.writeMapFile (tmp / "t.kbm"), 0);
+    }
+    testing::internal::GetCapturedStdout();
+
+    writeBytes (tmp / "t.scl", withLineEnds (contentsOf (tmp / "t.scl"), param.lineEnd));
+    if (param.withMap)
+    {
+        writeBytes (tmp / "t.kbm", withLineEnds (contentsOf (tmp / "t.kbm"), param.lineEnd));
+        ASSERT_EQ (readScalaKeyboardMap (tmp / "t.kbm"), 0);
+        EXPECT_EQ (currentKeyboardMapFileName, "t.kbm");
+    }
+
+    // Something else in the slot, so that the import has to bring every entry back.
+    if (param.octave)
+        actiontest::library().tuneOcts[slot].resetToDefault();
+    else
+        actiontest::library().tuneScales[slot].resetToDefault();
+
+    ASSERT_EQ (importScala (tmp / "t.scl"), 0);
+    EXPECT_EQ (scalaDegreeCount, size);
+
+    for (int k = 0; k < size; ++k)
+    {
+        const int imported = param.octave ? actiontest::library().tuneOcts[slot].getNote (k).getOctaveCents()
+                                          : actiontest::library().tuneScales[slot].getNote (k).getScaleCents();
+        // Without a map the file only knows the degrees above entry 0.
+        ASSERT_EQ (imported, param.withMap ? cents[(size_t) k] : cents[(size_t) k] - cents[0]) << "entry " << k;
+    }
+
+    if (param.withMap)
+        EXPECT_TRUE (keyboardMap.isInForceFor (size)); // the map fits and stays
+}
+
+INSTANTIATE_TEST_SUITE_P (AllForms, ScalaRoundTrip,
+                          testing::Values (RoundTripCase { false, false, "\r\n" }, RoundTripCase { false, false, "\n" }, RoundTripCase { false, false, "\r" },
+                                           RoundTripCase { false, true, "\r\n" }, RoundTripCase { false, true, "\n" }, RoundTripCase { false, true, "\r" },
+                                           RoundTripCase { true, false, "\r\n" }, RoundTripCase { true, false, "\n" }, RoundTripCase { true, false, "\r" },
+                                           RoundTripCase { true, true, "\r\n" }, RoundTripCase { true, true, "\n" }, RoundTripCase { true, true, "\r" }));
+
+//==============================================================================
+struct UndoCase
+{
+    bool octave;
+    bool withMap;
+};
+
+class ScalaImportUndo : public ScalaTest, public testing::WithParamInterface<UndoCase>
+{
+};
+
+TEST_P (ScalaImportUndo, IsOneUndoStepAndRedoGivesBackTheImport)
+{
+    const auto& param = GetParam();
+    juce::Random random (11);
+    actiontest::fillModel (random);
+    currentTuningSlot = (std::uint8_t) (param.octave ? 4 : 10);
+
+    if (param.withMap)
+        ASSERT_EQ (readMapText (mapText (12, 0, 127, 60, 12)), 0);
+
+    const auto before = actiontest::snapshotModel();
+    ASSERT_EQ (importScalaText (sharpTwelveText()), 0);
+    actiontest::ModelTest::deliverUndoManagerMessages();
+
+    EXPECT_TRUE (actiontest::editStatus().edited);
+    EXPECT_EQ (actiontest::undoManager().getUndoDescriptions(), juce::StringArray (param.octave ? "PasteTuneOct" : "PasteTuneScale"));
+
+    // Key 1 is 107 cents; in a scale key 61 too.
+    if (param.octave)
+        EXPECT_EQ (octaveNotes (4)[1].getOctaveCents(), 107);
+    else
+        EXPECT_EQ (scaleNotes (4)[61].getScaleCents(), 6107);
+
+    const auto after = actiontest::snapshotModel();
+    ASSERT_FALSE (after == before);
+
+    ASSERT_TRUE (actiontest::undoManager().undo());
+    EXPECT_TRUE (actiontest::sameModel (before, actiontest::snapshotModel()));
+    EXPECT_FALSE (actiontest::editStatus().edited);
+
+    // Something else in the buffer meanwhile must not leak into the redo.
+    std::memset (x40893_data::tuneScaleEditBuffer, 0x11, sizeof (x40893_data::tuneScaleEditBuffer));
+    std::memset (x40893_data::tuneOctEditBuffer, 0x11, sizeof (x40893_data::tuneOctEditBuffer));
+
+    ASSERT_TRUE (actiontest::undoManager().redo());
+    EXPECT_TRUE (actiontest::sameModel (after, actiontest::snapshotModel()));
+    EXPECT_TRUE (actiontest::editStatus().edited);
+}
+
+INSTANTIATE_TEST_SUITE_P (AllForms, ScalaImportUndo,
+                          testing::Values (UndoCase { false, false }, UndoCase { false, true }, UndoCase { true, false }, UndoCase { true, true }));
+
+//==============================================================================
+TEST_F (ScalaImport, MalformedScaleFilesChangeNothing)
+{
+    const std::string sixtyDigits (60, '9');
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        { "empty file", "" },
+        { "comments only", "! a\n!\n! b" },
+        { "no degree count", "! x\ndescription\n" },
+        { "negative count", "desc\n-5\n100.0\n200.0\n" },
+        { "huge count, few degrees", "desc\n99999999999999999999999\n100.0\n200.0\n" },
+        { "point and slash", "desc\n2\n1.5/2\n2/1\n" },
+        { "0/0", "desc\n1\n0/0\n" },
+        { "zero ratio", "desc\n1\n0\n" },
+        { "zero numerator", "desc\n1\n0/3\n" },
+        { "zero denominator", "desc\n1\n3/0\n" },
+        { "infinite ratio", "desc\n1\n" + sixtyDigits + "\n" },
+        { "infinite cents", "desc\n1\n" + sixtyDigits + ".5\n" },
+        { "second point", "desc\n1\n100..0\n" },
+        { "second sign", "desc\n1\n--100.0\n" },
+        { "sign after digits", "desc\n1\n100-\n" },
+        { "denominator running into a sign", "desc\n1\n3/2 5-limit\n" },
+        { "too few degrees", "desc\n12\n100.0\n200.0\n300.0\n400.0\n500.0\n" },
+        { "ends before the last degree", "desc\n3\n100.0\n! last one missing\n" },
+    };
+
+    juce::Random random (5);
+    actiontest::fillModel (random);
+    currentTuningSlot = 0;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText (7)), ReadErrorCode::NoError);
+
+    // A map that does not fit any of these scales: a failed import keeps it too.
+    ASSERT_EQ (readMapText (mapText (7, 0, 127, 60, 7), "seven.kbm"), 0);
+    const auto mapBefore = keyboardMap;
+    actiontest::undoManager().clearUndoHistory();
+    actiontest::editStatus().setEdited (false);
+
+    const auto model = actiontest::snapshotModel();
+    const auto degreesBefore = std::vector<float> (scalaDegrees, scalaDegrees + maxScalaDegrees);
+    juce::uint8 scaleBuffer[sizeof (x40893_data::tuneScaleEditBuffer)], octaveBuffer[sizeof (x40893_data::tuneOctEditBuffer)];
+    std::memcpy (scaleBuffer, x40893_data::tuneScaleEditBuffer, sizeof (scaleBuffer));
+    std::memcpy (octaveBuffer, x40893_data::tuneOctEditBuffer, sizeof (octaveBuffer));
+
+    for (const auto& c : cases)
+    {
+        for (auto slot : { 3, 8 })
+        {
+            SCOPED_TRACE (std::string (c.what) + (slot < 6 ? " (octave)" : " (scale)"));
+            currentTuningSlot = (std::uint8_t) slot;
+
+            EXPECT_EQ (importScalaText (c.text), ReadErrorCode::FailedToImportScalaData);
+            EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+            EXPECT_EQ (std::memcmp (scaleBuffer, x40893_data::tuneScaleEditBuffer, sizeof (scaleBuffer)), 0);
+            EXPECT_EQ (std::memcmp (octaveBuffer, x40893_data::tuneOctEditBuffer, sizeof (octaveBuffer)), 0);
+            EXPECT_FALSE (actiontest::undoManager().canUndo());
+            EXPECT_FALSE (actiontest::editStatus().edited);
+            EXPECT_EQ (scalaDegreeCount, 7);
+            EXPECT_TRUE (std::equal (degreesBefore.begin(), degreesBefore.end(), scalaDegrees));
+            EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
+            EXPECT_EQ (currentKeyboardMapFileName, "seven.kbm");
+        }
+    }
+
+    EXPECT_EQ (importScala (tmp / "no such file.scl"), ReadErrorCode::OpenFile);
+    EXPECT_EQ (importScala (tmp.folder), ReadErrorCode::OpenFile);
+    EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+}
+
+TEST_F (ScalaImport, AMappedDegreeBeyondTheScaleChangesNothing)
+{
+    juce::Random random (8);
+    actiontest::fillModel (random);
+    ASSERT_EQ (readMapText ("3\n0\n127\n60\n69\n440.0\n3\n0\n1\n3\n", "bad.kbm"), 0);
+    const auto mapBefore = keyboardMap;
+    const auto model = actiontest::snapshotModel();
+
+    for (auto slot : { 0, 11 })
+    {
+        currentTuningSlot = (std::uint8_t) slot;
+        EXPECT_EQ (importScalaText ("three\n3\n400.0\n700.0\n1200.0\n"), ReadErrorCode::FailedToImportScalaData);
+        EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+        EXPECT_FALSE (actiontest::undoManager().canUndo());
+        EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
+        EXPECT_EQ (currentKeyboardMapFileName, "bad.kbm");
+    }
+}
+
+//==============================================================================
+TEST_F (ScalaImport, MalformedKeyboardMapsKeepThePreviousMap)
+{
+    std::string tooLarge = "300\n0\n127\n60\n69\n440.0\n12\n";
+    for (int i = 0; i < 300; ++i)
+        tooLarge += std::to_string (i % 12) + "\n";
+
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        { "empty file", "" },
+        { "negative map size", "-12\n0\n127\n60\n69\n440.0\n12\n0\n" },
+        { "huge map size", "99999999999999999999\n0\n127\n60\n69\n440.0\n12\n0\n1\n" },
+        { "map larger than its array", tooLarge },
+        { "first note beyond 127", mapText (12, 200, 127, 60, 12) },
+        { "middle note beyond 127", mapText (12, 0, 127, 316, 12) },
+        { "negative middle note", "12\n0\n127\n-4\n69\n440.0\n12\n0\n" },
+        { "second point in the frequency", mapText (12, 0, 127, 60, 12, "440..0") },
+        { "frequency zero", mapText (12, 0, 127, 60, 12, "0.0") },
+        { "infinite frequency", mapText (12, 0, 127, 60, 12, std::string (60, '9')) },
+        { "ends in the frequency", "12\n0\n127\n60\n69\n440.0" },
+        { "ends before the formal octave", "12\n0\n127\n60\n69\n440.0\n" },
+        { "x in the mapping", "3\n0\n127\n60\n69\n440.0\n3\n0\nx\n2\n" },
+        { "too few entries", "12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n" },
+    };
+
+    ASSERT_EQ (readMapText (mapText (12, 10, 100, 62, 12), "good.kbm"), 0);
+    const auto mapBefore = keyboardMap;
+    const auto model = actiontest::snapshotModel();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (readMapText (c.text, "bad.kbm"), ReadErrorCode::FailedToImportMapData);
+        EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
+        EXPECT_EQ (currentKeyboardMapFileName, "good.kbm");
+    }
+
+    EXPECT_EQ (readScalaKeyboardMap (tmp / "none.kbm"), ReadErrorCode::OpenFile);
+    EXPECT_EQ (readScalaKeyboardMap (tmp.folder), ReadErrorCode::OpenFile);
+    EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
+    EXPECT_EQ (currentKeyboardMapFileName, "good.kbm");
+    EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+}
+
+TEST_F (ScalaImport, KeyboardMapFieldsAndComments)
+{
+    ASSERT_EQ (readMapText ("! size\r\n 5 ! five\r\n!\r\n1\r\n126\r\n 6 1\r\n-3\r\n 523.25 ! C\r\n12\r\n0\r\n 1 \r\n2\r\n3 ! three\r\n4\r\n", "f.kbm"), 0);
+    EXPECT_EQ (keyboardMap.mapSize, 5);
+    EXPECT_EQ (keyboardMap.firstNote, 1);
+    EXPECT_EQ (keyboardMap.lastNote, 126);
+    EXPECT_EQ (keyboardMap.middleNote, 61); // spaces between digits are passed over
+    EXPECT_EQ (keyboardMap.referenceNote, -3);
+    EXPECT_FLOAT_EQ (keyboardMap.referenceFrequency, 523.25f);
+    EXPECT_EQ (keyboardMap.formalOctaveDegree, 12);
+    EXPECT_EQ (keyboardMap.mapping[0], 0);
+    EXPECT_EQ (keyboardMap.mapping[4], 4);
+    EXPECT_NEAR (keyboardMap.referenceOffset, 75.0f, 1.0e-3f); // 69 - (-3), and 523.25 Hz is three semitones above 440
+    EXPECT_EQ (currentKeyboardMapFileName, "f.kbm");
+}
+
+TEST_F (ScalaImport, HugeButWellFormedNumbersSaturate)
+{
+    // A reference note far below any key puts every mapped key at the top; nothing wraps.
+    ASSERT_EQ (readMapText ("12\n0\n127\n60\n-99999999999999999999\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n"), 0);
+    EXPECT_EQ (keyboardMap.referenceNote, -std::numeric_limits<int>::max());
+    EXPECT_GT (keyboardMap.referenceOffset, 2.0e9f);
+
+    currentTuningSlot = 6;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    for (auto note : scaleNotes (0))
+        ASSERT_EQ (note.getScaleCents(), 12749);
+
+    resetKeyboardMap();
+    ASSERT_EQ (importScalaText ("big\n1\n99999999999999999999999/1\n"), 0);
+    EXPECT_EQ (scaleNotes (0)[1].getScaleCents(), 12749);
+}
+
+TEST_F (ScalaImport, KeysBeforeTheMapAreUnmapped)
+{
+    // Middle note 100: key k sits at map position k - 40, which does not exist below key 40.
+    ASSERT_EQ (readMapText (mapText (12, 0, 127, 100, 12)), 0);
+    currentTuningSlot = 6;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+
+    const auto scale = scaleNotes (0);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (scale[(size_t) k], k < 40 ? TuningNote {} : makeNote (k - 40, 0)) << k;
+
+    // An octave's keys all lie before such a map.
+    currentTuningSlot = 0;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    for (auto note : octaveNotes (0))
+        ASSERT_EQ (note, TuningNote {});
+
+    // Middle note 61: key 0 is unmapped, key j takes degree j - 1.
+    ASSERT_EQ (readMapText (mapText (12, 0, 127, 61, 12)), 0);
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    const auto octave = octaveNotes (0);
+    EXPECT_EQ (octave[0], TuningNote {});
+    for (int j = 1; j < 12; ++j)
+        EXPECT_EQ (octave[(size_t) j], makeNote (j - 1, 0)) << j;
+}
+
+TEST_F (ScalaImport, FirstAndLastNoteLimitAScale)
+{
+    ASSERT_EQ (readMapText (mapText (12, 21, 108, 60, 12)), 0);
+    currentTuningSlot = 7;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+
+    const auto scale = scaleNotes (1);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (scale[(size_t) k], (k < 21 || k > 108) ? TuningNote {} : makeNote (k, 0)) << k;
+}
+
+TEST_F (ScalaImport, AMapThatDoesNotFitIsDroppedAndAnEmptyMapAppliesNowhere)
+{
+    ASSERT_EQ (readMapText (mapText (7, 0, 127, 60, 7), "seven.kbm"), 0);
+    currentTuningSlot = 6;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+
+    EXPECT_TRUE (currentKeyboardMapFileName.isEmpty());
+    EXPECT_EQ (keyboardMap.mapSize, 0);
+    EXPECT_EQ (keyboardMap.lastNote, 127);
+    EXPECT_EQ (keyboardMap.middleNote, 60);
+    EXPECT_EQ (keyboardMap.referenceNote, 69);
+    EXPECT_EQ (keyboardMap.formalOctaveDegree, 12);
+    EXPECT_EQ (keyboardMap.mapping[127], 127);
+    const auto scale = scaleNotes (0);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (scale[(size_t) k], makeNote (k, 0)) << k;
+
+    // A map of size 0 reads, names its file and is never in force.
+    ASSERT_EQ (readMapText ("0\n0\n127\n60\n69\n440.0\n12\n", "none.kbm"), 0);
+    EXPECT_EQ (currentKeyboardMapFileName, "none.kbm");
+    EXPECT_FALSE (keyboardMap.isInForceFor (12));
+    ASSERT_EQ (importScalaText (sharpTwelveText()), 0);
+    EXPECT_EQ (scaleNotes (0)[1].getScaleCents(), 107);
+    EXPECT_EQ (currentKeyboardMapFileName, "none.kbm");
+}

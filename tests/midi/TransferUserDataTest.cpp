@@ -1,0 +1,233 @@
+#include "TransferTestSupport.h"
+
+#include "midi/ReceiveUserDataProcess.h"
+#include "midi/WriteUserDataProcess.h"
+
+using namespace qztransfertest;
+using S = qztest::SimulatedInstrument;
+
+namespace
+{
+class TransferUserData : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (bench.portsOpen); }
+
+    int run (midi::MidiCommunicationProcess& process)
+    {
+        ProcessRunner runner (process);
+        return runner.runToEnd();
+    }
+
+    // The unit commands sent (swap, clear, dump), as text.
+    std::vector<std::string> unitCommands() const
+    {
+        std::vector<std::string> result;
+        for (auto& r : bench.getRequests())
+            if (r.size() > 9 && r[1] == 0x7D && (r[6] == 0x1E || r[6] == 0x1B || r[6] == 0x4A))
+                result.push_back (qzmiditest::hex (r.data() + 6, r[6] == 0x1E ? 4 : 3));
+        return result;
+    }
+
+    static std::vector<int> idsOf (const x40893_data::UserData& d, int module)
+    {
+        std::vector<int> ids;
+        auto add = [&] (const auto& slots, int count) { for (int i = 0; i < count; ++i) ids.push_back (unitIdOf (slots[(size_t) i])); };
+        switch (module)
+        {
+            case 4: add (d.userOscData, 16); break;
+            case 1: add (d.userModFXData, 16); break;
+            case 2: add (d.userDelFXData, 8); break;
+            default: add (d.userRevFXData, 8); break;
+        }
+        return ids;
+    }
+
+    InstrumentOnVirtualPorts bench;
+};
+} // namespace
+
+TEST_F (TransferUserData, ReceiveAsksEverySlotInModuleOrderAndRecordsWhatIsThere)
+{
+    bench.sim.setUnit (S::osc, 2, makeUnitRecord (12));
+    bench.sim.setUnit (S::delFx, 7, makeUnitRecord (57));
+
+    x40893_data::UserData target;
+    target.userOscData[16].slotIndex = 99;   // the spare is never written
+    x40893_midi::ReceiveUserDataProcess process (&target);
+    ASSERT_EQ (NoError, run (process));
+
+    std::vector<std::string> expected, asked;
+    for (auto [module, count] : { std::pair { 4, 16 }, { 1, 16 }, { 2, 8 }, { 3, 8 } })
+        for (int s = 0; s < count; ++s)
+            expected.push_back (qzmiditest::hex ({ 0x19, (uint8_t) module, (uint8_t) s }));
+    for (auto& r : bench.getRequests())
+        if (r[1] == 0x7D)
+            asked.push_back (qzmiditest::hex (r.data() + 6, 3));
+    EXPECT_EQ (expected, asked);
+
+    EXPECT_EQ (UserUnitSlotState::OnDevice, target.userOscData[2].state);
+    EXPECT_EQ (12, unitIdOf (target.userOscData[2]));
+    EXPECT_EQ (57, unitIdOf (target.userDelFXData[7]));
+    EXPECT_EQ (0u, target.userOscData[2].record.getSize());
+
+    int empty = 0;
+    auto check = [&] (const auto& slots, int count)
+    {
+        for (int p = 0; p < count; ++p)
+        {
+            EXPECT_EQ (p, slots[(size_t) p].slotIndex);
+            EXPECT_NE (UserUnitSlotState::Loaded, slots[(size_t) p].state);
+            if (slots[(size_t) p].state == UserUnitSlotState::Empty)
+            {
+                ++empty;
+                EXPECT_TRUE (slots[(size_t) p].header == UserUnitHeaderPrefix());
+            }
+        }
+    };
+    check (target.userOscData, 16);
+    check (target.userModFXData, 16);
+    check (target.userDelFXData, 8);
+    check (target.userRevFXData, 8);
+    EXPECT_EQ (46, empty);
+    EXPECT_EQ (99, target.userOscData[16].slotIndex);
+    EXPECT_FLOAT_EQ (1.0f, process.getProgress());
+}
+
+TEST_F (TransferUserData, WriteMovesClearsAndWritesUntilTheInstrumentMatchesTheLists)
+{
+    UserUnitScenario scenario (bench.sim);
+    x40893_midi::WriteUserDataProcess process (&scenario.model);
+    ASSERT_EQ (NoError, run (process));
+    EXPECT_EQ (UserUnitScenario::writeExchanges, bench.getNumExchanges());
+
+    for (auto& [module, ids] : UserUnitScenario::expectedUnits())
+    {
+        for (size_t slot = 0; slot < ids.size(); ++slot)
+            EXPECT_EQ (ids[slot], unitIdOnInstrument (bench.sim, module, (int) slot)) << "module " << module << " slot " << slot;
+        EXPECT_EQ (ids, idsOf (scenario.model, module)) << "module " << module;
+    }
+
+    // Every unit now stands in the instrument slot of its list position.
+    EXPECT_EQ ("", findModelMismatch (scenario.model, bench.sim));
+    for (int p = 0; p < 16; ++p)
+        if (scenario.model.userOscData[(size_t) p].state != UserUnitSlotState::Empty)
+            EXPECT_EQ (p, scenario.model.userOscData[(size_t) p].slotIndex);
+
+    // A written unit is on the instrument now and keeps its record.
+    const auto& written = scenario.model.userDelFXData[5];
+    EXPECT_EQ (UserUnitSlotState::OnDevice, written.state);
+    EXPECT_EQ (5, written.slotIndex);
+    EXPECT_EQ (makeUnitRecord (50).size(), written.record.getSize());
+
+    // Swaps first, highest position first; the rotated modulation list takes two swaps.
+    const auto commands = unitCommands();
+    ASSERT_GE (commands.size(), 4u);
+    EXPECT_EQ ("1E 04 01 03", commands[0]);
+    EXPECT_EQ ("1E 04 00 01", commands[1]);
+    EXPECT_EQ ("1B 04 02", commands[2]);
+    EXPECT_EQ ("4A 04 04", commands[3]);
+    EXPECT_NE (std::find (commands.begin(), commands.end(), "1E 01 00 02"), commands.end());
+    EXPECT_NE (std::find (commands.begin(), commands.end(), "1E 01 00 01"), commands.end());
+    EXPECT_FLOAT_EQ (1.0f, process.getProgress());
+}
+
+TEST_F (TransferUserData, WriteAfterAReceiveWithoutChangesOnlyClearsTheEmptySlots)
+{
+    bench.sim.setUnit (S::osc, 0, makeUnitRecord (1));
+    bench.sim.setUnit (S::revFx, 3, makeUnitRecord (2));
+
+    x40893_data::UserData model;
+    {
+        x40893_midi::ReceiveUserDataProcess receive (&model);
+        ASSERT_EQ (NoError, run (receive));
+    }
+    const int before = bench.getNumExchanges();
+
+    x40893_midi::WriteUserDataProcess write (&model);
+    ASSERT_EQ (NoError, run (write));
+
+    const auto commands = unitCommands();
+    EXPECT_EQ (46u, commands.size());
+    for (auto& c : commands)
+        EXPECT_EQ (0u, c.rfind ("1B", 0)) << c;
+    EXPECT_EQ (before + 1 + 46, bench.getNumExchanges());
+    EXPECT_EQ (1, unitIdOnInstrument (bench.sim, S::osc, 0));
+    EXPECT_EQ (2, unitIdOnInstrument (bench.sim, S::revFx, 3));
+}
+
+TEST_F (TransferUserData, ExchangedAndRotatedUnitsTakeOneSwapPerUnitOutOfPlace)
+{
+    using x40893_data::UserOscData;
+    for (int i = 0; i < 4; ++i)
+        bench.sim.setUnit (S::osc, i, makeUnitRecord (30 + i));
+
+    // Positions 0 and 3 exchanged ...
+    x40893_data::UserData model;
+    model.userOscData[0] = onDevice<UserOscData> (33, 3);
+    model.userOscData[1] = onDevice<UserOscData> (31, 1);
+    model.userOscData[2] = onDevice<UserOscData> (32, 2);
+    model.userOscData[3] = onDevice<UserOscData> (30, 0);
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        ASSERT_EQ (NoError, run (write));
+    }
+    ASSERT_EQ ("1E 04 00 03", unitCommands().at (0));
+    EXPECT_EQ ("1B 04 04", unitCommands().at (1));
+    EXPECT_EQ ((std::vector<int> { 33, 31, 32, 30 }),
+               (std::vector<int> { unitIdOnInstrument (bench.sim, S::osc, 0), unitIdOnInstrument (bench.sim, S::osc, 1),
+                                   unitIdOnInstrument (bench.sim, S::osc, 2), unitIdOnInstrument (bench.sim, S::osc, 3) }));
+
+    // ... then three rotated: positions 0, 1, 2 hold the units of instrument slots 1, 2, 0.
+    model.userOscData[0] = onDevice<UserOscData> (31, 1);
+    model.userOscData[1] = onDevice<UserOscData> (32, 2);
+    model.userOscData[2] = onDevice<UserOscData> (33, 0);
+    model.userOscData[3] = onDevice<UserOscData> (30, 3);
+    const size_t already = unitCommands().size();
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        ASSERT_EQ (NoError, run (write));
+    }
+    const auto commands = unitCommands();
+    EXPECT_EQ ("1E 04 00 02", commands.at (already));
+    EXPECT_EQ ("1E 04 00 01", commands.at (already + 1));
+    EXPECT_EQ ("1B 04 04", commands.at (already + 2));
+    EXPECT_EQ (31, unitIdOnInstrument (bench.sim, S::osc, 0));
+    EXPECT_EQ (32, unitIdOnInstrument (bench.sim, S::osc, 1));
+    EXPECT_EQ (33, unitIdOnInstrument (bench.sim, S::osc, 2));
+}
+
+// A write that stops between two swaps: the unit that the first swap displaced is recorded
+// where the instrument put it, so a later write neither swaps the wrong units nor clears a
+// unit the user kept.
+TEST (TransferUserDataStopped, AWriteStoppedBetweenSwapsLeavesTheModelTrueToTheInstrument)
+{
+    // Exchange 2 is the second oscillator swap; exchange 16 the second modulation swap.
+    for (auto f : { Fault::nak, Fault::silent, Fault::cancel, Fault::unitError })
+    {
+        for (int exchange : { 2, 16 })
+        {
+            SCOPED_TRACE (std::string (faultName (f)) + " at exchange " + std::to_string (exchange));
+            InstrumentOnVirtualPorts bench;
+            ASSERT_TRUE (bench.portsOpen);
+            UserUnitScenario scenario (bench.sim);
+
+            {
+                x40893_midi::WriteUserDataProcess write (&scenario.model);
+                ProcessRunner runner (write);
+                bench.setFault (exchange, f, &runner);
+                EXPECT_NE (NoError, runner.runToEnd());
+                ASSERT_EQ (exchange + 1, bench.getNumExchanges());
+                EXPECT_EQ ("", findModelMismatch (scenario.model, bench.sim));
+            }
+
+            bench.setFault (-1, Fault::none);
+            x40893_midi::WriteUserDataProcess again (&scenario.model);
+            ProcessRunner runner (again);
+            ASSERT_EQ (NoError, runner.runToEnd());
+            for (auto& [module, ids] : UserUnitScenario::expectedUnits())
+                for (size_t slot = 0; slot < ids.size(); ++slot)
+                    EXPECT_EQ (ids[slot], unitIdOnInstrument (bench.sim, module, (int) slot)) << "module " << module << " slot " << slot;
+        }
+    }
+}
