@@ -90,7 +90,7 @@ public:
                 if (threadShouldExit() || ! hasPendingData)
                 {
                     loopActive = false;
-                    return;
+                    break;
                 }
 
                 hasPendingData = false;
@@ -101,6 +101,8 @@ public:
             if (! send (sendingData))
                 triggerAsyncUpdate();
         }
+
+        threadEnding();
     }
 
     void handleAsyncUpdate() override {}
@@ -111,6 +113,9 @@ protected:
 
     // Copies the fields that travel to the instrument; the others keep their initial contents.
     virtual void copyTravellingFields (const ValueType& from, ValueType& to) = 0;
+
+    // Called on the sender's thread after it has decided to end, just before it does.
+    virtual void threadEnding() {}
 
 private:
     std::atomic<bool> hasPendingData { false };

@@ -51,11 +51,10 @@ public:
     // Closes every device of the current search, also a set with only inputs or only outputs.
     void closeDevices();
 
-    // The found state may be read on any thread.
-
     // One whole incoming message from the input with that device number (MIDI thread).
     void handleIncomingMidiMessage (int inputNumber, const unsigned char* bytes, int length);
 
+    // The found state may be read on any thread.
     bool wasFound() const noexcept          { return found; }
     int getFoundInputNumber() const noexcept  { return foundInput; }
     int getFoundOutputNumber() const noexcept { return foundOutput; }

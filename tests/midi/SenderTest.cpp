@@ -70,6 +70,7 @@ public:
     }
 
     Gate* gate = nullptr;                   // holds the first send when set
+    Gate* endGate = nullptr;                // holds the first thread that is about to end
     std::function<bool (int)> succeeds;     // the outcome of a send; success when unset
 
 protected:
@@ -87,6 +88,12 @@ protected:
     }
 
     void copyTravellingFields (const int& from, int& to) override { to = from; }
+
+    void threadEnding() override
+    {
+        if (auto* g = std::exchange (endGate, nullptr))
+            g->arriveAndWait();
+    }
 
 private:
     mutable std::mutex lock;
@@ -125,7 +132,28 @@ TEST (Sender, AnIdleSenderStartsAThreadForEachBurst)
     EXPECT_EQ ((std::vector<int> { 1, 1 }), sender.getSent());
 }
 
-TEST (Sender, TheNewestValueIsSentEvenWhenItArrivesAsTheThreadEnds)
+TEST (Sender, AValueArrivingAsTheThreadEndsIsStillSent)
+{
+    Gate endGate;
+    NumberSender sender;
+    sender.endGate = &endGate;
+
+    sender.handOver (1);
+    ASSERT_TRUE (endGate.waitForArrivals (1));   // sent 1, found nothing pending, not yet gone
+
+    std::thread opener ([&]
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        endGate.open();
+    });
+    sender.handOver (2);
+    opener.join();
+
+    ASSERT_TRUE (sender.waitUntilIdle());
+    EXPECT_EQ ((std::vector<int> { 1, 2 }), sender.getSent());
+}
+
+TEST (Sender, TheNewestValueIsSentWhateverTheTiming)
 {
     // Hand-overs at every distance from the end of a send: some land while the thread is
     // deciding to end. Whatever the timing, the last value handed over is the last one sent.
