@@ -1,5 +1,6 @@
 #include "midi/ReceiveLibraryProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/GlobalDataReceiver.h"
 #include "midi/ProgramDataReceiver.h"
@@ -28,15 +29,15 @@ int ReceiveLibraryProcess::run()
 {
     start ("CommunicationProcessReceiveLibrary");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
     const int channel = inquiry.getChannel();
-    auto* midi = inquiry.getMidi();
+    auto* midi = inquiry.getPortLayer();
 
     {
-        ProgramDataReceiver receiver (midi, channel);
+        ConnectedTask<ProgramDataReceiver> receiver (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numPrograms; ++n)
         {
             if (cancelRequested())
@@ -54,7 +55,7 @@ int ReceiveLibraryProcess::run()
         return endCancelled();
 
     {
-        GlobalDataReceiver receiver (midi, channel);
+        ConnectedTask<GlobalDataReceiver> receiver (midi, channel);
         if (const int c = receiver.receive())
             return fail (c);
 
@@ -72,7 +73,7 @@ int ReceiveLibraryProcess::run()
     }
 
     {
-        TuneScaleDataReceiver receiver (midi, channel);
+        ConnectedTask<TuneScaleDataReceiver> receiver (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneScales; ++n)
         {
             if (cancelRequested())
@@ -94,7 +95,7 @@ int ReceiveLibraryProcess::run()
     setProgress (1.0f);
 
     {
-        TuneOctDataReceiver receiver (midi, channel);
+        ConnectedTask<TuneOctDataReceiver> receiver (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneOcts; ++n)
         {
             if (cancelRequested())

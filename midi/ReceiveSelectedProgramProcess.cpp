@@ -1,5 +1,6 @@
 #include "midi/ReceiveSelectedProgramProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/ProgramDataReceiver.h"
 
@@ -17,11 +18,11 @@ int ReceiveSelectedProgramProcess::run()
 {
     start ("CommunicationProcessReceiveSelectedProgram");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ProgramDataReceiver receiver (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<ProgramDataReceiver> receiver (inquiry.getPortLayer(), inquiry.getChannel());
     const int count = (int) programNumbers->size();
 
     for (int i = 0; i < count; ++i)

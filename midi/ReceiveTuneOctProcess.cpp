@@ -1,5 +1,6 @@
 #include "midi/ReceiveTuneOctProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneOctDataReceiver.h"
 
@@ -16,11 +17,11 @@ ReceiveTuneOctProcess::ReceiveTuneOctProcess (int number, x40893_data::TuneOctDa
 
 int ReceiveTuneOctProcess::run()
 {
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    TuneOctDataReceiver receiver (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<TuneOctDataReceiver> receiver (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = receiver.receive (octaveNumber))
         return fail (c);
 

@@ -1,5 +1,6 @@
 #include "midi/ReceiveTuneScaleProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneScaleDataReceiver.h"
 
@@ -16,11 +17,11 @@ ReceiveTuneScaleProcess::ReceiveTuneScaleProcess (int number, x40893_data::TuneS
 
 int ReceiveTuneScaleProcess::run()
 {
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    TuneScaleDataReceiver receiver (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<TuneScaleDataReceiver> receiver (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = receiver.receive (scaleNumber))
         return fail (c);
 

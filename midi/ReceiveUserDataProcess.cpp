@@ -1,5 +1,6 @@
 #include "midi/ReceiveUserDataProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/UserDelFXDataReceiver.h"
 #include "midi/UserModFXDataReceiver.h"
@@ -25,7 +26,7 @@ bool ReceiveUserDataProcess::stepDone()
 template <typename Receiver, typename SlotArray>
 int ReceiveUserDataProcess::receiveModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount)
 {
-    Receiver receiver (midi, channel);
+    ConnectedTask<Receiver> receiver (midi, channel);
 
     for (int s = 0; s < slotCount; ++s)
     {
@@ -46,11 +47,11 @@ int ReceiveUserDataProcess::run()
     steps = 0;
     start ("CommunicationProcessReceiveUserData");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    auto* midi = inquiry.getMidi();
+    auto* midi = inquiry.getPortLayer();
     const int channel = inquiry.getChannel();
     using x40893_data::UserData;
 

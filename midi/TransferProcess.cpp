@@ -2,6 +2,7 @@
 
 #include "app/CQRVResource.h"
 #include "midi/CQRVMidi.h"
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiCommunicationError.h"
 #include "midi/MidiDeviceManager.h"
@@ -32,9 +33,9 @@ void TransferProcess::start (const char* statusKey)
     setDetailMessage ({});
 }
 
-int TransferProcess::inquire (DeviceInquiry& inquiry)
+int TransferProcess::inquire (ConnectedTask<DeviceInquiry>& inquiry)
 {
-    auto* midi = inquiry.getMidi();
+    auto* midi = inquiry.getPortLayer();
     if (midi == nullptr || ! midi->isOutputOpen())
         return ErrorTimeout;
 

@@ -1,6 +1,7 @@
 #include "midi/TransmitCurrentProgramProcess.h"
 
 #include "midi/CurrentProgramTransmitter.h"
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 
 namespace x40893_midi
@@ -16,11 +17,11 @@ int TransmitCurrentProgramProcess::run()
 {
     start ("CommunicationProcessTransmitCurrentProgram");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    CurrentProgramTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<CurrentProgramTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = transmitter.transmit (*program))
         return fail (c);
 

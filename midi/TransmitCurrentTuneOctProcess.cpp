@@ -1,6 +1,7 @@
 #include "midi/TransmitCurrentTuneOctProcess.h"
 
 #include "midi/CurrentTuneOctTransmitter.h"
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 
 namespace x40893_midi
@@ -16,11 +17,11 @@ int TransmitCurrentTuneOctProcess::run()
 {
     start ("CommunicationProcessTransmitCurrentTuneOct");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    CurrentTuneOctTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<CurrentTuneOctTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = transmitter.transmit (*octave))
         return fail (c);
 

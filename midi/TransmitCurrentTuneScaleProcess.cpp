@@ -1,6 +1,7 @@
 #include "midi/TransmitCurrentTuneScaleProcess.h"
 
 #include "midi/CurrentTuneScaleTransmitter.h"
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 
 namespace x40893_midi
@@ -16,11 +17,11 @@ int TransmitCurrentTuneScaleProcess::run()
 {
     start ("CommunicationProcessTransmitCurrentTuneScale");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    CurrentTuneScaleTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<CurrentTuneScaleTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = transmitter.transmit (*scale))
         return fail (c);
 

@@ -1,5 +1,6 @@
 #include "midi/TransmitTuneOctProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneOctDataTransmitter.h"
 
@@ -14,11 +15,11 @@ TransmitTuneOctProcess::TransmitTuneOctProcess (int number, const x40893_data::T
 
 int TransmitTuneOctProcess::run()
 {
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    TuneOctDataTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<TuneOctDataTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = transmitter.transmit (octaveNumber, *source))
         return fail (c);
 

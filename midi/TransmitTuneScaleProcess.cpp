@@ -1,5 +1,6 @@
 #include "midi/TransmitTuneScaleProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneScaleDataTransmitter.h"
 
@@ -14,11 +15,11 @@ TransmitTuneScaleProcess::TransmitTuneScaleProcess (int number, const x40893_dat
 
 int TransmitTuneScaleProcess::run()
 {
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    TuneScaleDataTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<TuneScaleDataTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
     if (const int c = transmitter.transmit (scaleNumber, *source))
         return fail (c);
 

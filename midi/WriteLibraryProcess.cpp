@@ -1,5 +1,6 @@
 #include "midi/WriteLibraryProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/GlobalDataReceiver.h"
 #include "midi/GlobalDataTransmitter.h"
@@ -26,15 +27,15 @@ int WriteLibraryProcess::run()
 {
     start ("CommunicationProcessWriteLibrary");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
     const int channel = inquiry.getChannel();
-    auto* midi = inquiry.getMidi();
+    auto* midi = inquiry.getPortLayer();
 
     {
-        ProgramDataTransmitter transmitter (midi, channel);
+        ConnectedTask<ProgramDataTransmitter> transmitter (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numPrograms; ++n)
         {
             if (cancelRequested())
@@ -48,7 +49,7 @@ int WriteLibraryProcess::run()
     }
 
     {
-        TuneScaleDataTransmitter transmitter (midi, channel);
+        ConnectedTask<TuneScaleDataTransmitter> transmitter (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneScales; ++n)
         {
             if (cancelRequested())
@@ -62,7 +63,7 @@ int WriteLibraryProcess::run()
     }
 
     {
-        TuneOctDataTransmitter transmitter (midi, channel);
+        ConnectedTask<TuneOctDataTransmitter> transmitter (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneOcts; ++n)
         {
             if (cancelRequested())
@@ -81,7 +82,7 @@ int WriteLibraryProcess::run()
     // Only the favourites change: every other global setting goes back as the instrument reported it.
     juce::MemoryBlock global (globalDataSize, true);
     {
-        GlobalDataReceiver receiver (midi, channel);
+        ConnectedTask<GlobalDataReceiver> receiver (midi, channel);
         if (const int c = receiver.receive())
             return fail (c);
 
@@ -102,7 +103,7 @@ int WriteLibraryProcess::run()
     }
 
     {
-        GlobalDataTransmitter transmitter (midi, channel);
+        ConnectedTask<GlobalDataTransmitter> transmitter (midi, channel);
         if (const int c = transmitter.transmit (global))
             return fail (c);
     }

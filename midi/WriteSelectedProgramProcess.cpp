@@ -1,5 +1,6 @@
 #include "midi/WriteSelectedProgramProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/ProgramDataTransmitter.h"
 
@@ -17,11 +18,11 @@ int WriteSelectedProgramProcess::run()
 {
     start ("CommunicationProcessWriteSelectedProgram");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ProgramDataTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
+    ConnectedTask<ProgramDataTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
     const int count = (int) programNumbers->size();
 
     for (int i = 0; i < count; ++i)

@@ -1,5 +1,6 @@
 #include "midi/WriteUserDataProcess.h"
 
+#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/UserDelFXDataTransmitter.h"
 #include "midi/UserModFXDataTransmitter.h"
@@ -26,7 +27,7 @@ template <typename Transmitter, typename SlotArray>
 int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount,
                                        int (*checkIndex) (int), bool cancelTestFirst)
 {
-    Transmitter transmitter (midi, channel);
+    ConnectedTask<Transmitter> transmitter (midi, channel);
 
     if (cancelTestFirst && cancelRequested())
         return endCancelled();
@@ -102,11 +103,11 @@ int WriteUserDataProcess::run()
     steps = 0;
     start ("CommunicationProcessWriteUserData");
 
-    DeviceInquiry inquiry (getPortLayer());
+    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    auto* midi = inquiry.getMidi();
+    auto* midi = inquiry.getPortLayer();
     const int channel = inquiry.getChannel();
     using x40893_data::UserData;
 

@@ -85,9 +85,8 @@ TEST_F (CommunicationManager, ASuccessfulTransferReturnsZeroWithoutTheUser)
     EXPECT_EQ (0, std::memcmp (target.programs[499].binary, bench.sim.programs[499].data(), 1024));
 
     // The observers hear of both changes.
-    qzmiditest::pumpUntil ([&] { return ! observer.states.empty(); }, 2000);
-    ASSERT_FALSE (observer.states.empty());
-    EXPECT_FALSE (observer.states.back());
+    EXPECT_TRUE (qzmiditest::pumpUntil ([&] { return ! observer.states.empty() && ! observer.states.back(); }, 5000));
+    EXPECT_EQ (1, std::count (observer.states.begin(), observer.states.end(), true));
 }
 
 TEST_F (CommunicationManager, AFailedTransferReturnsOneOnceTheUserHasSeenIt)

@@ -210,6 +210,11 @@ std::vector<FaultCase> allCases()
     return cases;
 }
 
+void PrintTo (const FaultCase& c, std::ostream* os)
+{
+    *os << transferKinds()[(size_t) c.kind].name << " exchange " << c.exchange << " " << faultName (c.fault);
+}
+
 class TransferFault : public ::testing::TestWithParam<FaultCase> {};
 } // namespace
 

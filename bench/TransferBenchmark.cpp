@@ -1,0 +1,204 @@
+// How long receiving the whole library takes: against an instrument that answers at once
+// (what is left is the program's own cost per exchange), and against one whose replies take
+// as long as they would on a MIDI cable. Measures and prints only.
+//
+// Usage: qz_bench [--quick]
+
+#include "data/LibraryData.h"
+#include "midi/MidiCommunicationProcess.h"
+#include "midi/MidiDeviceManager.h"
+#include "midi/ReceiveLibraryProcess.h"
+#include "midi/ReceiveSelectedProgramProcess.h"
+#include "midi/SysExMessageBuilder.h"
+#include "platform/MidiSystem.h"
+#include "platform/MidiVirtualBackend.h"
+
+#include <juce_events/juce_events.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using x40893_midi::SysExMessageBuilder;
+
+namespace
+{
+constexpr int familyCode = 0x151;
+constexpr double midiBytesPerSecond = 3125.0;   // 31250 baud, 10 bits a byte
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1.0e-6;
+}
+
+// An instrument behind virtual ports. It answers the requests of a library receive, after
+// holding each reply back for as long as the cable would take when a rate is set.
+class BenchInstrument
+{
+public:
+    BenchInstrument()
+    {
+        for (int n = 0; n < x40893_data::LibraryData::numPrograms; ++n)
+            for (int i = 0; i < 1024; ++i)
+                programs[(size_t) n][(size_t) i] = (juce::uint8) (n * 5 + i * 3);
+        for (auto& s : scales)
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = (juce::uint8) (i & 0x7F);
+        for (auto& o : octaves)
+            for (size_t i = 0; i < o.size(); ++i)
+                o[i] = (juce::uint8) (i & 0x7F);
+
+        backend = std::make_shared<platform::MidiVirtualBackend>();
+        ports = backend->addInstrument ("parvoline qz", [this] (const std::vector<uint8_t>& m) { answer (m); });
+        platform::MidiSystem::setBackend (backend);
+    }
+
+    ~BenchInstrument() { platform::MidiSystem::setBackend (nullptr); }
+
+    double bytesPerSecond = 0.0;   // 0: at once
+    std::atomic<long long> replyBytes { 0 };
+    platform::MidiVirtualBackend::Instrument ports {};
+
+private:
+    void answer (const std::vector<uint8_t>& m)
+    {
+        SysExMessageBuilder::Message reply;
+
+        if (m.size() == 6 && m[1] == 0x7E)
+            reply = { 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x7D, familyCode & 0x7F, (familyCode >> 8) & 0x7F,
+                      0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7 };
+        else if (m.size() == 10 && m[6] == 0x1C)
+            reply = SysExMessageBuilder::makeProgramDump (0, familyCode, m[7] | (m[8] << 7),
+                                                          programs[(size_t) ((m[7] | (m[8] << 7)) % 500)].data());
+        else if (m.size() == 8 && m[6] == 0x0E)
+            reply = SysExMessageBuilder::makeGlobalDataDump (0, familyCode, global.data());
+        else if (m.size() == 9 && m[6] == 0x14)
+            reply = SysExMessageBuilder::makeScaleDump (0, familyCode, m[7], scales[(size_t) (m[7] % 6)].data());
+        else if (m.size() == 9 && m[6] == 0x15)
+            reply = SysExMessageBuilder::makeOctaveDump (0, familyCode, m[7], octaves[(size_t) (m[7] % 6)].data());
+        else
+            return;
+
+        if (bytesPerSecond > 0.0)
+            std::this_thread::sleep_for (std::chrono::duration<double> ((double) reply.size() / bytesPerSecond));
+
+        replyBytes += (long long) reply.size();
+        backend->deliver (ports.sourceIndex, std::vector<uint8_t> (reply.begin(), reply.end()));
+    }
+
+    std::shared_ptr<platform::MidiVirtualBackend> backend;
+    std::array<std::array<juce::uint8, 1024>, 500> programs {};
+    std::array<juce::uint8, 80> global {};
+    std::array<std::array<juce::uint8, 384>, 6> scales {};
+    std::array<std::array<juce::uint8, 36>, 6> octaves {};
+};
+
+class Runner : public juce::Thread
+{
+public:
+    explicit Runner (midi::MidiCommunicationProcess& p) : juce::Thread ("MidiCommunicationThread"), process (p) {}
+    ~Runner() override { stopThread (-1); }
+    void run() override { process.setThread (this); result = process.run(); }
+    int runToEnd() { startThread(); waitForThreadToExit (-1); return result; }
+
+    midi::MidiCommunicationProcess& process;
+    std::atomic<int> result { -1 };
+};
+
+struct Measurement
+{
+    int result;
+    double wall, cpu;
+    long long bytes;
+};
+
+Measurement measure (BenchInstrument& instrument, midi::MidiCommunicationProcess& process)
+{
+    instrument.replyBytes = 0;
+    const double cpuStart = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    Runner runner (process);
+    const int result = runner.runToEnd();
+    const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    return { result, wall, cpuSeconds() - cpuStart, instrument.replyBytes.load() };
+}
+
+void openPorts (BenchInstrument& instrument)
+{
+    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
+    manager->setDeviceFamilyCode (familyCode);
+    manager->setAutoScan (false);
+    manager->setPortNames (CQRVMidi::getInputName (instrument.ports.sourceIndex),
+                           CQRVMidi::getOutputName (instrument.ports.destinationIndex));
+    if (! manager->openPorts())
+        std::printf ("the virtual ports could not be opened\n");
+}
+
+constexpr int libraryExchanges = 1 + 500 + 1 + 6 + 6;
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const bool quick = argc > 1 && juce::String (argv[1]) == "--quick";
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    {
+        BenchInstrument instrument;
+        openPorts (instrument);
+
+        std::printf ("Receiving the whole library (%d exchanges)\n\n", libraryExchanges);
+        std::printf ("%-44s %9s %9s %12s\n", "instrument", "wall s", "cpu s", "per exch. us");
+
+        std::vector<Measurement> runs;
+        for (int i = 0; i < (quick ? 2 : 5); ++i)
+        {
+            x40893_data::LibraryData target;
+            x40893_midi::ReceiveLibraryProcess process (&target);
+            runs.push_back (measure (instrument, process));
+        }
+        std::sort (runs.begin(), runs.end(), [] (auto& a, auto& b) { return a.wall < b.wall; });
+        const auto& median = runs[(runs.size() - 1) / 2];
+        std::printf ("%-44s %9.3f %9.3f %12.1f%s\n", "answers at once (median run)", median.wall, median.cpu,
+                     median.wall * 1.0e6 / libraryExchanges, median.result == 0 ? "" : "  (failed)");
+
+        // At a pace scaled up from the cable's, so the run stays short; the time the replies
+        // spend on the wire is subtracted to show what the program adds.
+        const double scale = quick ? 256.0 : 64.0;
+        instrument.bytesPerSecond = midiBytesPerSecond * scale;
+        {
+            x40893_data::LibraryData target;
+            x40893_midi::ReceiveLibraryProcess process (&target);
+            const auto m = measure (instrument, process);
+            const double wire = (double) m.bytes / instrument.bytesPerSecond;
+            char label[64];
+            std::snprintf (label, sizeof (label), "paced at %.0f bytes/s (%gx the cable)", instrument.bytesPerSecond, scale);
+            std::printf ("%-44s %9.3f %9.3f %12.1f%s\n", label, m.wall, m.cpu,
+                         (m.wall - wire) * 1.0e6 / libraryExchanges, m.result == 0 ? "" : "  (failed)");
+            std::printf ("    replies %lld bytes: %.3f s on that wire, %.1f s on a real cable\n",
+                         m.bytes, wire, (double) m.bytes / midiBytesPerSecond);
+        }
+
+        // A few programs at the cable's own pace.
+        instrument.bytesPerSecond = midiBytesPerSecond;
+        {
+            const std::vector<int> numbers { 0, 1, 2, 3 };
+            x40893_data::LibraryData target;
+            x40893_midi::ReceiveSelectedProgramProcess process (&numbers, &target);
+            const auto m = measure (instrument, process);
+            const double wire = (double) m.bytes / midiBytesPerSecond;
+            std::printf ("%-44s %9.3f %9.3f %12.1f%s\n", "paced at 3125 bytes/s, 4 programs", m.wall, m.cpu,
+                         (m.wall - wire) * 1.0e6 / 5, m.result == 0 ? "" : "  (failed)");
+        }
+
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+    return 0;
+}

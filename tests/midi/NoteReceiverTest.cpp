@@ -1,0 +1,196 @@
+#include "CQRVMidiTestSupport.h"
+
+#include "midi/CQRVMidiMessage.h"
+#include "midi/MidiDeviceManager.h"
+#include "midi/MidiNoteReceiveTask.h"
+#include "midi/NoteOnOffReceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using x40893_midi::MidiNoteReceiveTask;
+
+namespace
+{
+struct NoteLog : public KbdGuidDisplayComponentListener
+{
+    void noteStateChanged (int noteNumber) override { notes.push_back (noteNumber); }
+    std::vector<int> notes;
+};
+
+class NoteReceiver : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::memset (noteOnFlags, 0, sizeof (noteOnFlags));
+        std::memset (pitchClassOnFlags, 0, sizeof (pitchClassOnFlags));
+        currentTuningSlot = 6;
+        displayedOctave = 5;
+        receiver.addListener (&log);
+    }
+
+    void TearDown() override
+    {
+        currentTuningSlot = 6;
+        displayedOctave = 5;
+    }
+
+    void play (std::vector<uint8_t> bytes)
+    {
+        receiver.onShortMessage (nullptr, CQRVMidiMessage (bytes.data(), (uint32_t) bytes.size()));
+    }
+
+    MidiNoteReceiveTask receiver { nullptr };
+    NoteLog log;
+};
+} // namespace
+
+TEST_F (NoteReceiver, NotesOfEveryChannelLightAndClearTheirKeys)
+{
+    struct Case { std::vector<uint8_t> message; int note; int flag; };
+    const std::vector<Case> cases {
+        { { 0x90, 60, 100 }, 60, 1 },
+        { { 0x80, 60, 64 }, 60, 0 },
+        { { 0x9F, 61, 1 }, 61, 1 },    // channel 16 counts like channel 1
+        { { 0x90, 61, 0 }, 61, 0 },    // note on with velocity 0 is a note off
+        { { 0x8F, 62, 0 }, 62, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        noteOnFlags[c.note] = (uint8_t) (1 - c.flag);
+        log.notes.clear();
+        play (c.message);
+        EXPECT_TRUE (receiver.isUpdatePending());
+        receiver.handleUpdateNowIfNeeded();
+        EXPECT_EQ (c.flag, noteOnFlags[c.note]) << qzmiditest::hex (c.message);
+        EXPECT_EQ (std::vector<int> { c.note }, log.notes);
+    }
+}
+
+TEST_F (NoteReceiver, OtherMessagesQueueNothing)
+{
+    const std::vector<std::vector<uint8_t>> others {
+        { 0xB0, 7, 100 }, { 0xE0, 0, 64 }, { 0xA0, 60, 10 }, { 0xD0, 10 }, { 0xC0, 5 }, { 0xF8 } };
+    for (auto& m : others)
+    {
+        play (m);
+        EXPECT_FALSE (receiver.isUpdatePending()) << qzmiditest::hex (m);
+        EXPECT_EQ (0, MidiNoteReceiveTask::getNumQueuedEvents());
+    }
+}
+
+TEST_F (NoteReceiver, PitchClassFollowsTheShownOctaveOfAScaleAndEveryNoteOfAnOctave)
+{
+    currentTuningSlot = 7;   // a user scale
+    displayedOctave = 5;
+    play ({ 0x90, 60, 100 });
+    play ({ 0x90, 72, 100 });
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (1, noteOnFlags[60]);
+    EXPECT_EQ (1, noteOnFlags[72]);
+    EXPECT_EQ (1, pitchClassOnFlags[0]);
+
+    play ({ 0x80, 72, 0 });   // outside the shown octave: the pitch class stays lit
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (1, pitchClassOnFlags[0]);
+
+    currentTuningSlot = 2;   // a user octave: any octave counts
+    displayedOctave = 0;
+    play ({ 0x90, 25, 100 });
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (1, pitchClassOnFlags[1]);
+}
+
+TEST_F (NoteReceiver, EveryEventIsToldInOrderNotOnlyTheLastState)
+{
+    play ({ 0x90, 60, 100 });
+    play ({ 0x80, 60, 0 });
+    play ({ 0x90, 60, 90 });
+    play ({ 0x90, 64, 90 });
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ ((std::vector<int> { 60, 60, 60, 64 }), log.notes);
+    EXPECT_EQ (1, noteOnFlags[60]);
+}
+
+TEST_F (NoteReceiver, ANewReceiverDropsWhatWasQueued)
+{
+    play ({ 0x90, 50, 100 });
+    EXPECT_EQ (1, MidiNoteReceiveTask::getNumQueuedEvents());
+
+    MidiNoteReceiveTask second (nullptr);
+    EXPECT_EQ (0, MidiNoteReceiveTask::getNumQueuedEvents());
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (0, noteOnFlags[50]);
+    EXPECT_TRUE (log.notes.empty());
+}
+
+TEST_F (NoteReceiver, AFullRingDropsTheNewestAndKeepsWhatIsUnread)
+{
+    const int capacity = MidiNoteReceiveTask::ringSize - 1;
+    for (int i = 0; i < capacity + 40; ++i)
+        play ({ 0x90, (uint8_t) (i % 128), (uint8_t) (i < capacity ? 100 : 0) });
+
+    EXPECT_EQ (capacity, MidiNoteReceiveTask::getNumQueuedEvents());
+    EXPECT_EQ (40, MidiNoteReceiveTask::getNumDroppedEvents());
+
+    receiver.handleUpdateNowIfNeeded();
+    ASSERT_EQ ((size_t) capacity, log.notes.size());
+    for (int i = 0; i < capacity; ++i)
+        ASSERT_EQ (i % 128, log.notes[(size_t) i]) << "event " << i;
+    EXPECT_EQ (1, noteOnFlags[0]);   // the dropped note offs did not reach the flags
+
+    // Room again once read.
+    play ({ 0x80, 0, 0 });
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (0, noteOnFlags[0]);
+}
+
+TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
+{
+    qzmiditest::ScopedVirtualMidi virt;
+    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
+    manager->setAutoScan (false);
+    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
+    ASSERT_TRUE (manager->openPorts());
+
+    std::memset (noteOnFlags, 0, sizeof (noteOnFlags));
+    NoteLog log;
+    {
+        x40893_midi::NoteOnOffReceiver receiver;
+        receiver.addListener (&log);
+        EXPECT_EQ (&manager->getMidi(), receiver.getMidi());
+
+        // The input thread writes while the message thread reads.
+        constexpr int rounds = 2000;
+        std::thread player ([&]
+        {
+            for (int i = 0; i < rounds; ++i)
+            {
+                virt.backend->deliver (ports.sourceIndex, { 0x93, (uint8_t) (i % 100), (uint8_t) (i % 2 == 0 ? 80 : 0) });
+                if (i % 64 == 0)
+                    std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+        });
+
+        std::atomic<bool> done { false };
+        std::thread watcher ([&] { player.join(); done = true; });
+        EXPECT_TRUE (qzmiditest::pumpUntil ([&] { return done.load(); }, 20000));
+        watcher.join();
+
+        // Read everything, so that the last note surely finds room.
+        receiver.handleUpdateNowIfNeeded();
+        virt.backend->deliver (ports.sourceIndex, { 0x90, 127, 1 });
+        EXPECT_TRUE (qzmiditest::pumpUntil ([&] { return noteOnFlags[127] == 1; }, 10000));
+
+        EXPECT_EQ (rounds + 1, (int) log.notes.size() + MidiNoteReceiveTask::getNumDroppedEvents());
+        receiver.removeListener (&log);
+    }
+
+    juce::DeletedAtShutdown::deleteAll();
+}

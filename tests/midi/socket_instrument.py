@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The instrument, simulated in a process of its own, on the far side of the MIDI socket.
+
+Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
+
+Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
+connected to), accepts one connection and answers the instrument's System Exclusive requests:
+the identity inquiry, program, global data, user scale and user octave requests, the dumps
+that write them (acknowledged), and unit slot status requests (every slot empty). With --dump
+it first writes what it holds to FILE: 500 programs of 1024 bytes, the 80-byte global data,
+6 scales of 384 bytes and 6 octaves of 36 bytes, in that order. With --rate it holds every
+reply back for as long as the reply takes on a cable of that speed. It ends when the
+connection closes.
+
+Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
+little-endian followed by its bytes.
+"""
+
+import argparse
+import os
+import socket
+import struct
+import time
+
+MAKER = 0x7D
+FAMILY = 0x151
+PROGRAMS, PROGRAM_SIZE, GLOBAL_SIZE, SCALE_SIZE, OCTAVE_SIZE, TUNINGS = 500, 1024, 80, 384, 36, 6
+
+
+def pack7(data):
+    out = bytearray()
+    for start in range(0, len(data), 7):
+        group = data[start:start + 7]
+        top = 0
+        for j, b in enumerate(group):
+            if b & 0x80:
+                top |= 1 << j
+        out.append(top)
+        out.extend(b & 0x7F for b in group)
+    return bytes(out)
+
+
+def unpack7(data, size):
+    out = bytearray()
+    pos = 0
+    while len(out) < size and pos < len(data):
+        top = data[pos]
+        pos += 1
+        for j in range(7):
+            if len(out) >= size or pos >= len(data):
+                break
+            out.append(data[pos] | (((top >> j) & 1) << 7))
+            pos += 1
+    return bytes(out)
+
+
+class Instrument:
+    def __init__(self, channel):
+        self.channel = channel
+        # Contents unlike the librarian's initial ones, with the top bit set often.
+        self.programs = [bytearray((n * 11 + i * 7 + (i >> 5)) & 0xFF for i in range(PROGRAM_SIZE))
+                         for n in range(PROGRAMS)]
+        self.global_data = bytearray((0xA0 + i) & 0xFF for i in range(GLOBAL_SIZE))
+        for k in range(16):
+            struct.pack_into("<H", self.global_data, 28 + 2 * k, (k * 29 + 3) % 500)
+        self.scales = [bytearray(((i // 3) if i % 3 == 0 else (n * 13 + i)) & 0x7F for i in range(SCALE_SIZE))
+                       for n in range(TUNINGS)]
+        self.octaves = [bytearray(((i // 3) if i % 3 == 0 else (n * 3 + i)) & 0x7F for i in range(OCTAVE_SIZE))
+                        for n in range(TUNINGS)]
+        self.current_program = bytearray(PROGRAM_SIZE)
+
+    def dump_to(self, path):
+        with open(path, "wb") as f:
+            for p in self.programs:
+                f.write(p)
+            f.write(self.global_data)
+            for s in self.scales:
+                f.write(s)
+            for o in self.octaves:
+                f.write(o)
+
+    def header(self, function):
+        return bytes([0xF0, MAKER, 0x30 | self.channel, 0x00, (FAMILY >> 8) & 0x7F, FAMILY & 0x7F, function])
+
+    def reply(self, function):
+        return self.header(function) + b"\x00\xf7"
+
+    def answer(self, m):
+        """The replies to one whole message (a list, possibly empty)."""
+        if len(m) < 6 or m[0] != 0xF0:
+            return []
+        if len(m) == 6 and m[1] == 0x7E and m[3] == 0x06 and m[4] == 0x01:
+            return [bytes([0xF0, 0x7E, self.channel, 0x06, 0x02, MAKER, FAMILY & 0x7F, (FAMILY >> 8) & 0x7F,
+                           0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7])]
+        if len(m) < 8 or m[1] != MAKER or (m[2] & 0xF0) != 0x30 or ((m[4] << 8) | m[5]) != FAMILY:
+            return []
+
+        fn = m[6]
+        if fn == 0x1C and len(m) == 10:
+            n = m[7] | (m[8] << 7)
+            if n >= PROGRAMS:
+                return [self.reply(0x24)]
+            return [self.header(0x4C) + bytes([m[7], m[8]]) + pack7(self.programs[n]) + b"\xf7"]
+        if fn == 0x0E and len(m) == 8:
+            return [self.header(0x51) + pack7(self.global_data) + b"\xf7"]
+        if fn in (0x14, 0x15) and len(m) == 9:
+            n = m[7]
+            if n >= TUNINGS:
+                return [self.reply(0x24)]
+            notes = self.scales[n] if fn == 0x14 else self.octaves[n]
+            return [self.header(0x44 if fn == 0x14 else 0x45) + bytes([n]) + bytes(notes) + b"\xf7"]
+        if fn == 0x19 and len(m) == 10:
+            return [self.header(0x49) + bytes([m[7], m[8]]) + b"\xf7"]
+        if fn == 0x4C and len(m) == 1181:
+            n = m[7] | (m[8] << 7)
+            if n < PROGRAMS:
+                self.programs[n] = bytearray(unpack7(m[9:-1], PROGRAM_SIZE))
+                return [self.reply(0x23)]
+            return [self.reply(0x24)]
+        if fn == 0x40 and len(m) == 1179:
+            self.current_program = bytearray(unpack7(m[7:-1], PROGRAM_SIZE))
+            return [self.reply(0x23)]
+        if fn in (0x44, 0x45) and len(m) == (393 if fn == 0x44 else 45):
+            n = m[7]
+            if n < TUNINGS:
+                (self.scales if fn == 0x44 else self.octaves)[n] = bytearray(m[8:-1])
+            return [self.reply(0x23)]
+        if fn == 0x51 and len(m) == 100:
+            self.global_data = bytearray(unpack7(m[7:-1], GLOBAL_SIZE))
+            return [self.reply(0x23)]
+        return []
+
+
+def frame(message):
+    return struct.pack("<I", len(message)) + message
+
+
+def read_exactly(conn, n):
+    data = bytearray()
+    while len(data) < n:
+        chunk = conn.recv(n - len(data))
+        if not chunk:
+            return None
+        data.extend(chunk)
+    return bytes(data)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("socket_path")
+    parser.add_argument("--dump")
+    parser.add_argument("--rate", type=float, default=0.0)
+    parser.add_argument("--channel", type=int, default=0)
+    args = parser.parse_args()
+
+    instrument = Instrument(args.channel & 0x0F)
+    if args.dump:
+        instrument.dump_to(args.dump)
+
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(args.socket_path + ".tmp")
+    os.rename(args.socket_path + ".tmp", args.socket_path)
+    server.listen(1)
+    server.settimeout(60)
+    try:
+        conn, _ = server.accept()
+    except socket.timeout:
+        os.unlink(args.socket_path)
+        return
+    server.close()
+    os.unlink(args.socket_path)
+
+    while True:
+        head = read_exactly(conn, 4)
+        if head is None:
+            break
+        (length,) = struct.unpack("<I", head)
+        message = read_exactly(conn, length) if length else b""
+        if message is None:
+            break
+        for reply in instrument.answer(message):
+            if args.rate > 0:
+                time.sleep(len(reply) / args.rate)
+            # Written in two pieces, so a frame may arrive split anywhere.
+            data = frame(reply)
+            half = len(data) // 2
+            conn.sendall(data[:half])
+            conn.sendall(data[half:])
+
+    conn.close()
+
+
+if __name__ == "__main__":
+    main()
