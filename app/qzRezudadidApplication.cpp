@@ -9,6 +9,7 @@
 #include "app/PreferencesDataChangeBroadcaster.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "midi/MidiDeviceManager.h"
 #include "ui/SelectedProgramStatus.h"
 #include "ui/SelectedUserDelFXStatus.h"
 #include "ui/SelectedUserModFXStatus.h"
@@ -19,6 +20,7 @@ namespace
 {
 constexpr int undoUnitLimit = 2000000;
 constexpr int undoMinTransactions = 20;
+constexpr int deviceFamilyCode = 0x151;
 } // namespace
 
 void initialiseApplicationData()
@@ -49,6 +51,9 @@ void initialiseApplicationData()
     application::ApplicationUndoManager::getInstance()->setMaxNumberOfStoredUnits (undoUnitLimit, undoMinTransactions);
 
     x40893_data::DataCenter::getInstance()->library.initialise();
+
+    midi::MidiDeviceManager::getInstance()->setDeviceFamilyCode (deviceFamilyCode);
+    x40893_application::ApplicationStartupProcess::applyMidiPortPreferences();
 }
 
 //==============================================================================
@@ -124,10 +129,19 @@ void qzRezudadidApplication::initialise (const juce::String&)
     initialiseApplicationData();
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
+
+    // In automatic mode this starts the device search, whose end opens the ports; otherwise
+    // the named ports open now and the start-up completes when the message loop runs.
+    auto* devices = midi::MidiDeviceManager::getInstance();
+    devices->openPorts();
+    if (! devices->isAutoScan())
+        startupProcess.triggerAsyncUpdate();
 }
 
 void qzRezudadidApplication::shutdown()
 {
+    midi::MidiDeviceManager::getInstance()->closePorts();
+
     // The window stores its bounds in the preferences, which are written after it.
     mainWindow = nullptr;
 }
@@ -136,6 +150,10 @@ void qzRezudadidApplication::systemRequestedQuit()
 {
     if (mainWindow != nullptr)
         mainWindow->toFront (true);
+
+    // The search holds the MIDI devices open; quitting waits until it has ended.
+    if (midiDeviceScanning)
+        return;
 
     quit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ApplicationStartupProcess.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -50,5 +52,6 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
 private:
+    x40893_application::ApplicationStartupProcess startupProcess;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -9,28 +9,40 @@ class Singleton
 public:
     virtual ~Singleton()
     {
-        if (instance() == static_cast<T*> (this))
-            instance() = nullptr;
+        // Compared through the base address noted at creation: the derived part is already
+        // gone here, so no cast to T may be made.
+        auto& s = slot();
+        if (s.base == this)
+            s = {};
     }
 
     static T* getInstance()
     {
-        auto& p = instance();
-        if (p == nullptr)
-            p = new T();
-        return p;
+        auto& s = slot();
+        if (s.instance == nullptr)
+        {
+            s.instance = new T();
+            s.base = s.instance;
+        }
+        return s.instance;
     }
 
-    static bool hasInstance() noexcept { return instance() != nullptr; }
+    static bool hasInstance() noexcept { return slot().instance != nullptr; }
 
 protected:
     Singleton() = default;
 
 private:
-    static T*& instance() noexcept
+    struct Slot
     {
-        static T* p = nullptr;
-        return p;
+        T* instance = nullptr;
+        const Singleton* base = nullptr;
+    };
+
+    static Slot& slot() noexcept
+    {
+        static Slot s;
+        return s;
     }
 
     Singleton (const Singleton&) = delete;

@@ -9,8 +9,9 @@ juce::File SafeFileWriter::makeTemporarySibling (const juce::File& destination)
     auto folder = destination.getParentDirectory();
     // Short enough to stay a valid name (255 bytes) beside any destination: cut by bytes, as
     // one character may take four of them.
+    const auto fileName = destination.getFileName();
     juce::String shortName;
-    for (auto p = destination.getFileName().getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = fileName.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto piece = juce::String::charToString (*p);
         if (shortName.getNumBytesAsUTF8() + piece.getNumBytesAsUTF8() > 60)
