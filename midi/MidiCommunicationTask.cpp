@@ -1,5 +1,6 @@
 #include "midi/MidiCommunicationTask.h"
 #include "midi/CQRVMidi.h"
+#include "midi/CQRVMidiMessage.h"
 #include "midi/MidiCommunicationError.h"
 #include "midi/MidiDeviceManager.h"
 
@@ -12,6 +13,12 @@ namespace x40893_midi
 namespace
 {
     std::atomic<ExchangeClock*> defaultClock { nullptr };
+
+    void queueMessage (midi::MidiMessageQueue& queue, const void* bytes, size_t length)
+    {
+        if (bytes != nullptr && length > 0)
+            queue.push (bytes, length);
+    }
 
     ExchangeClock& currentDefaultClock()
     {
@@ -30,14 +37,20 @@ MidiCommunicationTask::MidiCommunicationTask (CQRVMidi* m, int ch)
     : midi (m), channel (ch), clock (&currentDefaultClock())
 {
     if (midi != nullptr)
-        midi->addListener (this);
+        midi->addListener (&portListener);
 }
 
 MidiCommunicationTask::~MidiCommunicationTask()
 {
-    // Unregister first: no delivery may reach the queue while it goes away.
+    // Unregister first: removeListener waits for a delivery under way, so none can reach
+    // the queue while it goes away.
     if (midi != nullptr)
-        midi->removeListener (this);
+        midi->removeListener (&portListener);
+}
+
+void MidiCommunicationTask::PortListener::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    queueMessage (target, message.getData(), message.getLength());
 }
 
 void MidiCommunicationTask::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message)
@@ -47,8 +60,7 @@ void MidiCommunicationTask::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& me
 
 void MidiCommunicationTask::deliver (const void* bytes, size_t length)
 {
-    if (bytes != nullptr && length > 0)
-        queue.push (bytes, length);
+    queueMessage (queue, bytes, length);
 }
 
 int MidiCommunicationTask::getFamilyCode() const

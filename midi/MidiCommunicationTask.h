@@ -17,7 +17,11 @@ namespace x40893_midi
 // Base of every request/reply task: listens to the port layer for its whole life, keeps
 // the System Exclusive messages it receives, and makes one exchange at a time: send a
 // message, then wait (blocked, not polling) for the first reply of an awaited kind.
-class MidiCommunicationTask : public CQRVMidiListener
+//
+// The port layer calls its listeners on its own thread, so what it holds is a member that
+// only fills the queue, not the task itself: a task's type is still changing while a derived
+// part is built or taken down, and a call through it then would race with that.
+class MidiCommunicationTask
 {
 public:
     using Message = std::vector<juce::uint8>;
@@ -32,10 +36,10 @@ public:
 
     // midi may be null (nothing is heard or sent through a port layer then).
     MidiCommunicationTask (CQRVMidi* midi, int channel);
-    ~MidiCommunicationTask() override;
+    virtual ~MidiCommunicationTask();
 
-    void onShortMessage (CQRVMidi*, const CQRVMidiMessage&) override {}
-    void onSysExMessage (CQRVMidi* sender, const CQRVMidiMessage& message) override;
+    // Queues a System Exclusive message as the port layer hands it over.
+    void onSysExMessage (CQRVMidi* sender, const CQRVMidiMessage& message);
 
     // Queues a copy of one whole message, as a delivery from the port layer would.
     void deliver (const void* bytes, size_t length);
@@ -77,11 +81,24 @@ protected:
     AnalyzedInformation exchange (const Message& message, const std::vector<int>& kinds,
                                   int timeoutMs, int expectedNumber = -1);
 
-    CQRVMidi* midi;
+    CQRVMidi* const midi;
     int channel;
 
 private:
+    // What the port layer calls: its type is fixed for as long as it is registered, and it
+    // touches nothing but the queue, which is built before it and goes after it.
+    class PortListener final : public CQRVMidiListener
+    {
+    public:
+        explicit PortListener (midi::MidiMessageQueue& q) noexcept : target (q) {}
+        void onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message) override;
+
+    private:
+        midi::MidiMessageQueue& target;
+    };
+
     midi::MidiMessageQueue queue;
+    PortListener portListener { queue };
     ExchangeClock* clock;
     Outlet outlet;
     int familyCodeOverride = -1;

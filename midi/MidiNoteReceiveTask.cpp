@@ -29,13 +29,13 @@ MidiNoteReceiveTask::MidiNoteReceiveTask (CQRVMidi* m)
     resetRing();
 
     if (midi != nullptr)
-        midi->addListener (this);
+        midi->addListener (&portListener);
 }
 
 MidiNoteReceiveTask::~MidiNoteReceiveTask()
 {
     if (midi != nullptr)
-        midi->removeListener (this);
+        midi->removeListener (&portListener);
 
     cancelPendingUpdate();
 }
@@ -76,10 +76,10 @@ void MidiNoteReceiveTask::queueEvent (std::uint16_t event) noexcept
     writeIndex.store (next, std::memory_order_release);
 }
 
-void MidiNoteReceiveTask::onShortMessage (CQRVMidi*, const CQRVMidiMessage& message)
+bool MidiNoteReceiveTask::queueNote (const CQRVMidiMessage& message) noexcept
 {
     if (message.getLength() < 3)
-        return;
+        return false;
 
     const auto status = message[0] & 0xF0;
     const auto note = (std::uint16_t) message[1];
@@ -90,10 +90,22 @@ void MidiNoteReceiveTask::onShortMessage (CQRVMidi*, const CQRVMidiMessage& mess
     else if (status == 0x90)
         event = (std::uint16_t) ((message[2] != 0 ? noteOnEvent : noteOffEvent) | note);
     else
-        return;
+        return false;
 
     queueEvent (event);
-    triggerAsyncUpdate();
+    return true;
+}
+
+void MidiNoteReceiveTask::PortListener::onShortMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    if (queueNote (message))
+        updater.triggerAsyncUpdate();
+}
+
+void MidiNoteReceiveTask::onShortMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    if (queueNote (message))
+        triggerAsyncUpdate();
 }
 
 void MidiNoteReceiveTask::handleAsyncUpdate()

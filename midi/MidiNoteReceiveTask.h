@@ -23,8 +23,10 @@ namespace x40893_midi
 // and one reader (the message thread) and no lock: each side publishes its index with a
 // release store after touching the entries and reads the other's with an acquire load. When
 // the ring is full the newest event is dropped, so unread events are never overwritten.
+//
+// What the port layer calls is a member, not the task: a derived receiver changes the task's
+// type while it is built or taken down, and the input thread must not call through it then.
 class MidiNoteReceiveTask : public juce::AsyncUpdater,
-                            public CQRVMidiListener,
                             public ListenerHolder<KbdGuidDisplayComponentListener>
 {
 public:
@@ -37,8 +39,9 @@ public:
     ~MidiNoteReceiveTask() override;
 
     void handleAsyncUpdate() override;
-    void onShortMessage (CQRVMidi* sender, const CQRVMidiMessage& message) override;
-    void onSysExMessage (CQRVMidi*, const CQRVMidiMessage&) override {}
+
+    // Takes a message as the port layer hands it over; only note on and off count.
+    void onShortMessage (CQRVMidi* sender, const CQRVMidiMessage& message);
 
     // Events queued and not yet taken by the message thread.
     static int getNumQueuedEvents() noexcept;
@@ -50,8 +53,24 @@ protected:
     CQRVMidi* const midi;
 
 private:
+    // Fixed in type while registered; touches only the ring and the update trigger.
+    class PortListener final : public CQRVMidiListener
+    {
+    public:
+        explicit PortListener (juce::AsyncUpdater& u) noexcept : updater (u) {}
+        void onShortMessage (CQRVMidi*, const CQRVMidiMessage& message) override;
+
+    private:
+        juce::AsyncUpdater& updater;
+    };
+
     static void resetRing() noexcept;
     static void queueEvent (std::uint16_t event) noexcept;
+
+    // Queues the event of a note on or off; false for any other message.
+    static bool queueNote (const CQRVMidiMessage& message) noexcept;
+
+    PortListener portListener { *this };
 
     static std::array<std::uint16_t, ringSize> events;
     static std::atomic<std::uint16_t> writeIndex;

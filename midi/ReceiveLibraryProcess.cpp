@@ -1,6 +1,5 @@
 #include "midi/ReceiveLibraryProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/GlobalDataReceiver.h"
 #include "midi/ProgramDataReceiver.h"
@@ -29,15 +28,15 @@ int ReceiveLibraryProcess::run()
 {
     start ("CommunicationProcessReceiveLibrary");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
     const int channel = inquiry.getChannel();
-    auto* midi = inquiry.getPortLayer();
+    auto* midi = inquiry.getMidi();
 
     {
-        ConnectedTask<ProgramDataReceiver> receiver (midi, channel);
+        ProgramDataReceiver receiver (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numPrograms; ++n)
         {
             if (cancelRequested())
@@ -55,7 +54,7 @@ int ReceiveLibraryProcess::run()
         return endCancelled();
 
     {
-        ConnectedTask<GlobalDataReceiver> receiver (midi, channel);
+        GlobalDataReceiver receiver (midi, channel);
         if (const int c = receiver.receive())
             return fail (c);
 
@@ -73,7 +72,7 @@ int ReceiveLibraryProcess::run()
     }
 
     {
-        ConnectedTask<TuneScaleDataReceiver> receiver (midi, channel);
+        TuneScaleDataReceiver receiver (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneScales; ++n)
         {
             if (cancelRequested())
@@ -95,7 +94,7 @@ int ReceiveLibraryProcess::run()
     setProgress (1.0f);
 
     {
-        ConnectedTask<TuneOctDataReceiver> receiver (midi, channel);
+        TuneOctDataReceiver receiver (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneOcts; ++n)
         {
             if (cancelRequested())

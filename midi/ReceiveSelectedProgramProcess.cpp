@@ -1,6 +1,5 @@
 #include "midi/ReceiveSelectedProgramProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/ProgramDataReceiver.h"
 
@@ -18,11 +17,11 @@ int ReceiveSelectedProgramProcess::run()
 {
     start ("CommunicationProcessReceiveSelectedProgram");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<ProgramDataReceiver> receiver (inquiry.getPortLayer(), inquiry.getChannel());
+    ProgramDataReceiver receiver (inquiry.getMidi(), inquiry.getChannel());
     const int count = (int) programNumbers->size();
 
     for (int i = 0; i < count; ++i)

@@ -1,6 +1,5 @@
 #include "midi/ReceiveTuneOctProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneOctDataReceiver.h"
 
@@ -17,11 +16,11 @@ ReceiveTuneOctProcess::ReceiveTuneOctProcess (int number, x40893_data::TuneOctDa
 
 int ReceiveTuneOctProcess::run()
 {
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<TuneOctDataReceiver> receiver (inquiry.getPortLayer(), inquiry.getChannel());
+    TuneOctDataReceiver receiver (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = receiver.receive (octaveNumber))
         return fail (c);
 

@@ -1,6 +1,5 @@
 #include "midi/ReceiveTuneScaleProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneScaleDataReceiver.h"
 
@@ -17,11 +16,11 @@ ReceiveTuneScaleProcess::ReceiveTuneScaleProcess (int number, x40893_data::TuneS
 
 int ReceiveTuneScaleProcess::run()
 {
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<TuneScaleDataReceiver> receiver (inquiry.getPortLayer(), inquiry.getChannel());
+    TuneScaleDataReceiver receiver (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = receiver.receive (scaleNumber))
         return fail (c);
 

@@ -1,6 +1,5 @@
 #include "midi/ReceiveUserDataProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/UserDelFXDataReceiver.h"
 #include "midi/UserModFXDataReceiver.h"
@@ -26,7 +25,7 @@ bool ReceiveUserDataProcess::stepDone()
 template <typename Receiver, typename SlotArray>
 int ReceiveUserDataProcess::receiveModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount)
 {
-    ConnectedTask<Receiver> receiver (midi, channel);
+    Receiver receiver (midi, channel);
 
     for (int s = 0; s < slotCount; ++s)
     {
@@ -47,11 +46,11 @@ int ReceiveUserDataProcess::run()
     steps = 0;
     start ("CommunicationProcessReceiveUserData");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    auto* midi = inquiry.getPortLayer();
+    auto* midi = inquiry.getMidi();
     const int channel = inquiry.getChannel();
     using x40893_data::UserData;
 

@@ -2,7 +2,6 @@
 
 #include "app/CQRVResource.h"
 #include "midi/CQRVMidi.h"
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiCommunicationError.h"
 #include "midi/MidiDeviceManager.h"
@@ -33,9 +32,9 @@ void TransferProcess::start (const char* statusKey)
     setDetailMessage ({});
 }
 
-int TransferProcess::inquire (ConnectedTask<DeviceInquiry>& inquiry)
+int TransferProcess::inquire (DeviceInquiry& inquiry)
 {
-    auto* midi = inquiry.getPortLayer();
+    auto* midi = inquiry.getMidi();
     if (midi == nullptr || ! midi->isOutputOpen())
         return ErrorTimeout;
 

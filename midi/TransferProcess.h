@@ -8,7 +8,6 @@ namespace x40893_midi
 {
 
 class DeviceInquiry;
-template <typename Task> class ConnectedTask;
 
 // What every transfer with the instrument shares: the port layer it talks through, the
 // translated texts, the start of a run, and how a run ends with an error or a cancel.
@@ -33,7 +32,7 @@ protected:
 
     // The identity exchange every run begins with. Without an open output nothing could
     // answer, so that is a timeout at once rather than after the full wait.
-    int inquire (ConnectedTask<DeviceInquiry>& inquiry);
+    int inquire (DeviceInquiry& inquiry);
 
     // Sets the status and detail texts of the code and returns it.
     int fail (int code);

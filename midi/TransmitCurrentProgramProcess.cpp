@@ -1,7 +1,6 @@
 #include "midi/TransmitCurrentProgramProcess.h"
 
 #include "midi/CurrentProgramTransmitter.h"
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 
 namespace x40893_midi
@@ -17,11 +16,11 @@ int TransmitCurrentProgramProcess::run()
 {
     start ("CommunicationProcessTransmitCurrentProgram");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<CurrentProgramTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
+    CurrentProgramTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = transmitter.transmit (*program))
         return fail (c);
 

@@ -1,7 +1,6 @@
 #include "midi/TransmitCurrentTuneOctProcess.h"
 
 #include "midi/CurrentTuneOctTransmitter.h"
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 
 namespace x40893_midi
@@ -17,11 +16,11 @@ int TransmitCurrentTuneOctProcess::run()
 {
     start ("CommunicationProcessTransmitCurrentTuneOct");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<CurrentTuneOctTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
+    CurrentTuneOctTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = transmitter.transmit (*octave))
         return fail (c);
 

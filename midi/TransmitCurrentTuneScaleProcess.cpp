@@ -1,7 +1,6 @@
 #include "midi/TransmitCurrentTuneScaleProcess.h"
 
 #include "midi/CurrentTuneScaleTransmitter.h"
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 
 namespace x40893_midi
@@ -17,11 +16,11 @@ int TransmitCurrentTuneScaleProcess::run()
 {
     start ("CommunicationProcessTransmitCurrentTuneScale");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<CurrentTuneScaleTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
+    CurrentTuneScaleTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = transmitter.transmit (*scale))
         return fail (c);
 

@@ -1,6 +1,5 @@
 #include "midi/TransmitTuneOctProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneOctDataTransmitter.h"
 
@@ -15,11 +14,11 @@ TransmitTuneOctProcess::TransmitTuneOctProcess (int number, const x40893_data::T
 
 int TransmitTuneOctProcess::run()
 {
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<TuneOctDataTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
+    TuneOctDataTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = transmitter.transmit (octaveNumber, *source))
         return fail (c);
 

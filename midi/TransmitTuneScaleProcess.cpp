@@ -1,6 +1,5 @@
 #include "midi/TransmitTuneScaleProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/TuneScaleDataTransmitter.h"
 
@@ -15,11 +14,11 @@ TransmitTuneScaleProcess::TransmitTuneScaleProcess (int number, const x40893_dat
 
 int TransmitTuneScaleProcess::run()
 {
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<TuneScaleDataTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
+    TuneScaleDataTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
     if (const int c = transmitter.transmit (scaleNumber, *source))
         return fail (c);
 

@@ -1,6 +1,5 @@
 #include "midi/WriteLibraryProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/GlobalDataReceiver.h"
 #include "midi/GlobalDataTransmitter.h"
@@ -27,15 +26,15 @@ int WriteLibraryProcess::run()
 {
     start ("CommunicationProcessWriteLibrary");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
     const int channel = inquiry.getChannel();
-    auto* midi = inquiry.getPortLayer();
+    auto* midi = inquiry.getMidi();
 
     {
-        ConnectedTask<ProgramDataTransmitter> transmitter (midi, channel);
+        ProgramDataTransmitter transmitter (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numPrograms; ++n)
         {
             if (cancelRequested())
@@ -49,7 +48,7 @@ int WriteLibraryProcess::run()
     }
 
     {
-        ConnectedTask<TuneScaleDataTransmitter> transmitter (midi, channel);
+        TuneScaleDataTransmitter transmitter (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneScales; ++n)
         {
             if (cancelRequested())
@@ -63,7 +62,7 @@ int WriteLibraryProcess::run()
     }
 
     {
-        ConnectedTask<TuneOctDataTransmitter> transmitter (midi, channel);
+        TuneOctDataTransmitter transmitter (midi, channel);
         for (int n = 0; n < x40893_data::LibraryData::numTuneOcts; ++n)
         {
             if (cancelRequested())
@@ -82,7 +81,7 @@ int WriteLibraryProcess::run()
     // Only the favourites change: every other global setting goes back as the instrument reported it.
     juce::MemoryBlock global (globalDataSize, true);
     {
-        ConnectedTask<GlobalDataReceiver> receiver (midi, channel);
+        GlobalDataReceiver receiver (midi, channel);
         if (const int c = receiver.receive())
             return fail (c);
 
@@ -103,7 +102,7 @@ int WriteLibraryProcess::run()
     }
 
     {
-        ConnectedTask<GlobalDataTransmitter> transmitter (midi, channel);
+        GlobalDataTransmitter transmitter (midi, channel);
         if (const int c = transmitter.transmit (global))
             return fail (c);
     }

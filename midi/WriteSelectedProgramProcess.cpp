@@ -1,6 +1,5 @@
 #include "midi/WriteSelectedProgramProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/ProgramDataTransmitter.h"
 
@@ -18,11 +17,11 @@ int WriteSelectedProgramProcess::run()
 {
     start ("CommunicationProcessWriteSelectedProgram");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    ConnectedTask<ProgramDataTransmitter> transmitter (inquiry.getPortLayer(), inquiry.getChannel());
+    ProgramDataTransmitter transmitter (inquiry.getMidi(), inquiry.getChannel());
     const int count = (int) programNumbers->size();
 
     for (int i = 0; i < count; ++i)

@@ -1,6 +1,5 @@
 #include "midi/WriteUserDataProcess.h"
 
-#include "midi/ConnectedTask.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/UserDelFXDataTransmitter.h"
 #include "midi/UserModFXDataTransmitter.h"
@@ -27,7 +26,7 @@ template <typename Transmitter, typename SlotArray>
 int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount,
                                        int (*checkIndex) (int), bool cancelTestFirst)
 {
-    ConnectedTask<Transmitter> transmitter (midi, channel);
+    Transmitter transmitter (midi, channel);
 
     if (cancelTestFirst && cancelRequested())
         return endCancelled();
@@ -103,11 +102,11 @@ int WriteUserDataProcess::run()
     steps = 0;
     start ("CommunicationProcessWriteUserData");
 
-    ConnectedTask<DeviceInquiry> inquiry (getPortLayer());
+    DeviceInquiry inquiry (getPortLayer());
     if (const int c = inquire (inquiry))
         return fail (c);
 
-    auto* midi = inquiry.getPortLayer();
+    auto* midi = inquiry.getMidi();
     const int channel = inquiry.getChannel();
     using x40893_data::UserData;
 

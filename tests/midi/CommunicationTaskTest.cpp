@@ -25,6 +25,7 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -602,6 +603,47 @@ TEST (CommunicationTaskPortLayer, ExchangesGoThroughTheVirtualPorts)
 
         midi.closeInput();
         midi.closeOutput();
+    }
+
+    platform::MidiSystem::setBackend (nullptr);
+}
+
+TEST (CommunicationTaskPortLayer, TasksComeAndGoWhileThePortLayerDelivers)
+{
+    auto backend = std::make_shared<platform::MidiVirtualBackend>();
+    platform::MidiSystem::setBackend (backend);
+
+    {
+        const auto ports = backend->addInstrument ("parvoline qz", nullptr);
+        CQRVMidi midi;
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        ASSERT_TRUE (midi.openInput (ports.sourceIndex));
+
+        // The port layer calls its listeners on this thread while tasks of a derived type are
+        // being built and taken down on the test's own.
+        std::atomic<bool> stop { false };
+        std::thread instrument ([&]
+        {
+            const std::vector<uint8_t> ack { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
+            while (! stop)
+            {
+                backend->deliver (ports.sourceIndex, ack);
+                std::this_thread::yield();
+            }
+        });
+
+        constexpr int rounds = 200;
+        int heard = 0;
+        for (int i = 0; i < rounds; ++i)
+        {
+            ProgramDataTransmitter task (&midi, 0);
+            heard += task.getQueue().waitForMessage (10000) ? 1 : 0;
+        }
+
+        stop = true;
+        instrument.join();
+        EXPECT_EQ (rounds, heard);
+        midi.closeInput();
     }
 
     platform::MidiSystem::setBackend (nullptr);

@@ -194,3 +194,42 @@ TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
 
     juce::DeletedAtShutdown::deleteAll();
 }
+
+TEST (NoteReceiverOnPorts, ReceiversComeAndGoWhileNotesArrive)
+{
+    qzmiditest::ScopedVirtualMidi virt;
+    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
+    manager->setAutoScan (false);
+    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
+    ASSERT_TRUE (manager->openPorts());
+
+    // The input thread calls the port layer's listeners while receivers of a derived type are
+    // being built and taken down on the message thread.
+    std::atomic<bool> stop { false };
+    std::thread player ([&]
+    {
+        while (! stop)
+        {
+            virt.backend->deliver (ports.sourceIndex, { 0x90, 60, 100 });
+            std::this_thread::yield();
+        }
+    });
+
+    constexpr int rounds = 200;
+    int heard = 0;
+    for (int i = 0; i < rounds; ++i)
+    {
+        x40893_midi::NoteOnOffReceiver receiver;
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (MidiNoteReceiveTask::getNumQueuedEvents() == 0 && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
+        heard += MidiNoteReceiveTask::getNumQueuedEvents() > 0 ? 1 : 0;
+    }
+
+    stop = true;
+    player.join();
+    EXPECT_EQ (rounds, heard);
+
+    juce::DeletedAtShutdown::deleteAll();
+}
