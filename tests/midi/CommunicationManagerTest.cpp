@@ -68,12 +68,22 @@ TEST_F (CommunicationManager, ASuccessfulTransferReturnsZeroWithoutTheUser)
     x40893_data::LibraryData target;
     x40893_midi::ReceiveLibraryProcess process (&target);
 
+    // The instrument holds its first answer until the window has been looked at, so a fast
+    // transfer cannot close the window before the driver's timer sees it.
+    std::atomic<bool> seen { false };
+    bench.beforeAnswer = [&] (const Bytes&)
+    {
+        for (int i = 0; i < 4000 && ! seen; ++i)
+            juce::Thread::sleep (5);
+    };
+
     bool flagWhileOpen = false;
     juce::String title;
     qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
     {
         flagWhileOpen = modalState->modalDialogOpen;
         title = modal.getName();
+        seen = true;
         return true;
     });
 
