@@ -6,6 +6,12 @@
 
 namespace platform
 {
+namespace
+{
+// Kept for the life of the process (see the header); held here so it stays reachable.
+void* primingDisplay = nullptr;
+}
+
 void primeWindowSystemAtoms()
 {
     static bool primed = false;
@@ -32,6 +38,8 @@ void primeWindowSystemAtoms()
     void* display = openDisplay (nullptr);
     if (display == nullptr)
         return;
+
+    primingDisplay = display;
 
     for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                               "WM_CHANGE_STATE", "WM_STATE" })
