@@ -1,6 +1,7 @@
 #include "app/PreferencesData.h"
 
 #include "app/PreferenceKeys.h"
+#include "data/ChunkXml.h"
 #include "platform/PreferencesFolder.h"
 
 #include <limits>
@@ -154,30 +155,6 @@ bool PreferencesData::decodeBool (const juce::String& text)
 
 int PreferencesData::decodeInt (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    while (isBlank (*p))
-        ++p;
-
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    // Accumulated wide and clamped: a stored value out of range must not overflow.
-    juce::int64 value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-    {
-        value = value * 10 + (*p - '0');
-        if (value > (juce::int64) std::numeric_limits<int>::max() + 1)
-            value = (juce::int64) std::numeric_limits<int>::max() + 1;
-    }
-
-    if (negative)
-        value = -value;
-
-    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
-                               (juce::int64) std::numeric_limits<int>::max(), value);
+    return data::parseLeadingInt (text);
 }
 } // namespace x40893_preferences

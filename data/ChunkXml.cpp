@@ -36,10 +36,30 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, c
     return nullptr;
 }
 
+std::unique_ptr<juce::XmlElement> createInformationXml (const juce::String& rootTag,
+                                                        const juce::String& programmer,
+                                                        const juce::String& comment)
+{
+    auto root = std::make_unique<juce::XmlElement> (rootTag);
+    root->createNewChildElement ("Programmer")->addTextElement (programmer);
+    root->createNewChildElement ("Comment")->addTextElement (comment);
+    return root;
+}
+
+void readInformationTexts (const juce::XmlElement& element, juce::String& programmer, juce::String& comment)
+{
+    if (auto* programmerElement = findChildIgnoringCase (element, "Programmer"))
+        programmer = programmerElement->getAllSubText();
+
+    if (auto* commentElement = findChildIgnoringCase (element, "Comment"))
+        comment = commentElement->getAllSubText();
+}
+
 int parseLeadingInt (const juce::String& text)
 {
+    // The C library's blanks, whatever the locale.
     auto p = text.getCharPointer();
-    while (juce::CharacterFunctions::isWhitespace (*p))
+    while (*p == ' ' || (*p >= 9 && *p <= 13))
         ++p;
 
     bool negative = false;
@@ -52,6 +72,7 @@ int parseLeadingInt (const juce::String& text)
     juce::int64 value = 0;
     while (*p >= '0' && *p <= '9')
     {
+        // Accumulated wide and clamped: a value out of range must not overflow.
         value = juce::jmin<juce::int64> (value * 10 + (*p - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
         ++p;
     }

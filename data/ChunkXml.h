@@ -17,8 +17,18 @@ std::unique_ptr<juce::XmlElement> parseSectionXml (const juce::MemoryBlock& byte
 // The first child whose tag matches without regard to case.
 const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& tagName);
 
-// The leading decimal integer of a text (leading white space and a sign allowed), 0 when
-// the text does not begin with a number; saturates at the 32-bit limits.
+// An information document: a root named rootTag holding the Programmer and Comment texts.
+std::unique_ptr<juce::XmlElement> createInformationXml (const juce::String& rootTag,
+                                                        const juce::String& programmer,
+                                                        const juce::String& comment);
+
+// Takes the Programmer and Comment texts of an information document (tags matched without
+// regard to case); a text whose element is missing keeps its value.
+void readInformationTexts (const juce::XmlElement& element, juce::String& programmer, juce::String& comment);
+
+// The leading decimal integer of a text as the C library's atoi reads it (leading blanks
+// ' ', \t, \n, \v, \f, \r and one sign allowed), 0 when the text does not begin with a number;
+// saturates at the 32-bit limits.
 int parseLeadingInt (const juce::String& text);
 
 } // namespace data

@@ -4,37 +4,15 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/LibraryData.h"
 #include "data/SetTuneOctEditAction.h"
+#include "data/TuningEditSupport.h"
 #include "midi/MidiCommunicationManager.h"
 #include "tuning_ui/TuningGlobals.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace x40893_data
 {
 juce::uint8 tuneOctEditBuffer[TuneOctData::binarySize] = {};
-
-namespace
-{
-constexpr int numSlots = 6;
-
-// Load and commit refuse a bad slot outright instead of reaching the spare.
-bool isValidSlot (int index, const char* message)
-{
-    if ((unsigned int) index < (unsigned int) numSlots)
-        return true;
-
-    std::printf (message, index);
-    std::fflush (stdout);
-    return false;
-}
-
-void copyMasked (juce::uint8* destination, const juce::uint8* source)
-{
-    for (int i = 0; i < TuneOctData::binarySize; ++i)
-        destination[i] = (juce::uint8) (source[i] & 0x7f);
-}
-} // namespace
 
 CurrentTuneOctData::CurrentTuneOctData()
 {
@@ -62,13 +40,11 @@ void CurrentTuneOctData::handleAsyncUpdate()
 
 void CurrentTuneOctData::loadUserOctave (int index)
 {
-    if (! isValidSlot (index, "TuneOct Change invalid:%03d\n"))
+    if (! tuning_edit::isValidSlot (index, "TuneOct Change invalid:%03d\n"))
         return;
 
     const auto& slot = x40893_action::getModelLibrary().tuneOcts[index];
-    std::memcpy (tuneOctTransferData.binary, slot.binary, sizeof (tuneOctTransferData.binary));
-    tuneOctTransferData.hash = slot.hash;
-    copyMasked (tuneOctEditBuffer, slot.binary);
+    tuning_edit::loadSlot (slot, tuneOctTransferData, tuneOctEditBuffer);
     transmitAndNotify();
 }
 
@@ -86,16 +62,11 @@ void CurrentTuneOctData::transmitAndNotify()
 
 void CurrentTuneOctData::setTuneOctToTuningList (int index)
 {
-    if (! isValidSlot (index, "setTuneOctToTuningList:%03d\n"))
+    if (! tuning_edit::isValidSlot (index, "setTuneOctToTuningList:%03d\n"))
         return;
 
     auto& transfer = Singleton<CurrentTuneOctData>::getInstance()->tuneOctTransferData;
-    copyMasked (transfer.binary, tuneOctEditBuffer);
-    transfer.updateHash();
-
-    auto& slot = x40893_action::getModelLibrary().tuneOcts[index];
-    std::memcpy (slot.binary, transfer.binary, sizeof (slot.binary));
-    slot.updateHash();
+    tuning_edit::commitEditBuffer (tuneOctEditBuffer, transfer, x40893_action::getModelLibrary().tuneOcts[index]);
 
     if (tuningPageActive != 0)
         Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentTuneOct (transfer);

@@ -5,37 +5,15 @@
 #include "data/LibraryData.h"
 #include "data/SetTuneScaleEditAction.h"
 #include "data/TuningTemplates.h"
+#include "data/TuningEditSupport.h"
 #include "midi/MidiCommunicationManager.h"
 #include "tuning_ui/TuningGlobals.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace x40893_data
 {
 juce::uint8 tuneScaleEditBuffer[TuneScaleData::binarySize] = {};
-
-namespace
-{
-constexpr int numSlots = 6;
-
-// Load and commit refuse a bad slot outright instead of reaching the spare.
-bool isValidSlot (int index, const char* message)
-{
-    if ((unsigned int) index < (unsigned int) numSlots)
-        return true;
-
-    std::printf (message, index);
-    std::fflush (stdout);
-    return false;
-}
-
-void copyMasked (juce::uint8* destination, const juce::uint8* source)
-{
-    for (int i = 0; i < TuneScaleData::binarySize; ++i)
-        destination[i] = (juce::uint8) (source[i] & 0x7f);
-}
-} // namespace
 
 CurrentTuneScaleData::CurrentTuneScaleData()
 {
@@ -63,13 +41,11 @@ void CurrentTuneScaleData::handleAsyncUpdate()
 
 void CurrentTuneScaleData::loadUserScale (int index)
 {
-    if (! isValidSlot (index, "TuneScale Change invalid:%03d\n"))
+    if (! tuning_edit::isValidSlot (index, "TuneScale Change invalid:%03d\n"))
         return;
 
     const auto& slot = x40893_action::getModelLibrary().tuneScales[index];
-    std::memcpy (tuneScaleTransferData.binary, slot.binary, sizeof (tuneScaleTransferData.binary));
-    tuneScaleTransferData.hash = slot.hash;
-    copyMasked (tuneScaleEditBuffer, slot.binary);
+    tuning_edit::loadSlot (slot, tuneScaleTransferData, tuneScaleEditBuffer);
     transmitAndNotify();
 }
 
@@ -87,16 +63,11 @@ void CurrentTuneScaleData::transmitAndNotify()
 
 void CurrentTuneScaleData::setTuneScaleToTuningList (int index)
 {
-    if (! isValidSlot (index, "setTuneScaleToTuningList:%03d\n"))
+    if (! tuning_edit::isValidSlot (index, "setTuneScaleToTuningList:%03d\n"))
         return;
 
     auto& transfer = Singleton<CurrentTuneScaleData>::getInstance()->tuneScaleTransferData;
-    copyMasked (transfer.binary, tuneScaleEditBuffer);
-    transfer.updateHash();
-
-    auto& slot = x40893_action::getModelLibrary().tuneScales[index];
-    std::memcpy (slot.binary, transfer.binary, sizeof (slot.binary));
-    slot.updateHash();
+    tuning_edit::commitEditBuffer (tuneScaleEditBuffer, transfer, x40893_action::getModelLibrary().tuneScales[index]);
 
     if (tuningPageActive != 0)
         Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentTuneScale (transfer);

@@ -2,7 +2,8 @@
 
 int readParameterValue (const unsigned char* programBytes, int group, const ParameterDescriptor& descriptor)
 {
-    if (programBytes == nullptr || group < 0 || group >= numProgramDataBlocks)
+    // Blocks 4 to 6 (global data, tuning notes) are not part of a program's bytes.
+    if (programBytes == nullptr || group < 0 || group >= numParameterGroups)
         return 0;
 
     const auto& block = programDataBlocks[group];

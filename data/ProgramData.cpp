@@ -66,10 +66,7 @@ void ProgramData::updateHash()
 
 std::unique_ptr<juce::XmlElement> ProgramData::createInformationXml() const
 {
-    auto root = std::make_unique<juce::XmlElement> (informationRootTag);
-    root->createNewChildElement ("Programmer")->addTextElement (information.programmer);
-    root->createNewChildElement ("Comment")->addTextElement (information.comment);
-    return root;
+    return data::createInformationXml (informationRootTag, information.programmer, information.comment);
 }
 
 bool ProgramData::restoreInformationFromXml (const juce::XmlElement& element)
@@ -77,12 +74,7 @@ bool ProgramData::restoreInformationFromXml (const juce::XmlElement& element)
     if (! element.getTagName().equalsIgnoreCase (informationRootTag))
         return false;
 
-    if (auto* programmer = data::findChildIgnoringCase (element, "Programmer"))
-        information.programmer = programmer->getAllSubText();
-
-    if (auto* comment = data::findChildIgnoringCase (element, "Comment"))
-        information.comment = comment->getAllSubText();
-
+    data::readInformationTexts (element, information.programmer, information.comment);
     return true;
 }
 

@@ -3,8 +3,6 @@
 #include "data/ActionSupport.h"
 #include "data/LibraryData.h"
 
-#include <cstring>
-
 namespace x40893_action
 {
 SetTuneOctDataAction::SetTuneOctDataAction (int indexToSet, const x40893_data::TuneOctData& valueToStore)
@@ -15,21 +13,15 @@ SetTuneOctDataAction::SetTuneOctDataAction (int indexToSet, const x40893_data::T
 bool SetTuneOctDataAction::perform()
 {
     auto& slot = getModelLibrary().getTuneOct (octaveIndex);
-    std::memcpy (previousOctave.binary, slot.binary, sizeof (previousOctave.binary));
-    previousOctave.hash = slot.hash;
-    editedAtPerform = isModelEdited();
-    std::memcpy (slot.binary, newOctave.binary, sizeof (slot.binary));
-    slot.hash = newOctave.hash;
+    undoState.remember (slot);
+    slot.copyNotesFrom (newOctave);
     markModelEdited();
     return true;
 }
 
 bool SetTuneOctDataAction::undo()
 {
-    auto& slot = getModelLibrary().getTuneOct (octaveIndex);
-    std::memcpy (slot.binary, previousOctave.binary, sizeof (slot.binary));
-    slot.hash = previousOctave.hash;
-    restoreModelEdited (editedAtPerform);
+    undoState.restore (getModelLibrary().getTuneOct (octaveIndex));
     return true;
 }
 } // namespace x40893_action

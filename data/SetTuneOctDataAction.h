@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TuneOctData.h"
+#include "data/TuningSlotUndo.h"
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace x40893_action
@@ -19,8 +20,7 @@ public:
 private:
     int octaveIndex;
     x40893_data::TuneOctData newOctave;
-    x40893_data::TuneOctData previousOctave; // notes and MD5 text of the slot before perform
-    bool editedAtPerform = false;
+    TuningSlotUndo<x40893_data::TuneOctData> undoState;
 
     JUCE_DECLARE_NON_COPYABLE (SetTuneOctDataAction)
 };

@@ -18,9 +18,7 @@ SetTuneOctEditAction::SetTuneOctEditAction (int indexToCommit)
 bool SetTuneOctEditAction::perform()
 {
     const auto& slot = getModelLibrary().getTuneOct (octaveIndex);
-    std::memcpy (previousOctave.binary, slot.binary, sizeof (previousOctave.binary));
-    previousOctave.hash = slot.hash;
-    editedAtPerform = isModelEdited();
+    undoState.remember (slot);
 
     // A redo commits the action's own notes again, whatever the buffer holds by then.
     Singleton<x40893_data::CurrentTuneOctData>::getInstance();
@@ -34,10 +32,7 @@ bool SetTuneOctEditAction::perform()
 bool SetTuneOctEditAction::undo()
 {
     // The editor reloads its buffer from the slot when it hears of the change.
-    auto& slot = getModelLibrary().getTuneOct (octaveIndex);
-    std::memcpy (slot.binary, previousOctave.binary, sizeof (slot.binary));
-    slot.hash = previousOctave.hash;
-    restoreModelEdited (editedAtPerform);
+    undoState.restore (getModelLibrary().getTuneOct (octaveIndex));
     return true;
 }
 } // namespace x40893_action

@@ -3,8 +3,6 @@
 #include "data/ActionSupport.h"
 #include "data/LibraryData.h"
 
-#include <cstring>
-
 namespace x40893_action
 {
 SetTuneScaleDataAction::SetTuneScaleDataAction (int indexToSet, const x40893_data::TuneScaleData& valueToStore)
@@ -15,21 +13,15 @@ SetTuneScaleDataAction::SetTuneScaleDataAction (int indexToSet, const x40893_dat
 bool SetTuneScaleDataAction::perform()
 {
     auto& slot = getModelLibrary().getTuneScale (scaleIndex);
-    std::memcpy (previousScale.binary, slot.binary, sizeof (previousScale.binary));
-    previousScale.hash = slot.hash;
-    editedAtPerform = isModelEdited();
-    std::memcpy (slot.binary, newScale.binary, sizeof (slot.binary));
-    slot.hash = newScale.hash;
+    undoState.remember (slot);
+    slot.copyNotesFrom (newScale);
     markModelEdited();
     return true;
 }
 
 bool SetTuneScaleDataAction::undo()
 {
-    auto& slot = getModelLibrary().getTuneScale (scaleIndex);
-    std::memcpy (slot.binary, previousScale.binary, sizeof (slot.binary));
-    slot.hash = previousScale.hash;
-    restoreModelEdited (editedAtPerform);
+    undoState.restore (getModelLibrary().getTuneScale (scaleIndex));
     return true;
 }
 } // namespace x40893_action

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TuneScaleData.h"
+#include "data/TuningSlotUndo.h"
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace x40893_action
@@ -19,8 +20,7 @@ public:
 private:
     int scaleIndex;
     x40893_data::TuneScaleData newScale;
-    x40893_data::TuneScaleData previousScale; // notes and MD5 text of the slot before perform
-    bool editedAtPerform = false;
+    TuningSlotUndo<x40893_data::TuneScaleData> undoState;
 
     JUCE_DECLARE_NON_COPYABLE (SetTuneScaleDataAction)
 };

@@ -18,9 +18,7 @@ SetTuneScaleEditAction::SetTuneScaleEditAction (int indexToCommit)
 bool SetTuneScaleEditAction::perform()
 {
     const auto& slot = getModelLibrary().getTuneScale (scaleIndex);
-    std::memcpy (previousScale.binary, slot.binary, sizeof (previousScale.binary));
-    previousScale.hash = slot.hash;
-    editedAtPerform = isModelEdited();
+    undoState.remember (slot);
 
     // A redo commits the action's own notes again, whatever the buffer holds by then.
     Singleton<x40893_data::CurrentTuneScaleData>::getInstance();
@@ -34,10 +32,7 @@ bool SetTuneScaleEditAction::perform()
 bool SetTuneScaleEditAction::undo()
 {
     // The editor reloads its buffer from the slot when it hears of the change.
-    auto& slot = getModelLibrary().getTuneScale (scaleIndex);
-    std::memcpy (slot.binary, previousScale.binary, sizeof (slot.binary));
-    slot.hash = previousScale.hash;
-    restoreModelEdited (editedAtPerform);
+    undoState.restore (getModelLibrary().getTuneScale (scaleIndex));
     return true;
 }
 } // namespace x40893_action

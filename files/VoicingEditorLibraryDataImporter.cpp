@@ -58,17 +58,23 @@ int VoicingEditorLibraryDataImporter::read (const juce::File& file)
         stream.setPosition (position);
         Header header;
 
-        if (header.read (stream) != Header::ok || ! dataFits (position, header.dataSize, fileLength))
+        if (header.read (stream) != Header::ok)
+            return ReadErrorCode::InvalidType1;
+
+        const bool isProgramSection = hasTag (header, programSectionTag);
+
+        // The count decides before the size: a wrong count is reported as such, whatever follows.
+        if (isProgramSection && header.count != programCount)
+            return ReadErrorCode::InvalidProgramNumber;
+
+        if (! dataFits (position, header.dataSize, fileLength))
             return ReadErrorCode::InvalidType1;
 
         const auto dataStart = position + Header::headerSize;
         const auto dataEnd = dataStart + header.dataSize;
 
-        if (hasTag (header, programSectionTag))
+        if (isProgramSection)
         {
-            if (header.count != programCount)
-                return ReadErrorCode::InvalidProgramNumber;
-
             if (const auto result = readProgramSection (stream, dataStart, dataEnd); result != ReadErrorCode::NoError)
                 return result;
         }

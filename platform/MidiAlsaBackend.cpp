@@ -3,8 +3,9 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <poll.h>
 
 namespace platform
@@ -16,13 +17,13 @@ namespace
     // normal state here and is reported by isAvailable().
     void quietAlsaErrors (const char*, int, const char*, int, const char*, ...) {}
 
-    int readEnvironment (const char* name, int fallback, int minimum)
+    int readEnvironment (const char* name, int fallback, int minimum, int maximum)
     {
         if (auto* text = std::getenv (name))
         {
             char* end = nullptr;
             const long value = std::strtol (text, &end, 10);
-            if (end != text && *end == 0 && value >= minimum && value <= 1000000)
+            if (end != text && *end == 0 && value >= minimum && value <= maximum)
                 return (int) value;
         }
         return fallback;
@@ -39,44 +40,195 @@ namespace
                 return false;
         }
     }
+
+    const unsigned ourPortType = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION;
 }
 
+//==============================================================================
+struct MidiAlsaBackend::Core
+{
+    struct Input
+    {
+        int sourceClient, sourcePort;
+        std::shared_ptr<MidiInputConnection> connection;
+        SysExPieceFilter filter;
+    };
+
+    ~Core()
+    {
+        if (decoder != nullptr)
+            snd_midi_event_free (decoder);
+        if (seq != nullptr)
+            snd_seq_close (seq);
+    }
+
+    int createPort (const juce::String& name, unsigned capabilities)
+    {
+        // Called with seqLock held or before the receive thread starts.
+        return snd_seq_create_simple_port (seq, name.toRawUTF8(), capabilities, ourPortType);
+    }
+
+    void deletePort (int port)
+    {
+        std::lock_guard<std::mutex> guard (seqLock);
+        if (seq != nullptr && port >= 0)
+            snd_seq_delete_simple_port (seq, port);
+    }
+
+    bool writeEvent (snd_seq_event_t& ev, const std::atomic<bool>& cancel)
+    {
+        // The kernel's pool may be full for a moment: try again for up to a second.
+        for (int attempt = 0; attempt < 200 && ! cancel; ++attempt)
+        {
+            int result;
+            {
+                std::lock_guard<std::mutex> guard (seqLock);
+                if (seq == nullptr)
+                    return false;
+                // Direct and unbuffered: nothing waits in alsa-lib's output buffer for a drain.
+                result = snd_seq_event_output_direct (seq, &ev);
+            }
+
+            if (result >= 0)
+                return true;
+            if (result != -EAGAIN)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        return false;
+    }
+
+    snd_seq_t* seq = nullptr;
+    snd_midi_event_t* decoder = nullptr;
+    int ownClient = -1;
+    int bytesPerSecond = defaultBytesPerSecond;
+    int chunkSize = defaultChunkSize;
+
+    std::mutex seqLock;     // the sequencer handle is used from several threads; taken before inputLock
+    std::mutex inputLock;
+    std::map<int, Input> inputs;   // by our port number
+
+    std::atomic<bool> stopping { false };
+};
+
+//==============================================================================
+std::vector<MidiAlsaBackend::Piece> MidiAlsaBackend::splitSysEx (size_t size, size_t chunk)
+{
+    std::vector<Piece> pieces;
+    chunk = std::max<size_t> (1, chunk);
+    for (size_t offset = 0; offset < size; offset += chunk)
+        pieces.push_back ({ offset, std::min (chunk, size - offset) });
+    return pieces;
+}
+
+MidiAlsaBackend::Clock::time_point MidiAlsaBackend::pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
+                                                              size_t bytes, int pace)
+{
+    const auto from = std::max (previousDue, handedOver);
+    if (pace <= 0)
+        return from;
+    return from + std::chrono::microseconds ((long long) bytes * 1000000 / pace);
+}
+
+bool MidiAlsaBackend::encodeMessage (snd_midi_event_t* encoder, const uint8_t* data, size_t size, snd_seq_event& ev)
+{
+    if (encoder == nullptr || data == nullptr || size == 0 || data[0] < 0x80 || data[0] == 0xf0)
+        return false;
+
+    snd_seq_ev_clear (&ev);
+    snd_midi_event_reset_encode (encoder);
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        const int result = snd_midi_event_encode_byte (encoder, data[i], &ev);
+        if (result < 0)
+            return false;
+        if (result == 1)
+            return i + 1 == size;   // bytes left over are not part of this message
+    }
+    return false;
+}
+
+std::vector<uint8_t> MidiAlsaBackend::decodeEvent (snd_midi_event_t* decoder, const snd_seq_event& ev)
+{
+    std::vector<uint8_t> bytes;
+
+    if (ev.type == SND_SEQ_EVENT_SYSEX)
+    {
+        if ((ev.flags & SND_SEQ_EVENT_LENGTH_MASK) == SND_SEQ_EVENT_LENGTH_VARIABLE && ev.data.ext.ptr != nullptr)
+        {
+            const auto* data = static_cast<const uint8_t*> (ev.data.ext.ptr);
+            bytes.assign (data, data + ev.data.ext.len);
+        }
+        return bytes;
+    }
+
+    if (decoder == nullptr)
+        return bytes;
+
+    // Large enough for the longest translation (a 14-bit parameter: four controller messages).
+    unsigned char buffer[16];
+    snd_midi_event_reset_decode (decoder);
+    const long n = snd_midi_event_decode (decoder, buffer, (long) sizeof (buffer), &ev);
+    if (n > 0)
+        bytes.assign (buffer, buffer + n);
+    return bytes;
+}
+
+bool MidiAlsaBackend::SysExPieceFilter::accept (bool isSysExPiece, const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty())
+        return false;
+
+    if (! isSysExPiece)
+    {
+        // Real-time messages may come between the pieces; anything else ends the message.
+        if (bytes[0] < 0xf8)
+            inSysEx = false;
+        return true;
+    }
+
+    if (bytes[0] == 0xf0)
+    {
+        inSysEx = bytes.back() != 0xf7;
+        return true;
+    }
+
+    if (! inSysEx)
+        return false;
+
+    if (bytes.back() == 0xf7)
+        inSysEx = false;
+    return true;
+}
+
+//==============================================================================
 class MidiAlsaBackend::Writer : public MidiDestinationWriter
 {
 public:
-    Writer (std::shared_ptr<MidiAlsaBackend> b, int p) : backend (std::move (b)), port (p)
-    {
-        snd_midi_event_new (16, &encoder);
-    }
+    Writer (std::shared_ptr<Core> c, int p, snd_midi_event_t* e) : core (std::move (c)), port (p), encoder (e) {}
 
     ~Writer() override
     {
-        if (encoder != nullptr)
-            snd_midi_event_free (encoder);
-        backend->deletePort (port);
+        snd_midi_event_free (encoder);
+        core->deletePort (port);
     }
 
     bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
     {
+        if (data == nullptr || size == 0)
+            return false;
+
         if (data[0] == 0xf0)
             return writeSysEx (data, size, cancel);
 
-        if (encoder == nullptr)
+        snd_seq_event_t ev;
+        if (! encodeMessage (encoder, data, size, ev))
             return false;
 
-        snd_seq_event_t ev;
-        snd_seq_ev_clear (&ev);
-        snd_midi_event_reset_encode (encoder);
-
-        for (size_t i = 0; i < size; ++i)
-        {
-            if (snd_midi_event_encode_byte (encoder, data[i], &ev) == 1)
-            {
-                prepare (ev);
-                return backend->writeEvent (&ev);
-            }
-        }
-        return false;
+        prepare (ev);
+        return core->writeEvent (ev, cancel);
     }
 
 private:
@@ -89,92 +241,113 @@ private:
 
     bool writeSysEx (const uint8_t* data, size_t size, const std::atomic<bool>& cancel)
     {
-        using Clock = std::chrono::steady_clock;
-        const auto start = Clock::now();
-        const size_t chunk = (size_t) backend->chunkSize;
-        const int pace = backend->bytesPerSecond;
+        const int pace = core->bytesPerSecond;
+        auto due = Clock::now();
 
-        for (size_t offset = 0; offset < size; offset += chunk)
+        for (auto& piece : splitSysEx (size, (size_t) core->chunkSize))
         {
             if (cancel)
                 return false;
 
-            const size_t n = std::min (chunk, size - offset);
             snd_seq_event_t ev;
             snd_seq_ev_clear (&ev);
             prepare (ev);
-            snd_seq_ev_set_sysex (&ev, (unsigned) n, const_cast<uint8_t*> (data + offset));
+            snd_seq_ev_set_sysex (&ev, (unsigned) piece.size, const_cast<uint8_t*> (data + piece.offset));
 
-            if (! backend->writeEvent (&ev))
+            if (! core->writeEvent (ev, cancel))
                 return false;
 
             // Keep to the cable's speed: the next piece leaves when this one is through.
-            if (pace > 0)
-            {
-                const auto due = start + std::chrono::microseconds ((long long) (offset + n) * 1000000 / pace);
-                while (! cancel && Clock::now() < due)
-                    std::this_thread::sleep_for (std::min<Clock::duration> (due - Clock::now(), std::chrono::milliseconds (5)));
-            }
+            due = pieceDue (due, Clock::now(), piece.size, pace);
+            while (! cancel && Clock::now() < due)
+                std::this_thread::sleep_for (std::min<Clock::duration> (due - Clock::now(), std::chrono::milliseconds (5)));
         }
         return true;
     }
 
-    std::shared_ptr<MidiAlsaBackend> backend;
+    std::shared_ptr<Core> core;
     int port;
-    snd_midi_event_t* encoder = nullptr;
+    snd_midi_event_t* encoder;
 };
 
-MidiAlsaBackend::MidiAlsaBackend()
+//==============================================================================
+MidiAlsaBackend::MidiAlsaBackend() : core (std::make_shared<Core>())
 {
-    bytesPerSecond = readEnvironment (paceEnvironmentVariable, defaultBytesPerSecond, 0);
-    chunkSize = readEnvironment (chunkEnvironmentVariable, defaultChunkSize, 16);
+    bytesPerSecond = readEnvironment (paceEnvironmentVariable, defaultBytesPerSecond, 0, 1000000);
+    chunkSize = readEnvironment (chunkEnvironmentVariable, defaultChunkSize, minChunkSize, maxChunkSize);
+    core->bytesPerSecond = bytesPerSecond;
+    core->chunkSize = chunkSize;
 
     snd_lib_error_set_handler (quietAlsaErrors);
 
-    if (snd_seq_open (&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open (&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0 || seq == nullptr)
+        return;
+
+    snd_midi_event_t* decoder = nullptr;
+    const int ownClient = snd_seq_client_id (seq);
+    if (ownClient < 0 || snd_midi_event_new (0, &decoder) < 0 || decoder == nullptr)
     {
-        seq = nullptr;
+        snd_seq_close (seq);
         return;
     }
+    snd_midi_event_no_status (decoder, 1);   // every message with its own status byte
 
-    ownClient = snd_seq_client_id (seq);
-    snd_midi_event_new (256, &decoder);
-    if (decoder != nullptr)
-        snd_midi_event_no_status (decoder, 1);   // every message with its own status byte
+    core->seq = seq;
+    core->decoder = decoder;
+    core->ownClient = ownClient;
 
-    // Port announcements become setup changes.
-    const int announce = createPort ("QRVMidiAnnounce", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT);
-    if (announce >= 0)
-        snd_seq_connect_from (seq, announce, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+    // Port announcements become setup changes; without them the ports still work.
+    const int announce = core->createPort ("QRVMidiAnnounce", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT);
+    if (announce >= 0 && snd_seq_connect_from (seq, announce, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0)
+        snd_seq_delete_simple_port (seq, announce);
 
-    thread = std::thread ([this] { run(); });
+    try
+    {
+        thread = std::thread (&MidiAlsaBackend::run, core, this);
+    }
+    catch (...)
+    {
+        // Without a receive thread nothing could be heard: behave as if there were no sequencer.
+        snd_midi_event_free (core->decoder);
+        snd_seq_close (core->seq);
+        core->decoder = nullptr;
+        core->seq = nullptr;
+    }
 }
 
 MidiAlsaBackend::~MidiAlsaBackend()
 {
-    stopping = true;
+    core->stopping = true;
+
     if (thread.joinable())
-        thread.join();
+    {
+        // The last reference may go in a callback on the receive thread itself (an input
+        // closed from its own packet): that thread then ends on its own, keeping the core.
+        if (thread.get_id() == std::this_thread::get_id())
+            thread.detach();
+        else
+            thread.join();
+    }
+}
 
-    if (decoder != nullptr)
-        snd_midi_event_free (decoder);
-
-    if (seq != nullptr)
-        snd_seq_close (seq);
+bool MidiAlsaBackend::isAvailable() const
+{
+    return core->seq != nullptr;
 }
 
 void MidiAlsaBackend::setClientName (const juce::String& name)
 {
-    std::lock_guard<std::mutex> guard (seqLock);
-    if (seq != nullptr)
-        snd_seq_set_client_name (seq, name.toRawUTF8());
+    std::lock_guard<std::mutex> guard (core->seqLock);
+    if (core->seq != nullptr && name.isNotEmpty())
+        snd_seq_set_client_name (core->seq, name.toRawUTF8());
 }
 
 std::vector<MidiAlsaBackend::Port> MidiAlsaBackend::listPorts (bool readable)
 {
     std::vector<Port> ports;
-    std::lock_guard<std::mutex> guard (seqLock);
-    if (seq == nullptr)
+    std::lock_guard<std::mutex> guard (core->seqLock);
+    if (core->seq == nullptr)
         return ports;
 
     const unsigned needed = readable ? (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ)
@@ -186,17 +359,17 @@ std::vector<MidiAlsaBackend::Port> MidiAlsaBackend::listPorts (bool readable)
     snd_seq_port_info_alloca (&portInfo);
 
     snd_seq_client_info_set_client (clientInfo, -1);
-    while (snd_seq_query_next_client (seq, clientInfo) >= 0)
+    while (snd_seq_query_next_client (core->seq, clientInfo) >= 0)
     {
         const int client = snd_seq_client_info_get_client (clientInfo);
-        if (client == SND_SEQ_CLIENT_SYSTEM || client == ownClient)
+        if (client == SND_SEQ_CLIENT_SYSTEM || client == core->ownClient)
             continue;
 
         const auto clientName = juce::String::fromUTF8 (snd_seq_client_info_get_name (clientInfo));
 
         snd_seq_port_info_set_client (portInfo, client);
         snd_seq_port_info_set_port (portInfo, -1);
-        while (snd_seq_query_next_port (seq, portInfo) >= 0)
+        while (snd_seq_query_next_port (core->seq, portInfo) >= 0)
         {
             const unsigned caps = snd_seq_port_info_get_capability (portInfo);
             if ((caps & needed) != needed || (caps & SND_SEQ_PORT_CAP_NO_EXPORT) != 0)
@@ -230,181 +403,177 @@ std::vector<MidiEndpointInfo> MidiAlsaBackend::getDestinations()
     return result;
 }
 
-int MidiAlsaBackend::createPort (const juce::String& name, unsigned capabilities)
-{
-    // Called with seqLock held or before the thread starts.
-    return snd_seq_create_simple_port (seq, name.toRawUTF8(), capabilities,
-                                       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-}
-
-void MidiAlsaBackend::deletePort (int port)
-{
-    std::lock_guard<std::mutex> guard (seqLock);
-    if (seq != nullptr && port >= 0)
-        snd_seq_delete_simple_port (seq, port);
-}
-
 bool MidiAlsaBackend::connectSource (int index, const juce::String& portName,
                                      const std::shared_ptr<MidiInputConnection>& connection)
 {
-    const auto sources = listPorts (true);
-    if (index < 0 || index >= (int) sources.size() || connection == nullptr)
+    if (connection == nullptr)
         return false;
 
-    int port;
+    const auto sources = listPorts (true);
+    if (index < 0 || index >= (int) sources.size())
+        return false;
+
+    const auto& source = sources[(size_t) index];
+
+    std::lock_guard<std::mutex> guard (core->seqLock);
+    if (core->seq == nullptr)
+        return false;
+
+    const int port = core->createPort (portName, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT);
+    if (port < 0)
+        return false;
+
     {
-        std::lock_guard<std::mutex> guard (seqLock);
-        port = createPort (portName, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT);
-        if (port < 0)
-            return false;
+        std::lock_guard<std::mutex> inputGuard (core->inputLock);
+        core->inputs[port] = { source.client, source.port, connection, {} };
+    }
 
+    if (snd_seq_connect_from (core->seq, port, source.client, source.port) < 0)
+    {
         {
-            std::lock_guard<std::mutex> inputGuard (inputLock);
-            inputs[port] = connection;
+            std::lock_guard<std::mutex> inputGuard (core->inputLock);
+            core->inputs.erase (port);
         }
-
-        if (snd_seq_connect_from (seq, port, sources[(size_t) index].client, sources[(size_t) index].port) < 0)
-        {
-            snd_seq_delete_simple_port (seq, port);
-            std::lock_guard<std::mutex> inputGuard (inputLock);
-            inputs.erase (port);
-            return false;
-        }
+        snd_seq_delete_simple_port (core->seq, port);
+        return false;
     }
     return true;
 }
 
 void MidiAlsaBackend::disconnectSource (const std::shared_ptr<MidiInputConnection>& connection)
 {
+    if (connection == nullptr)
+        return;
+
     int port = -1;
     {
-        std::lock_guard<std::mutex> guard (inputLock);
-        for (auto it = inputs.begin(); it != inputs.end(); ++it)
+        std::lock_guard<std::mutex> guard (core->inputLock);
+        for (auto it = core->inputs.begin(); it != core->inputs.end(); ++it)
         {
-            if (it->second == connection)
+            if (it->second.connection == connection)
             {
                 port = it->first;
-                inputs.erase (it);
+                core->inputs.erase (it);
                 break;
             }
         }
     }
 
-    deletePort (port);
+    // Deleting the port ends its subscription; close() waits for a packet being delivered.
+    core->deletePort (port);
     connection->close();
 }
 
 std::unique_ptr<MidiDestinationWriter> MidiAlsaBackend::openDestination (int index, const juce::String& portName)
 {
     const auto destinations = listPorts (false);
-    auto self = weak_from_this().lock();
-    if (index < 0 || index >= (int) destinations.size() || self == nullptr)
+    if (index < 0 || index >= (int) destinations.size())
         return nullptr;
 
-    std::lock_guard<std::mutex> guard (seqLock);
-    const int port = createPort (portName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT);
-    if (port < 0)
+    snd_midi_event_t* encoder = nullptr;
+    if (snd_midi_event_new (16, &encoder) < 0 || encoder == nullptr)
         return nullptr;
 
-    if (snd_seq_connect_to (seq, port, destinations[(size_t) index].client, destinations[(size_t) index].port) < 0)
-    {
-        snd_seq_delete_simple_port (seq, port);
-        return nullptr;
-    }
+    std::lock_guard<std::mutex> guard (core->seqLock);
+    int port = -1;
+    if (core->seq != nullptr)
+        port = core->createPort (portName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT);
 
-    return std::make_unique<Writer> (std::move (self), port);
+    if (port >= 0 && snd_seq_connect_to (core->seq, port, destinations[(size_t) index].client,
+                                         destinations[(size_t) index].port) >= 0)
+        return std::make_unique<Writer> (core, port, encoder);
+
+    if (port >= 0)
+        snd_seq_delete_simple_port (core->seq, port);
+    snd_midi_event_free (encoder);
+    return nullptr;
 }
 
-bool MidiAlsaBackend::writeEvent (void* event)
-{
-    auto* ev = static_cast<snd_seq_event_t*> (event);
-
-    // The kernel's pool may be full for a moment: try again for up to a second.
-    for (int attempt = 0; attempt < 200; ++attempt)
-    {
-        int result;
-        {
-            std::lock_guard<std::mutex> guard (seqLock);
-            if (seq == nullptr)
-                return false;
-            result = snd_seq_event_output_direct (seq, ev);
-        }
-
-        if (result >= 0)
-            return true;
-        if (result != -EAGAIN)
-            return false;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    return false;
-}
-
-void MidiAlsaBackend::run()
+//==============================================================================
+void MidiAlsaBackend::run (std::shared_ptr<Core> core, MidiAlsaBackend* owner)
 {
     std::vector<pollfd> fds;
     {
-        std::lock_guard<std::mutex> guard (seqLock);
-        fds.resize ((size_t) snd_seq_poll_descriptors_count (seq, POLLIN));
-        snd_seq_poll_descriptors (seq, fds.data(), (unsigned) fds.size(), POLLIN);
+        std::lock_guard<std::mutex> guard (core->seqLock);
+        const int count = snd_seq_poll_descriptors_count (core->seq, POLLIN);
+        if (count > 0)
+        {
+            fds.resize ((size_t) count);
+            fds.resize ((size_t) std::max (0, snd_seq_poll_descriptors (core->seq, fds.data(), (unsigned) count, POLLIN)));
+        }
     }
 
-    while (! stopping)
+    // `owner` is touched only while stopping is unset: the destructor either joins this
+    // thread first or, run from one of its callbacks, sets stopping before returning here.
+    while (! core->stopping)
     {
-        if (poll (fds.data(), (nfds_t) fds.size(), 100) <= 0)
+        const int ready = fds.empty() ? 0 : poll (fds.data(), (nfds_t) fds.size(), 100);
+        if (ready <= 0)
+        {
+            if (fds.empty() || (ready < 0 && errno != EINTR))
+                std::this_thread::sleep_for (std::chrono::milliseconds (100));
             continue;
+        }
 
-        for (;;)
+        while (! core->stopping)
         {
             std::vector<uint8_t> bytes;
-            int port = -1;
+            std::shared_ptr<MidiInputConnection> target;
             bool setupChanged = false;
+            int result;
             {
-                std::lock_guard<std::mutex> guard (seqLock);
+                std::lock_guard<std::mutex> guard (core->seqLock);
                 snd_seq_event_t* ev = nullptr;
-                const int result = snd_seq_event_input (seq, &ev);
+                result = snd_seq_event_input (core->seq, &ev);
 
                 if (result == -ENOSPC)
-                    continue;   // input overrun: what was lost is lost, go on reading
-                if (result < 0 || ev == nullptr)
-                    break;
+                {
+                    // Input overrun: events are lost, and with them maybe pieces of a message.
+                    std::lock_guard<std::mutex> inputGuard (core->inputLock);
+                    for (auto& input : core->inputs)
+                        input.second.filter.eventsLost();
+                    continue;
+                }
 
-                port = ev->dest.port;
+                if (result >= 0 && ev != nullptr)
+                {
+                    if (isAnnouncement (*ev))
+                    {
+                        setupChanged = ev->data.addr.client != core->ownClient;
+                    }
+                    else
+                    {
+                        std::lock_guard<std::mutex> inputGuard (core->inputLock);
+                        auto it = core->inputs.find (ev->dest.port);
 
-                if (isAnnouncement (*ev))
-                {
-                    setupChanged = ev->data.addr.client != ownClient;
+                        // Only what the connected source sends: anyone may write to a writable port.
+                        if (it != core->inputs.end()
+                             && ev->source.client == it->second.sourceClient && ev->source.port == it->second.sourcePort)
+                        {
+                            bytes = decodeEvent (core->decoder, *ev);
+                            if (it->second.filter.accept (ev->type == SND_SEQ_EVENT_SYSEX, bytes))
+                                target = it->second.connection;
+                        }
+                    }
                 }
-                else if (ev->type == SND_SEQ_EVENT_SYSEX)
-                {
-                    const auto* data = static_cast<const uint8_t*> (ev->data.ext.ptr);
-                    bytes.assign (data, data + ev->data.ext.len);
-                }
-                else if (decoder != nullptr)
-                {
-                    unsigned char buffer[16];
-                    snd_midi_event_reset_decode (decoder);
-                    const long n = snd_midi_event_decode (decoder, buffer, sizeof (buffer), ev);
-                    if (n > 0)
-                        bytes.assign (buffer, buffer + n);
-                }
+            }
+
+            if (result < 0)
+            {
+                // Anything but "nothing more to read" (a device gone, say) would spin here.
+                if (result != -EAGAIN)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                break;
             }
 
             if (setupChanged)
-                notifySetupChanged();
+                owner->notifySetupChanged();
 
-            if (! bytes.empty())
-            {
-                std::shared_ptr<MidiInputConnection> target;
-                {
-                    std::lock_guard<std::mutex> guard (inputLock);
-                    auto it = inputs.find (port);
-                    if (it != inputs.end())
-                        target = it->second;
-                }
-                if (target != nullptr)
-                    target->deliver (bytes.data(), bytes.size());
-            }
+            if (core->stopping)
+                return;
+
+            if (target != nullptr)
+                target->deliver (bytes.data(), bytes.size());
         }
     }
 }

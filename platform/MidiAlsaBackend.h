@@ -2,11 +2,11 @@
 
 #include "platform/MidiBackend.h"
 
-#include <map>
+#include <chrono>
 #include <thread>
 
-typedef struct _snd_seq snd_seq_t;
 typedef struct snd_midi_event snd_midi_event_t;
+struct snd_seq_event;
 
 namespace platform
 {
@@ -18,21 +18,25 @@ namespace platform
 // Long System Exclusive messages are written in pieces that the kernel accepts and paced at
 // the speed of a MIDI cable, so a driver's buffer never overflows. Environment:
 //   QZ_MIDI_ALSA_PACE   bytes per second of System Exclusive output (default 3125; 0: no pacing)
-//   QZ_MIDI_ALSA_CHUNK  bytes per sequencer event (default 256)
-class MidiAlsaBackend : public MidiBackend,
-                        public std::enable_shared_from_this<MidiAlsaBackend>
+//   QZ_MIDI_ALSA_CHUNK  bytes per sequencer event (default 256, 16 to 4096)
+class MidiAlsaBackend : public MidiBackend
 {
 public:
     static constexpr const char* paceEnvironmentVariable = "QZ_MIDI_ALSA_PACE";
     static constexpr const char* chunkEnvironmentVariable = "QZ_MIDI_ALSA_CHUNK";
     static constexpr int defaultBytesPerSecond = 3125;
     static constexpr int defaultChunkSize = 256;
+    static constexpr int minChunkSize = 16;
+
+    // A variable-length event must fit a receiving client's input pool (200 cells of 28
+    // bytes by default) and a raw MIDI driver's output buffer (4096 bytes by default).
+    static constexpr int maxChunkSize = 4096;
 
     MidiAlsaBackend();
     ~MidiAlsaBackend() override;
 
     juce::String getBackendName() const override { return "alsa"; }
-    bool isAvailable() const override { return seq != nullptr; }
+    bool isAvailable() const override;
 
     std::vector<MidiEndpointInfo> getSources() override;
     std::vector<MidiEndpointInfo> getDestinations() override;
@@ -44,8 +48,51 @@ public:
     int getBytesPerSecond() const noexcept { return bytesPerSecond; }
     int getChunkSize() const noexcept      { return chunkSize; }
 
+    //==============================================================================
+    // The rules of sending and receiving, apart from the sequencer.
+
+    struct Piece
+    {
+        size_t offset, size;
+        bool operator== (const Piece& o) const { return offset == o.offset && size == o.size; }
+    };
+
+    // The System Exclusive events a message of `size` bytes is written as.
+    static std::vector<Piece> splitSysEx (size_t size, size_t chunkSize);
+
+    using Clock = std::chrono::steady_clock;
+
+    // When a piece of `bytes` handed over at `handedOver` is through the cable, given that
+    // the one before it was due at `previousDue`. Counted from the hand-over, so a stall in
+    // the driver never lets the pieces after it go out in a burst.
+    static Clock::time_point pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
+                                       size_t bytes, int bytesPerSecond);
+
+    // One whole message other than System Exclusive as one event (encoder reset first, so
+    // nothing of an earlier message carries over). False when the bytes are not one message.
+    static bool encodeMessage (snd_midi_event_t* encoder, const uint8_t* data, size_t size, snd_seq_event& event);
+
+    // An incoming event as raw MIDI bytes, every message with its own status byte; empty for
+    // events that are not MIDI. A System Exclusive piece comes out as it arrived.
+    static std::vector<uint8_t> decodeEvent (snd_midi_event_t* decoder, const snd_seq_event& event);
+
+    // Follows the System Exclusive pieces of one source. A piece whose start was never seen
+    // (lost in an input overrun, or sent before the port was connected) is dropped, so the
+    // receiver never joins pieces of different messages nor reads them as channel data.
+    class SysExPieceFilter
+    {
+    public:
+        bool accept (bool isSysExPiece, const std::vector<uint8_t>& bytes);
+        void eventsLost() noexcept { inSysEx = false; }
+        bool isInSysEx() const noexcept { return inSysEx; }
+
+    private:
+        bool inSysEx = false;
+    };
+
 private:
     class Writer;
+    struct Core;
 
     struct Port
     {
@@ -54,23 +101,18 @@ private:
     };
 
     std::vector<Port> listPorts (bool readable);
-    int createPort (const juce::String& name, unsigned capabilities);
-    void deletePort (int port);
-    bool writeEvent (void* event);
-    void run();
+    static void run (std::shared_ptr<Core>, MidiAlsaBackend* owner);
 
-    snd_seq_t* seq = nullptr;
-    snd_midi_event_t* decoder = nullptr;
-    int ownClient = -1;
     int bytesPerSecond = defaultBytesPerSecond;
     int chunkSize = defaultChunkSize;
 
-    std::mutex seqLock;   // the sequencer handle is used from several threads
-    std::mutex inputLock;
-    std::map<int, std::shared_ptr<MidiInputConnection>> inputs;   // by our port number
-
-    std::atomic<bool> stopping { false };
+    // Shared with the receive thread and the writers, so that whoever lets go of it last
+    // closes the sequencer, even when that is the receive thread itself.
+    std::shared_ptr<Core> core;
     std::thread thread;
+
+    MidiAlsaBackend (const MidiAlsaBackend&) = delete;
+    MidiAlsaBackend& operator= (const MidiAlsaBackend&) = delete;
 };
 
 } // namespace platform

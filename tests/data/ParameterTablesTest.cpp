@@ -288,6 +288,8 @@ TEST (ParameterText, ReadsBitFieldsBySpec)
     Program program;
     program.fill (0xff);
     EXPECT_EQ (readParameterValue (program.data(), 7, descriptorFor (5, 0, 255)), 0);
+    for (int group : { 4, 5, 6 })
+        EXPECT_EQ (readParameterValue (program.data(), group, descriptorFor (5, 0, 255)), 0) << group;
     EXPECT_EQ (readParameterValue (nullptr, 1, descriptorFor (5, 0, 255)), 0);
     EXPECT_EQ (readParameterValue (program.data(), 3, descriptorFor (5, 0, 255)), 255);
 }

@@ -13,12 +13,11 @@
 #include "files/ZipLibraryFileReader.h"
 #include "files/ZipLibraryFileWriter.h"
 #include "ZipTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "data/LibraryData.h"
 #include "data/PresetData.h"
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace ziptest;
 using namespace x40893_file;
@@ -33,13 +32,6 @@ juce::String memberText (const juce::File& archive, const juce::String& name)
     zip.uncompressAll();
     auto it = zip.findEntryData (name);
     return it == zip.endOfEntryData() ? juce::String ("<missing>") : juce::String::fromUTF8 ((const char*) it->second.getData(), (int) it->second.getSize());
-}
-
-juce::MemoryBlock contentsOf (const juce::File& f)
-{
-    juce::MemoryBlock b;
-    f.loadFileAsData (b);
-    return b;
 }
 
 // A library whose every program, tuning and favourite differs from the initial contents.
@@ -241,15 +233,8 @@ TEST (LibraryFile, AFailedSaveLeavesThePreviousLibraryUnchanged)
     int code = -1;
     {
         // The disk fills up halfway through the new archive (holds for root too).
-        rlimit previous {};
-        getrlimit (RLIMIT_FSIZE, &previous);
-        auto handler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = (rlim_t) before.getSize() / 2;
-        setrlimit (RLIMIT_FSIZE, &limited);
+        FileSizeLimit limit ((rlim_t) before.getSize() / 2);
         code = LibraryFileWriter (&other).write (file);
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, handler);
     }
     EXPECT_EQ (code, WriteErrorCode::WriteData);
     EXPECT_EQ (contentsOf (file), before);

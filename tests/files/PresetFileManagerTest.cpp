@@ -2,25 +2,17 @@
 #include "files/MemoryBasedZipUncompressor.h"
 #include "files/PresetFileWriter.h"
 #include "ZipTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "data/PresetData.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 
 using namespace ziptest;
 using x40893_file::PresetFileManager;
 
 namespace
 {
-juce::MemoryBlock contentsOf (const juce::File& f)
-{
-    juce::MemoryBlock b;
-    f.loadFileAsData (b);
-    return b;
-}
-
 // Points the preferences folder at a fresh temporary folder for the test's lifetime.
 class PresetFileManagerTest : public ::testing::Test
 {
@@ -192,15 +184,8 @@ TEST_F (PresetFileManagerTest, RefusedAndFailedInstallationsChangeNothing)
 
     bool installed = true;
     {
-        rlimit previous {};
-        getrlimit (RLIMIT_FSIZE, &previous);
-        auto handler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = 1024;
-        setrlimit (RLIMIT_FSIZE, &limited);
+        FileSizeLimit limit (1024);
         installed = manager->installPresetFile (update);
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, handler);
     }
     EXPECT_FALSE (installed);
     EXPECT_EQ (contentsOf (copy), before);

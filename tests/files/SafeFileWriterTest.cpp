@@ -1,12 +1,12 @@
 #include "files/SafeFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "ZipTestSupport.h"
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using ziptest::TempFolder;
+using ziptest::contentsOf;
 
 namespace
 {
@@ -19,40 +19,12 @@ juce::MemoryBlock randomBytes (size_t n, int seed)
     return b;
 }
 
-juce::MemoryBlock contentsOf (const juce::File& f)
-{
-    juce::MemoryBlock b;
-    f.loadFileAsData (b);
-    return b;
-}
-
 // Hidden files included, so a leftover temporary file shows.
 int countChildren (const juce::File& folder)
 {
     return (int) folder.findChildFiles (juce::File::findFilesAndDirectories, false).size();
 }
 
-// Makes every write beyond a few bytes fail, even for root, while it lives.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
 } // namespace
 
 TEST (SafeFileWriter, WritesANewFileAndReplacesAnExistingOne)

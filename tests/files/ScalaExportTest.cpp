@@ -1,37 +1,13 @@
 #include "ScalaTestSupport.h"
 
 #include "files/WriteErrorCode.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "support/FileSizeLimit.h"
 
 using namespace scalatest;
 using namespace x40893_file;
 
 namespace
 {
-// Makes every file write beyond a few bytes fail, even for root, while it lives.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
-
 int exportScale (const juce::File& file)
 {
     ScaleScalaFileWriter writer (nullptr);

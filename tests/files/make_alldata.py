@@ -150,6 +150,9 @@ def main():
     write("truncated_in_programs.pvlnqz_all", whole([good_programs, other_section(), global_section()])[:300000], 3)
     write("short_global.pvlnqz_all", whole([good_programs, other_section(), global_section(size=40)]), 3)
     write("count_499.pvlnqz_all", whole([program_section(count=499), other_section(), global_section()]), 12)
+    # A wrong count is reported before the section's size is looked at.
+    write("count_499_cut.pvlnqz_all",
+          whole([program_section(count=499), other_section(), global_section()])[:300000], 12)
     write("count_501.pvlnqz_all", whole([program_section(count=501), other_section(), global_section()]), 12)
 
     def with_chunk(k, replacement):

@@ -146,10 +146,7 @@ struct WriteUserData : Transfer
         x40893_midi::WriteUserDataProcess again (&scenario.model);
         ProcessRunner runner (again);
         ASSERT_EQ (NoError, runner.runToEnd());
-
-        for (auto& [module, ids] : UserUnitScenario::expectedUnits())
-            for (size_t slot = 0; slot < ids.size(); ++slot)
-                EXPECT_EQ (ids[slot], unitIdOnInstrument (bench.sim, module, (int) slot)) << "module " << module << " slot " << slot;
+        expectScenarioUnitsOnInstrument (bench.sim);
     }
     UserUnitScenario scenario;
     x40893_midi::WriteUserDataProcess p { &scenario.model };

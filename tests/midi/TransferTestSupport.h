@@ -377,6 +377,14 @@ inline int unitIdOnInstrument (const qztest::SimulatedInstrument& sim, int modul
     return s.record.size() > 1 && s.record == makeUnitRecord (s.record[1]) ? s.record[1] : -2;
 }
 
+// The instrument holds the units of a UserUnitScenario where its lists show them.
+inline void expectScenarioUnitsOnInstrument (const qztest::SimulatedInstrument& sim)
+{
+    for (auto& [module, ids] : UserUnitScenario::expectedUnits())
+        for (size_t slot = 0; slot < ids.size(); ++slot)
+            EXPECT_EQ (ids[slot], unitIdOnInstrument (sim, module, (int) slot)) << "module " << module << " slot " << slot;
+}
+
 inline int unitIdOf (const x40893_data::UserUnitSlotData& slot)
 {
     if (slot.state == UserUnitSlotState::Empty)

@@ -225,9 +225,7 @@ TEST (TransferUserDataStopped, AWriteStoppedBetweenSwapsLeavesTheModelTrueToTheI
             x40893_midi::WriteUserDataProcess again (&scenario.model);
             ProcessRunner runner (again);
             ASSERT_EQ (NoError, runner.runToEnd());
-            for (auto& [module, ids] : UserUnitScenario::expectedUnits())
-                for (size_t slot = 0; slot < ids.size(); ++slot)
-                    EXPECT_EQ (ids[slot], unitIdOnInstrument (bench.sim, module, (int) slot)) << "module " << module << " slot " << slot;
+            expectScenarioUnitsOnInstrument (bench.sim);
         }
     }
 }

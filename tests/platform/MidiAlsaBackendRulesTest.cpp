@@ -1,0 +1,225 @@
+#include "platform/MidiAlsaBackend.h"
+
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+using platform::MidiAlsaBackend;
+using Bytes = std::vector<uint8_t>;
+
+namespace
+{
+
+struct Coder
+{
+    Coder()
+    {
+        EXPECT_EQ (snd_midi_event_new (16, &encoder), 0);
+        EXPECT_EQ (snd_midi_event_new (0, &decoder), 0);
+        snd_midi_event_no_status (decoder, 1);
+    }
+
+    ~Coder()
+    {
+        snd_midi_event_free (encoder);
+        snd_midi_event_free (decoder);
+    }
+
+    snd_midi_event_t* encoder = nullptr;
+    snd_midi_event_t* decoder = nullptr;
+};
+
+snd_seq_event_t sysExPiece (Bytes& data)
+{
+    snd_seq_event_t ev;
+    snd_seq_ev_clear (&ev);
+    snd_seq_ev_set_sysex (&ev, (unsigned) data.size(), data.data());
+    return ev;
+}
+
+} // namespace
+
+TEST (MidiAlsaBackendRules, EveryShortMessageSurvivesEncodingAndDecodingWithItsStatus)
+{
+    Coder coder;
+    const std::vector<Bytes> messages = {
+        { 0x90, 0x3c, 0x40 }, { 0x90, 0x3c, 0x00 }, { 0x80, 0x3c, 0x00 }, { 0xa1, 0x01, 0x02 },
+        { 0xb2, 0x07, 0x64 }, { 0xc5, 0x03 }, { 0xd0, 0x05 }, { 0xef, 0x00, 0x40 },
+        { 0xf1, 0x12 }, { 0xf2, 0x01, 0x02 }, { 0xf3, 0x04 }, { 0xf6 }, { 0xf8 }, { 0xfa }, { 0xfe }, { 0xff },
+    };
+
+    for (auto& m : messages)
+    {
+        snd_seq_event_t ev;
+        ASSERT_TRUE (MidiAlsaBackend::encodeMessage (coder.encoder, m.data(), m.size(), ev)) << (int) m[0];
+        EXPECT_EQ (MidiAlsaBackend::decodeEvent (coder.decoder, ev), m) << (int) m[0];
+    }
+
+    // The same message twice still carries its status byte the second time.
+    snd_seq_event_t ev;
+    const Bytes note { 0x90, 0x40, 0x7f };
+    ASSERT_TRUE (MidiAlsaBackend::encodeMessage (coder.encoder, note.data(), note.size(), ev));
+    EXPECT_EQ (MidiAlsaBackend::decodeEvent (coder.decoder, ev), note);
+    EXPECT_EQ (MidiAlsaBackend::decodeEvent (coder.decoder, ev), note);
+}
+
+TEST (MidiAlsaBackendRules, WhatIsNotOneWholeMessageIsRefusedAndLeavesNothingBehind)
+{
+    Coder coder;
+    const std::vector<Bytes> refused = {
+        {}, { 0x3c, 0x40 }, { 0x90, 0x3c }, { 0x90, 0x3c, 0x40, 0x80 }, { 0xf7 }, { 0xf4, 0x01, 0x02 },
+        { 0xf0, 0x01, 0xf7 },   // System Exclusive goes out in pieces, never through the encoder
+    };
+
+    for (auto& m : refused)
+    {
+        snd_seq_event_t ev;
+        EXPECT_FALSE (MidiAlsaBackend::encodeMessage (coder.encoder, m.data(), m.size(), ev)) << m.size();
+
+        // An unfinished message before must not become part of the next one.
+        const Bytes next { 0xc0, 0x05 };
+        ASSERT_TRUE (MidiAlsaBackend::encodeMessage (coder.encoder, next.data(), next.size(), ev));
+        EXPECT_EQ (MidiAlsaBackend::decodeEvent (coder.decoder, ev), next);
+    }
+}
+
+TEST (MidiAlsaBackendRules, DecodingKeepsSysExPiecesAndSkipsWhatIsNotMidi)
+{
+    Coder coder;
+
+    Bytes piece { 0x01, 0x02, 0x03 };   // a middle piece: neither F0 nor F7
+    EXPECT_EQ (MidiAlsaBackend::decodeEvent (coder.decoder, sysExPiece (piece)), piece);
+
+    snd_seq_event_t ev;
+    snd_seq_ev_clear (&ev);
+    ev.type = SND_SEQ_EVENT_CONTROL14;
+    ev.data.control.param = 7;
+    ev.data.control.value = 1000;
+    EXPECT_EQ (MidiAlsaBackend::decodeEvent (coder.decoder, ev), (Bytes { 0xb0, 0x07, 0x07, 0xb0, 0x27, 0x68 }));
+
+    snd_seq_ev_clear (&ev);
+    ev.type = SND_SEQ_EVENT_PORT_SUBSCRIBED;
+    EXPECT_TRUE (MidiAlsaBackend::decodeEvent (coder.decoder, ev).empty());
+    EXPECT_TRUE (MidiAlsaBackend::decodeEvent (nullptr, ev).empty());
+}
+
+TEST (MidiAlsaBackendRules, SysExIsSplitIntoPiecesThatRejoinToTheMessage)
+{
+    using Piece = MidiAlsaBackend::Piece;
+    EXPECT_EQ (MidiAlsaBackend::splitSysEx (600, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 }, { 512, 88 } }));
+    EXPECT_EQ (MidiAlsaBackend::splitSysEx (512, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 } }));
+    EXPECT_EQ (MidiAlsaBackend::splitSysEx (6, 256), (std::vector<Piece> { { 0, 6 } }));
+    EXPECT_TRUE (MidiAlsaBackend::splitSysEx (0, 256).empty());
+    EXPECT_EQ (MidiAlsaBackend::splitSysEx (2, 0).size(), 2u);
+}
+
+TEST (MidiAlsaBackendRules, PacingKeepsToTheCableAndCountsFromEachHandOver)
+{
+    using namespace std::chrono;
+    const MidiAlsaBackend::Clock::time_point start;
+
+    // 256 bytes at 3125 bytes per second take 81.92 ms.
+    auto due = MidiAlsaBackend::pieceDue (start, start, 256, 3125);
+    EXPECT_EQ (due - start, microseconds (81920));
+    due = MidiAlsaBackend::pieceDue (due, start + milliseconds (82), 256, 3125);
+    EXPECT_EQ (due - start, milliseconds (82) + microseconds (81920));
+
+    // After a stall of a second the cable is idle, but the next piece still needs its time:
+    // no catching up in a burst.
+    const auto late = start + seconds (2);
+    EXPECT_EQ (MidiAlsaBackend::pieceDue (due, late, 256, 3125) - late, microseconds (81920));
+
+    // No pacing.
+    EXPECT_EQ (MidiAlsaBackend::pieceDue (start, late, 256, 0), late);
+}
+
+TEST (MidiAlsaBackendRules, SysExPiecesWhoseStartWasNotSeenAreDropped)
+{
+    struct Step { bool sysEx; Bytes bytes; bool lost; bool accepted; };
+    struct Case { const char* name; std::vector<Step> steps; };
+
+    const std::vector<Case> cases = {
+        { "a message in three pieces, a clock between them",
+          { { true, { 0xf0, 0x01 }, false, true }, { false, { 0xf8 }, false, true },
+            { true, { 0x02, 0x03 }, false, true }, { true, { 0x04, 0xf7 }, false, true } } },
+        { "pieces of a message begun before the port was connected",
+          { { true, { 0x02, 0x03 }, false, false }, { true, { 0x04, 0xf7 }, false, false },
+            { false, { 0x90, 0x3c, 0x40 }, false, true }, { true, { 0xf0, 0x05, 0xf7 }, false, true } } },
+        { "an overrun in the middle of a message",
+          { { true, { 0xf0, 0x01 }, false, true }, { true, { 0x02 }, true, false },
+            { true, { 0x03, 0xf7 }, false, false }, { true, { 0xf0, 0x06, 0xf7 }, false, true } } },
+        { "a channel message ends the message",
+          { { true, { 0xf0, 0x01 }, false, true }, { false, { 0xb0, 0x07, 0x01 }, false, true },
+            { true, { 0x02, 0xf7 }, false, false } } },
+        { "empty events",
+          { { true, {}, false, false }, { false, {}, false, false } } },
+    };
+
+    for (auto& c : cases)
+    {
+        MidiAlsaBackend::SysExPieceFilter filter;
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            auto& step = c.steps[i];
+            if (step.lost)
+                filter.eventsLost();
+            EXPECT_EQ (filter.accept (step.sysEx, step.bytes), step.accepted) << c.name << ", step " << i;
+        }
+        EXPECT_FALSE (filter.isInSysEx()) << c.name;
+    }
+}
+
+TEST (MidiAlsaBackendRules, ChunkSizeStaysWithinWhatTheKernelAccepts)
+{
+    struct Case { const char* chunk; int expected; };
+    const std::vector<Case> cases = {
+        { "4096", 4096 }, { "16", 16 }, { "4097", MidiAlsaBackend::defaultChunkSize },
+        { "1000000", MidiAlsaBackend::defaultChunkSize }, { "", MidiAlsaBackend::defaultChunkSize },
+    };
+
+    const char* previous = std::getenv (MidiAlsaBackend::chunkEnvironmentVariable);
+    const std::string kept = previous != nullptr ? previous : "";
+
+    for (auto& c : cases)
+    {
+        ::setenv (MidiAlsaBackend::chunkEnvironmentVariable, c.chunk, 1);
+        MidiAlsaBackend alsa;
+        EXPECT_EQ (alsa.getChunkSize(), c.expected) << c.chunk;
+    }
+
+    if (previous != nullptr)
+        ::setenv (MidiAlsaBackend::chunkEnvironmentVariable, kept.c_str(), 1);
+    else
+        ::unsetenv (MidiAlsaBackend::chunkEnvironmentVariable);
+}
+
+TEST (MidiAlsaBackendRules, WithoutASequencerNothingOpensAndClosingIsClean)
+{
+    if (::access ("/dev/snd/seq", F_OK) == 0)
+        GTEST_SKIP() << "this machine has a sequencer";
+
+    auto alsa = std::make_shared<MidiAlsaBackend>();
+    EXPECT_FALSE (alsa->isAvailable());
+    EXPECT_TRUE (alsa->getSources().empty());
+    EXPECT_TRUE (alsa->getDestinations().empty());
+
+    int delivered = 0;
+    auto connection = std::make_shared<platform::MidiInputConnection> ([&delivered] (const uint8_t*, size_t) { ++delivered; });
+    EXPECT_FALSE (alsa->connectSource (0, "QRVMidiInPort", connection));
+    EXPECT_FALSE (alsa->connectSource (0, "QRVMidiInPort", nullptr));
+    EXPECT_EQ (alsa->openDestination (0, "QRVMidiOutPort"), nullptr);
+    EXPECT_EQ (alsa->openDestination (-1, "QRVMidiOutPort"), nullptr);
+
+    // Disconnecting what never connected (or nothing) closes it and breaks nothing.
+    alsa->disconnectSource (nullptr);
+    alsa->disconnectSource (connection);
+    EXPECT_FALSE (connection->isOpen());
+    const uint8_t clock = 0xf8;
+    connection->deliver (&clock, 1);
+    EXPECT_EQ (delivered, 0);
+
+    alsa.reset();
+}
