@@ -5,6 +5,7 @@
 #include "platform/MidiSocketBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -13,8 +14,28 @@ namespace platform
 
 namespace
 {
+    // Set once the program's MIDI state is being torn down at exit; trivially destructible,
+    // so a back-end thread may still read it then.
+    std::atomic<bool> systemClosing { false };
+
     struct SystemState
     {
+        // The back end goes first, while the locks and the client list still exist: its
+        // threads may report a setup change until it has stopped them.
+        ~SystemState()
+        {
+            systemClosing = true;
+
+            std::shared_ptr<MidiBackend> old;
+            {
+                std::lock_guard<std::mutex> guard (backendLock);
+                old = std::move (backend);
+            }
+
+            if (old != nullptr)
+                old->setSetupChangedCallback (nullptr);
+        }
+
         std::mutex backendLock;
         std::shared_ptr<MidiBackend> backend;
         juce::String clientName;   // the first client names the program to the MIDI service
@@ -41,6 +62,9 @@ namespace
         std::weak_ptr<MidiBackend> weak (backend);
         backend->setSetupChangedCallback ([weak]
         {
+            if (systemClosing)
+                return;
+
             auto self = weak.lock();
             if (self != nullptr && self == MidiSystem::getBackend())
                 MidiSystem::broadcastSetupChanged();
