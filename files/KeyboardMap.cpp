@@ -37,11 +37,12 @@ namespace
 {
 using ScanResult = ScalaTextReader::ScanResult;
 
-// A note field: a MIDI note number, 0 to 127.
+// A note field, held in one byte. A number that does not fit would wrap to some other note,
+// so it is refused rather than taken modulo 256.
 bool scanNote (ScalaTextReader& reader, juce::uint8& note)
 {
     int value = 0;
-    if (reader.scanInteger (value) != ScanResult::number || value > 127)
+    if (reader.scanInteger (value) != ScanResult::number || value > 255)
         return false;
 
     note = (juce::uint8) value;

@@ -71,21 +71,22 @@ juce::uint32 parseVersion (const std::string& value,
     if (! boost::regex_match (value, match, versionPattern))
         throw ManifestError (formatMessage + value + ")");
 
+    // All three parts are converted before any is range-checked, so an unconvertible part
+    // reports the format error even when an earlier part is merely too large.
     int parts[3] = {};
-    for (int i = 0; i < 3; ++i)
+    try
     {
-        try
-        {
+        for (int i = 0; i < 3; ++i)
             parts[i] = std::stoi (match[i + 1].str());
-        }
-        catch (const std::exception& e)
-        {
-            throw ManifestError (formatMessage + value + ") : " + e.what());
-        }
-
-        if (parts[i] > 99)
-            throw ManifestError (rangeMessage + value + ")");
     }
+    catch (const std::exception& e)
+    {
+        throw ManifestError (formatMessage + value + ") : " + e.what());
+    }
+
+    for (int part : parts)
+        if (part > 99)
+            throw ManifestError (rangeMessage + value + ")");
 
     return packUnitVersion (parts[0], parts[1], parts[2]);
 }

@@ -71,3 +71,63 @@ TEST_F (CQRVResourceTest, ResourceSizeIsReportedAndCopiesAreBoundedByTheBuffer)
     EXPECT_EQ (std::string (head, 5), "<?xml");
     EXPECT_EQ (head[5], 'X');
 }
+
+#include "files/ReadErrorCode.h"
+#include "files/WriteErrorCode.h"
+#include "midi/MidiCommunicationError.h"
+
+#include <regex>
+#include <set>
+
+namespace
+{
+// Message keys named as literals in the program's sources: the arguments of getLocalizedString
+// and every literal with a prefix that only message keys use (status keys of the processes, the
+// connection errors, the read and write errors, the common button texts).
+std::set<std::string> messageKeysNamedInSources()
+{
+    static const std::regex lookup (R"(getLocalizedString\s*\(\s*"([A-Za-z0-9_]+)\")");
+    static const std::regex prefixed (R"("((?:Common|CommunicationProcess|ConnectionError|ReadError|WriteError)[A-Za-z0-9_]*)\")");
+
+    std::set<std::string> keys;
+    const juce::File root (QZ_SOURCE_DIR);
+
+    for (const char* folder : { "data", "files", "midi", "app", "ui", "tuning_ui", "platform" })
+        for (const auto& file : root.getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.cpp;*.h"))
+        {
+            const auto text = file.loadFileAsString().toStdString();
+            for (const auto* pattern : { &lookup, &prefixed })
+                for (std::sregex_iterator it (text.begin(), text.end(), *pattern), end; it != end; ++it)
+                    keys.insert ((*it)[1].str());
+        }
+
+    return keys;
+}
+} // namespace
+
+TEST_F (CQRVResourceTest, EveryMessageKeyOfTheProgramHasAnEnglishText)
+{
+    auto expectText = [] (const juce::String& key, const char* where)
+    {
+        EXPECT_TRUE (CQRVResource::getLocalizedString (key).isNotEmpty()) << where << ": " << key;
+    };
+
+    for (int code = 0; code < ReadErrorCode::numCodes; ++code)
+        expectText (ReadErrorCode::getMessageKey (code), "read code");
+
+    for (int code = 0; code < WriteErrorCode::numCodes; ++code)
+        expectText (WriteErrorCode::getMessageKey (code), "write code");
+
+    for (int code = 0; code < numMidiCommunicationErrors; ++code)
+    {
+        expectText (getErrorStatusMessageKey (code), "communication error status");
+        expectText (getErrorDetailMessageKey (code), "communication error detail");
+    }
+
+    const auto namedKeys = messageKeysNamedInSources();
+    // The scan must find the keys it is meant to guard, or it guards nothing.
+    ASSERT_TRUE (namedKeys.count ("CommonCancel") == 1 && namedKeys.count ("CommunicationProcessWriteUserData") == 1);
+
+    for (const auto& key : namedKeys)
+        expectText (juce::String (key), "source literal");
+}

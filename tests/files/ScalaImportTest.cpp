@@ -270,6 +270,7 @@ TEST_F (ScalaImport, MalformedScaleFilesChangeNothing)
         { "zero ratio", "desc\n1\n0\n" },
         { "zero numerator", "desc\n1\n0/3\n" },
         { "zero denominator", "desc\n1\n3/0\n" },
+        { "missing denominator", "desc\n1\n3/\n" },
         { "infinite ratio", "desc\n1\n" + sixtyDigits + "\n" },
         { "infinite cents", "desc\n1\n" + sixtyDigits + ".5\n" },
         { "second point", "desc\n1\n100..0\n" },
@@ -357,8 +358,8 @@ TEST_F (ScalaImport, MalformedKeyboardMapsKeepThePreviousMap)
         { "negative map size", "-12\n0\n127\n60\n69\n440.0\n12\n0\n" },
         { "huge map size", "99999999999999999999\n0\n127\n60\n69\n440.0\n12\n0\n1\n" },
         { "map larger than its array", tooLarge },
-        { "first note beyond 127", mapText (12, 200, 127, 60, 12) },
-        { "middle note beyond 127", mapText (12, 0, 127, 316, 12) },
+        { "first note beyond a byte", mapText (12, 300, 127, 60, 12) },
+        { "middle note beyond a byte", mapText (12, 0, 127, 316, 12) },
         { "negative middle note", "12\n0\n127\n-4\n69\n440.0\n12\n0\n" },
         { "second point in the frequency", mapText (12, 0, 127, 60, 12, "440..0") },
         { "frequency zero", mapText (12, 0, 127, 60, 12, "0.0") },
@@ -456,6 +457,20 @@ TEST_F (ScalaImport, FirstAndLastNoteLimitAScale)
     const auto scale = scaleNotes (1);
     for (int k = 0; k < 128; ++k)
         ASSERT_EQ (scale[(size_t) k], (k < 21 || k > 108) ? TuningNote {} : makeNote (k, 0)) << k;
+
+    // Notes above 127 are kept as read: a last note of 255 limits nothing, a first note of 200
+    // leaves every key unmapped.
+    ASSERT_EQ (readMapText (mapText (12, 0, 255, 60, 12)), 0);
+    EXPECT_EQ (keyboardMap.lastNote, 255);
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (scaleNotes (1)[(size_t) k], makeNote (k, 0)) << k;
+
+    ASSERT_EQ (readMapText (mapText (12, 200, 255, 60, 12)), 0);
+    EXPECT_EQ (keyboardMap.firstNote, 200);
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    for (auto note : scaleNotes (1))
+        ASSERT_EQ (note, TuningNote {});
 }
 
 TEST_F (ScalaImport, AMapThatDoesNotFitIsDroppedAndAnEmptyMapAppliesNowhere)

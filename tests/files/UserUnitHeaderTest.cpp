@@ -124,6 +124,8 @@ TEST (UserUnitHeader, RefusalsCarryTheirMessages)
     EXPECT_EQ (with ([] (Manifest& m) { m.api = "1.2.3"; }), "Invalid API version format. (1.2.3)");
     EXPECT_EQ (with ([] (Manifest& m) { m.api = "1.100-0"; }), "API version component out of range. (1.100-0)");
     EXPECT_EQ (with ([] (Manifest& m) { m.api = "99999999999.0-0"; }).rfind ("Invalid API version format. (99999999999.0-0) : ", 0), 0u);
+    // A part that does not convert outranks an earlier part that is only too large.
+    EXPECT_EQ (with ([] (Manifest& m) { m.api = "100.99999999999-0"; }).rfind ("Invalid API version format. (100.99999999999-0) : ", 0), 0u);
     EXPECT_EQ (with ([] (Manifest& m) { m.version = "1-0"; }), "Invalid version format. (1-0)");
     EXPECT_EQ (with ([] (Manifest& m) { m.version = "1.0-100"; }), "version component out of range. (1.0-100)");
     EXPECT_EQ (with ([] (Manifest& m) { m.name = "Tab\\there"; }), "Invalid name format. Expected printable ASCII.\n");

@@ -218,6 +218,69 @@ TEST_F (TransferLibrary, SelectedProgramsTravelInSelectionOrder)
     EXPECT_EQ (expectedWrites, written);
 }
 
+// The progress the dialog shows as each request goes out, i.e. after the exchange before it.
+TEST_F (TransferLibrary, ProgressRestartsForEachPhaseAndCountsWhatIsDone)
+{
+    std::mutex m;
+    std::vector<float> seen;
+    midi::MidiCommunicationProcess* current = nullptr;
+    bench.beforeAnswer = [&] (const Bytes&)
+    {
+        std::lock_guard<std::mutex> l (m);
+        seen.push_back (current->getProgress());
+    };
+
+    auto progressAt = [&] (midi::MidiCommunicationProcess& process)
+    {
+        {
+            std::lock_guard<std::mutex> l (m);
+            seen.clear();
+            current = &process;
+        }
+        EXPECT_EQ (NoError, run (process));
+        std::lock_guard<std::mutex> l (m);
+        return seen;
+    };
+
+    {
+        LibraryData target;
+        x40893_midi::ReceiveLibraryProcess process (&target);
+        const auto p = progressAt (process);
+        ASSERT_EQ (1u + 500 + 1 + 6 + 6, p.size());
+        EXPECT_FLOAT_EQ (0.0f, p[1]);                     // program 0
+        EXPECT_FLOAT_EQ (10.0f / 500.0f, p[12]);          // program 11, after program 10
+        EXPECT_FLOAT_EQ (499.0f / 500.0f, p[501]);        // the global data
+        EXPECT_FLOAT_EQ (1.0f, p[502]);                   // scale 0, after the favourites
+        EXPECT_FLOAT_EQ (2.0f / 6.0f, p[505]);            // scale 3
+        EXPECT_FLOAT_EQ (1.0f, p[508]);                   // octave 0, after the scales
+        EXPECT_FLOAT_EQ (4.0f / 6.0f, p[513]);            // octave 5
+        EXPECT_FLOAT_EQ (1.0f, process.getProgress());
+    }
+
+    {
+        juce::Random random (7);
+        const auto source = makeLibrary (random);
+        x40893_midi::WriteLibraryProcess process (&source);
+        const auto p = progressAt (process);
+        ASSERT_EQ (1u + 500 + 6 + 6 + 2, p.size());
+        EXPECT_FLOAT_EQ (499.0f / 500.0f, p[501]);        // scale 0
+        EXPECT_FLOAT_EQ (0.0f, p[502]);                   // scale 1: a new phase
+        EXPECT_FLOAT_EQ (5.0f / 6.0f, p[507]);            // octave 0
+        EXPECT_FLOAT_EQ (5.0f / 6.0f, p[513]);            // global data request
+        EXPECT_FLOAT_EQ (5.0f / 6.0f, p[514]);            // global data dump
+    }
+
+    {
+        const std::vector<int> selection { 5, 3, 5 };
+        LibraryData target;
+        x40893_midi::ReceiveSelectedProgramProcess process (&selection, &target);
+        const auto p = progressAt (process);
+        ASSERT_EQ (4u, p.size());
+        EXPECT_FLOAT_EQ (1.0f / 3.0f, p[3]);
+        EXPECT_FLOAT_EQ (2.0f / 3.0f, process.getProgress());
+    }
+}
+
 TEST_F (TransferLibrary, AnEmptySelectionOnlyAsksWhoIsThere)
 {
     const std::vector<int> none;

@@ -94,6 +94,27 @@ TEST_F (TransferUserData, ReceiveAsksEverySlotInModuleOrderAndRecordsWhatIsThere
     EXPECT_FLOAT_EQ (1.0f, process.getProgress());
 }
 
+TEST_F (TransferUserData, ReceiveProgressCountsSlotsAcrossTheModules)
+{
+    std::mutex m;
+    std::vector<float> seen;
+    x40893_data::UserData target;
+    x40893_midi::ReceiveUserDataProcess process (&target);
+    bench.beforeAnswer = [&] (const Bytes&)
+    {
+        std::lock_guard<std::mutex> l (m);
+        seen.push_back (process.getProgress());
+    };
+    ASSERT_EQ (NoError, run (process));
+
+    std::lock_guard<std::mutex> l (m);
+    ASSERT_EQ (1u + 48, seen.size());
+    EXPECT_FLOAT_EQ (0.0f, seen[1]);               // oscillator slot 0
+    EXPECT_FLOAT_EQ (16.0f / 48.0f, seen[17]);     // modulation slot 0
+    EXPECT_FLOAT_EQ (33.0f / 48.0f, seen[34]);     // delay slot 1, after delay slot 0
+    EXPECT_FLOAT_EQ (47.0f / 48.0f, seen[48]);     // reverb slot 7
+}
+
 TEST_F (TransferUserData, WriteMovesClearsAndWritesUntilTheInstrumentMatchesTheLists)
 {
     UserUnitScenario scenario (bench.sim);
