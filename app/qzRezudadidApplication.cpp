@@ -1,8 +1,8 @@
 #include "app/qzRezudadidApplication.h"
 
-#include "app/CQRVResource.h"
-#include "app/CurrentLanguageModel.h"
-#include "app/DataEditStatus.h"
+#include "base/CQRVResource.h"
+#include "base/CurrentLanguageModel.h"
+#include "base/DataEditStatus.h"
 #include "app/LastSavedFileStatus.h"
 #include "app/PreferenceKeys.h"
 #include "app/PreferencesData.h"

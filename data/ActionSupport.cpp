@@ -1,6 +1,6 @@
 #include "data/ActionSupport.h"
 
-#include "app/DataEditStatus.h"
+#include "base/DataEditStatus.h"
 #include "data/DataCenter.h"
 #include "data/LibraryData.h"
 

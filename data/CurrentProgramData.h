@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/ListenerHolder.h"
+#include "base/ListenerHolder.h"
 #include "data/ProgramData.h"
-#include "data/Singleton.h"
+#include "base/Singleton.h"
 
 #include <juce_events/juce_events.h>
 

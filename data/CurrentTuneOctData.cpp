@@ -6,7 +6,7 @@
 #include "data/SetTuneOctEditAction.h"
 #include "data/TuningEditSupport.h"
 #include "midi/MidiCommunicationManager.h"
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "data/TuningTemplates.h"
 #include "data/TuningEditSupport.h"
 #include "midi/MidiCommunicationManager.h"
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 #include <cstring>
 

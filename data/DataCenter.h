@@ -2,7 +2,7 @@
 
 #include "data/LibraryData.h"
 #include "data/PresetLibrary.h"
-#include "data/Singleton.h"
+#include "base/Singleton.h"
 #include "data/UserData.h"
 #include <juce_events/juce_events.h>
 

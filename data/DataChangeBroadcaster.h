@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/DataChangeObserver.h"
-#include "data/ListenerHolder.h"
-#include "data/Singleton.h"
+#include "base/ListenerHolder.h"
+#include "base/Singleton.h"
 #include <juce_events/juce_events.h>
 
 namespace data

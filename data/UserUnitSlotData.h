@@ -2,7 +2,7 @@
 
 #include "data/Data.h"
 #include "data/UserUnitSlotState.h"
-#include "files/UserUnitHeader.h"
+#include "data/UserUnitHeader.h"
 
 #include <juce_core/juce_core.h>
 

@@ -8,7 +8,7 @@
 #include "files/KeyboardMap.h"
 #include "files/ReadErrorCode.h"
 #include "files/ScalaTextReader.h"
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 #include <array>
 #include <cmath>

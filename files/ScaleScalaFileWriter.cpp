@@ -2,7 +2,7 @@
 
 #include "data/DataCenter.h"
 #include "files/TextScalaFileWriter.h"
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 namespace x40893_file
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/UserUnitHeader.h"
+#include "data/UserUnitHeader.h"
 
 #include <juce_core/juce_core.h>
 

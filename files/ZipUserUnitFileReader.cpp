@@ -1,6 +1,6 @@
 #include "files/ZipUserUnitFileReader.h"
 #include "files/ReadErrorCode.h"
-#include "files/UserUnitHeader.h"
+#include "data/UserUnitHeader.h"
 #include "files/UserUnitRecord.h"
 #include "files/ZipLibraryFileReader.h"
 

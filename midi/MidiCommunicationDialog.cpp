@@ -1,7 +1,7 @@
 #include "midi/MidiCommunicationDialog.h"
 
 #include <cstdio>
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "midi/DialogWithNoCloseButton.h"
 #include "midi/MidiDeviceManager.h"
 #include "ui/FontLibrary.h"

@@ -1,7 +1,7 @@
 #include "midi/MidiCommunicationError.h"
 
 #include <array>
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 
 namespace
 {

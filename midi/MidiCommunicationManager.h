@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/ProgramData.h"
-#include "data/Singleton.h"
+#include "base/Singleton.h"
 #include "data/TuneOctData.h"
 #include "data/TuneScaleData.h"
 #include "midi/AsyncCurrentProgramTransmitter.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
-#include "data/ListenerHolder.h"
+#include "base/ListenerHolder.h"
 
 namespace midi
 {

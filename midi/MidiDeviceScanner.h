@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ListenerHolder.h"
+#include "base/ListenerHolder.h"
 #include "midi/CQRVMidiParser.h"
 #include "midi/MidiDeviceScannerListener.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/ListenerHolder.h"
+#include "base/ListenerHolder.h"
 #include "midi/CQRVMidiListener.h"
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "midi/TransferProcess.h"
 
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "midi/CQRVMidi.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiCommunicationError.h"

@@ -1,6 +1,6 @@
 #include "ui/AlertDialogComponent.h"
 
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "ui/CloseParentDialog.h"
 #include "ui/ModalDialogState.h"
 

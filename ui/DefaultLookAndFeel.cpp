@@ -1,6 +1,6 @@
 #include "ui/DefaultLookAndFeel.h"
 
-#include "app/CurrentLanguageModel.h"
+#include "base/CurrentLanguageModel.h"
 #include "ui/FontLibrary.h"
 
 namespace x40893_ui

@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 #include <juce_graphics/juce_graphics.h>
-#include "data/Singleton.h"
+#include "base/Singleton.h"
 
 namespace ui
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
-#include "data/ListenerHolder.h"
-#include "data/Singleton.h"
+#include "base/ListenerHolder.h"
+#include "base/Singleton.h"
 
 namespace ui
 {

@@ -1,5 +1,5 @@
-#include "app/CQRVResource.h"
-#include "app/DataEditStatus.h"
+#include "base/CQRVResource.h"
+#include "base/DataEditStatus.h"
 #include "app/PreferencesData.h"
 #include "app/qzRezudadidApplication.h"
 #include "data/DataCenter.h"

@@ -1,4 +1,4 @@
-#include "app/DataEditStatus.h"
+#include "base/DataEditStatus.h"
 #include "app/LastSavedFileStatus.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // Shared by the tests of the undoable edits, the current program and the tuning edit buffers:
 // a fresh model per test, a byte-exact picture of it, and a recorder in place of the senders.
 
-#include "app/DataEditStatus.h"
+#include "base/DataEditStatus.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
 #include "data/DataCenter.h"
 #include "midi/MidiCommunicationManager.h"
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

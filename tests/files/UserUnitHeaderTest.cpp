@@ -1,4 +1,4 @@
-#include "files/UserUnitHeader.h"
+#include "data/UserUnitHeader.h"
 #include "files/UserUnitRecord.h"
 
 #include <boost/property_tree/json_parser.hpp>

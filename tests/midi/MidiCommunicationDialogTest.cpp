@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "midi/CQRVMidi.h"
 #include "midi/DialogWithNoCloseButton.h"
 #include "midi/MidiCommunicationDialog.h"

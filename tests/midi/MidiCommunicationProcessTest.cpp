@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "midi/MidiCommunicationError.h"
 #include "midi/MidiCommunicationProcess.h"
 #include "midi/MidiCommunicationThread.h"

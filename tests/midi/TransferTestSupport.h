@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CQRVMidiTestSupport.h"
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "midi/ExchangeClock.h"
 #include "midi/MidiCommunicationError.h"
 #include "midi/MidiCommunicationProcess.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/FontLibrary.h"
 #include "ui/ModalDialogState.h"

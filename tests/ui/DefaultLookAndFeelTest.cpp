@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "app/CurrentLanguageModel.h"
+#include "base/CurrentLanguageModel.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/FontLibrary.h"
 

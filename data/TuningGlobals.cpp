@@ -1,4 +1,4 @@
-#include "tuning_ui/TuningGlobals.h"
+#include "data/TuningGlobals.h"
 
 std::uint8_t currentTuningSlot = 6;
 std::uint8_t tuningPageActive = 0;

@@ -1,4 +1,4 @@
-#include "app/CQRVResource.h"
+#include "base/CQRVResource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/UserUnitHeader.h"
+#include "data/UserUnitHeader.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/regex.hpp>

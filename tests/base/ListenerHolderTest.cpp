@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "data/ListenerHolder.h"
+#include "base/ListenerHolder.h"
 
 namespace
 {

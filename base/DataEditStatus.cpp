@@ -1,4 +1,4 @@
-#include "app/DataEditStatus.h"
+#include "base/DataEditStatus.h"
 
 namespace application
 {

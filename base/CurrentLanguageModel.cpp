@@ -1,4 +1,4 @@
-#include "app/CurrentLanguageModel.h"
+#include "base/CurrentLanguageModel.h"
 
 #include "platform/SystemLocale.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ListenerHolder.h"
-#include "data/Singleton.h"
+#include "base/ListenerHolder.h"
+#include "base/Singleton.h"
 
 #include <juce_events/juce_events.h>
 
