@@ -415,6 +415,20 @@ TEST (ZipLibraryFileReader, RefusesArchivesThatAreNotLibraries)
     EXPECT_EQ (parseCode (makeFile (tmp, tableOfContents ("Parvoline QZ", prog), program)), ReadErrorCode::DifferentTargetDevice);
 }
 
+TEST (ZipLibraryFileReader, RefusesALibraryWhoseMemberBytesWereDamaged)
+{
+    TempFolder tmp;
+    const Members members { { "Prog_000.prog_bin", filledBytes (1024, 1) },
+                            { "Prog_000.prog_info", programInfo ("x") },
+                            { "FileInformation.xml", bytesOf (tableOfContents ("parvoline qz", programEntry ("Prog_000.prog_info", "Prog_000.prog_bin"))) } };
+    std::vector<size_t> offsets;
+    auto zip = makeStoredArchive (members, &offsets);
+    ASSERT_EQ (parseCode (writeFile (tmp / "intact.pvlnqzlib", zip)), ReadErrorCode::NoError);
+
+    zip[offsets[0] + 600] = 2; // one program byte, as a bad sector or a broken copy leaves it
+    EXPECT_EQ (parseCode (writeFile (tmp / "damaged.pvlnqzlib", zip)), ReadErrorCode::FailedToUncompressZipFile);
+}
+
 TEST (ZipLibraryFileReader, MatchesElementsWithoutCaseButMembersExactly)
 {
     TempFolder tmp;
