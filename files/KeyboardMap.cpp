@@ -205,12 +205,15 @@ bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
 
 int readScalaKeyboardMap (const juce::File& file)
 {
-    if (file.isDirectory())
-        return ReadErrorCode::OpenFile;
+    juce::MemoryBlock text;
+    switch (ScalaTextReader::loadFile (file, text))
+    {
+        case ScalaTextReader::FileLoad::cannotOpen: return ReadErrorCode::OpenFile;
+        case ScalaTextReader::FileLoad::tooLarge:   return ReadErrorCode::FailedToImportMapData;
+        case ScalaTextReader::FileLoad::ok:         break;
+    }
 
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return ReadErrorCode::OpenFile;
+    juce::MemoryInputStream stream (text, false);
 
     // Parsed into a copy, so that a map that fails to read leaves the one in force untouched.
     auto map = std::make_unique<KeyboardMap> (keyboardMap);

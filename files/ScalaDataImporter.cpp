@@ -298,13 +298,15 @@ ScalaDataImporter::ScalaDataImporter (x40893_data::TuneOctData* targetToKeep)
 
 int ScalaDataImporter::read (const juce::File& file)
 {
-    if (file.isDirectory())
-        return ReadErrorCode::OpenFile;
+    juce::MemoryBlock text;
+    switch (ScalaTextReader::loadFile (file, text))
+    {
+        case ScalaTextReader::FileLoad::cannotOpen: return ReadErrorCode::OpenFile;
+        case ScalaTextReader::FileLoad::tooLarge:   return ReadErrorCode::FailedToImportScalaData;
+        case ScalaTextReader::FileLoad::ok:         break;
+    }
 
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return ReadErrorCode::OpenFile;
-
+    juce::MemoryInputStream stream (text, false);
     Degrees degrees {};
     int degreeCount = 0;
     ScalaTextReader reader (stream);

@@ -9,6 +9,29 @@ ScalaTextReader::ScalaTextReader (juce::InputStream& sourceToRead)
 {
 }
 
+ScalaTextReader::FileLoad ScalaTextReader::loadFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    if (file.isDirectory())
+        return FileLoad::cannotOpen;
+
+    juce::FileInputStream stream (file);
+    if (stream.failedToOpen())
+        return FileLoad::cannotOpen;
+
+    if (stream.getTotalLength() > maxFileSize)
+        return FileLoad::tooLarge;
+
+    // One byte more than allowed tells a file that grew (or has no known length) from one at the cap.
+    bytes.reset();
+    if (stream.readIntoMemoryBlock (bytes, (ssize_t) maxFileSize + 1) > (size_t) maxFileSize)
+    {
+        bytes.reset();
+        return FileLoad::tooLarge;
+    }
+
+    return FileLoad::ok;
+}
+
 int ScalaTextReader::readByte()
 {
     if (hasPushedBack)

@@ -12,6 +12,19 @@ class ScalaTextReader
 public:
     static constexpr int endOfText = -1;
 
+    // Real scale and map files have a few kilobytes; anything beyond this is not one.
+    static constexpr juce::int64 maxFileSize = 1024 * 1024;
+
+    enum class FileLoad
+    {
+        ok,
+        cannotOpen, // missing, a folder or unreadable
+        tooLarge    // more than maxFileSize bytes
+    };
+
+    // Reads a whole file into memory at once, refusing one above the cap before it is read.
+    static FileLoad loadFile (const juce::File& file, juce::MemoryBlock& bytes);
+
     explicit ScalaTextReader (juce::InputStream& source);
     virtual ~ScalaTextReader() = default;
 
