@@ -1,6 +1,7 @@
 #include "app/PreferencesData.h"
 
 #include "app/PreferenceKeys.h"
+#include "base/GuardedXmlParser.h"
 #include "data/ChunkXml.h"
 #include "platform/PreferencesFolder.h"
 
@@ -19,7 +20,7 @@ PreferencesData::PreferencesData()
 {
     const auto file = getPreferencesFile();
     if (file.existsAsFile())
-        root = juce::XmlDocument::parse (file);
+        root = GuardedXmlParser::parseFile (file).element;
 
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("PreferencesData");

@@ -2,6 +2,7 @@
 #include "files/ReadErrorCode.h"
 #include "files/ZipLibraryFileWriter.h"
 
+#include "base/GuardedXmlParser.h"
 #include "data/ChunkXml.h"
 
 namespace x40893_file
@@ -60,7 +61,7 @@ const juce::MemoryBlock* ZipLibraryFileReader::findMember (const juce::String& n
 
 std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce::MemoryBlock& bytes) const
 {
-    return juce::XmlDocument::parse (decodeText (bytes));
+    return GuardedXmlParser::parseText (decodeText (bytes)).element;
 }
 
 int ZipLibraryFileReader::parse()
