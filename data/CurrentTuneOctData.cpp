@@ -2,10 +2,10 @@
 
 #include "data/ActionSupport.h"
 #include "data/ApplicationUndoManager.h"
+#include "data/CurrentValueTransmitter.h"
 #include "data/LibraryData.h"
 #include "data/SetTuneOctEditAction.h"
 #include "data/TuningEditSupport.h"
-#include "midi/MidiCommunicationManager.h"
 #include "data/TuningGlobals.h"
 
 #include <cstring>
@@ -53,8 +53,8 @@ void CurrentTuneOctData::transmitAndNotify()
     // The live send carries the committed library slot, not the edit buffer.
     if (tuningPageActive != 0)
     {
-        const auto& slot = x40893_action::getModelLibrary().getTuneOct (getEditorOctaveSlot());
-        Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentTuneOct (slot);
+        if (auto* transmitter = CurrentValueTransmitter::getConnected())
+            transmitter->transmitCurrentTuneOct (x40893_action::getModelLibrary().getTuneOct (getEditorOctaveSlot()));
     }
 
     triggerAsyncUpdate();
@@ -68,8 +68,9 @@ void CurrentTuneOctData::setTuneOctToTuningList (int index)
     auto& transfer = Singleton<CurrentTuneOctData>::getInstance()->tuneOctTransferData;
     tuning_edit::commitEditBuffer (tuneOctEditBuffer, transfer, x40893_action::getModelLibrary().tuneOcts[index]);
 
-    if (tuningPageActive != 0)
-        Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentTuneOct (transfer);
+    auto* transmitter = CurrentValueTransmitter::getConnected();
+    if (tuningPageActive != 0 && transmitter != nullptr)
+        transmitter->transmitCurrentTuneOct (transfer);
 }
 
 void CurrentTuneOctData::pasteTuneOctDefault()

@@ -2,11 +2,11 @@
 
 #include "data/ActionSupport.h"
 #include "data/ApplicationUndoManager.h"
+#include "data/CurrentValueTransmitter.h"
 #include "data/LibraryData.h"
 #include "data/SetTuneScaleEditAction.h"
 #include "data/TuningTemplates.h"
 #include "data/TuningEditSupport.h"
-#include "midi/MidiCommunicationManager.h"
 #include "data/TuningGlobals.h"
 
 #include <cstring>
@@ -54,8 +54,8 @@ void CurrentTuneScaleData::transmitAndNotify()
     // The live send carries the committed library slot, not the edit buffer.
     if (tuningPageActive != 0)
     {
-        const auto& slot = x40893_action::getModelLibrary().getTuneScale (getEditorScaleSlot());
-        Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentTuneScale (slot);
+        if (auto* transmitter = CurrentValueTransmitter::getConnected())
+            transmitter->transmitCurrentTuneScale (x40893_action::getModelLibrary().getTuneScale (getEditorScaleSlot()));
     }
 
     triggerAsyncUpdate();
@@ -69,8 +69,9 @@ void CurrentTuneScaleData::setTuneScaleToTuningList (int index)
     auto& transfer = Singleton<CurrentTuneScaleData>::getInstance()->tuneScaleTransferData;
     tuning_edit::commitEditBuffer (tuneScaleEditBuffer, transfer, x40893_action::getModelLibrary().tuneScales[index]);
 
-    if (tuningPageActive != 0)
-        Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentTuneScale (transfer);
+    auto* transmitter = CurrentValueTransmitter::getConnected();
+    if (tuningPageActive != 0 && transmitter != nullptr)
+        transmitter->transmitCurrentTuneScale (transfer);
 }
 
 void CurrentTuneScaleData::pasteTuneScaleTemplate (unsigned int templateNumber)

@@ -1,15 +1,18 @@
 #include "midi/MidiCommunicationManager.h"
 
-#include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationProcess.h"
-#include "ui/ModalDialogState.h"
 
 namespace x40893_midi
 {
-MidiCommunicationManager::MidiCommunicationManager() = default;
+MidiCommunicationManager::MidiCommunicationManager()
+{
+    CurrentValueTransmitter::connect (this);
+}
 
 MidiCommunicationManager::~MidiCommunicationManager()
 {
+    CurrentValueTransmitter::disconnect (this);
+
     tuneOctSender.stop();
     tuneScaleSender.stop();
     programSender.stop();
@@ -28,19 +31,13 @@ int MidiCommunicationManager::execute (midi::MidiCommunicationProcess* process)
     if (process == nullptr)
         return 1;
 
+    // Without a way to show the transfer it is not started at all.
+    if (runner == nullptr)
+        return 1;
+
     stopBackgroundSenders();
 
-    auto* modalState = Singleton<ui::ModalDialogState>::getInstance();
-    modalState->modalDialogOpen = true;
-    modalState->triggerAsyncUpdate();
-
-    const int result = midi::MidiCommunicationDialog::runModally (*process);
-
-    modalState = Singleton<ui::ModalDialogState>::getInstance();
-    modalState->modalDialogOpen = false;
-    modalState->triggerAsyncUpdate();
-
-    return result;
+    return runner->runWithProgress (*process) == 0 ? 0 : 1;
 }
 
 void MidiCommunicationManager::transmitCurrentProgram (const x40893_data::ProgramData& program)

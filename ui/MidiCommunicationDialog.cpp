@@ -1,8 +1,8 @@
-#include "midi/MidiCommunicationDialog.h"
+#include "ui/MidiCommunicationDialog.h"
 
 #include <cstdio>
 #include "base/CQRVResource.h"
-#include "midi/DialogWithNoCloseButton.h"
+#include "ui/DialogWithNoCloseButton.h"
 #include "midi/MidiDeviceManager.h"
 #include "ui/FontLibrary.h"
 

@@ -1,4 +1,4 @@
-#include "midi/DialogWithNoCloseButton.h"
+#include "ui/DialogWithNoCloseButton.h"
 
 namespace midi
 {

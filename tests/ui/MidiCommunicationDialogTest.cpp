@@ -5,8 +5,8 @@
 
 #include "base/CQRVResource.h"
 #include "midi/CQRVMidi.h"
-#include "midi/DialogWithNoCloseButton.h"
-#include "midi/MidiCommunicationDialog.h"
+#include "ui/DialogWithNoCloseButton.h"
+#include "ui/MidiCommunicationDialog.h"
 #include "midi/MidiDeviceManager.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
