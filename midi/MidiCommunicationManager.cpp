@@ -40,36 +40,31 @@ int MidiCommunicationManager::execute (midi::MidiCommunicationProcess* process)
     return runner->runWithProgress (*process) == 0 ? 0 : 1;
 }
 
-void MidiCommunicationManager::transmitCurrentProgram (const x40893_data::ProgramData& program)
+template <typename Value, typename Sender>
+void MidiCommunicationManager::deliver (const Value& value, Sender& sender,
+                                        void (CurrentValueTransmitter::*record) (const Value&))
 {
     if (transmissionDisabled)
         return;
 
     if (transmitter != nullptr)
-        transmitter->transmitCurrentProgram (program);
+        ((*transmitter).*record) (value);
     else
-        programSender.handOver (program);
+        sender.handOver (value);
+}
+
+void MidiCommunicationManager::transmitCurrentProgram (const x40893_data::ProgramData& program)
+{
+    deliver (program, programSender, &CurrentValueTransmitter::transmitCurrentProgram);
 }
 
 void MidiCommunicationManager::transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale)
 {
-    if (transmissionDisabled)
-        return;
-
-    if (transmitter != nullptr)
-        transmitter->transmitCurrentTuneScale (scale);
-    else
-        tuneScaleSender.handOver (scale);
+    deliver (scale, tuneScaleSender, &CurrentValueTransmitter::transmitCurrentTuneScale);
 }
 
 void MidiCommunicationManager::transmitCurrentTuneOct (const x40893_data::TuneOctData& octave)
 {
-    if (transmissionDisabled)
-        return;
-
-    if (transmitter != nullptr)
-        transmitter->transmitCurrentTuneOct (octave);
-    else
-        tuneOctSender.handOver (octave);
+    deliver (octave, tuneOctSender, &CurrentValueTransmitter::transmitCurrentTuneOct);
 }
 } // namespace x40893_midi

@@ -101,6 +101,11 @@ public:
     bool transmissionDisabled = false;
 
 private:
+    // Drops the value while transmission is disabled, else hands it to the test transmitter's
+    // record function or to the background sender.
+    template <typename Value, typename Sender>
+    void deliver (const Value& value, Sender& sender, void (CurrentValueTransmitter::*record) (const Value&));
+
     AsyncCurrentProgramTransmitter programSender;
     AsyncCurrentTuneScaleTransmitter tuneScaleSender;
     AsyncCurrentTuneOctTransmitter tuneOctSender;
