@@ -206,12 +206,8 @@ bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
 int readScalaKeyboardMap (const juce::File& file)
 {
     juce::MemoryBlock text;
-    switch (ScalaTextReader::loadFile (file, text))
-    {
-        case ScalaTextReader::FileLoad::cannotOpen: return ReadErrorCode::OpenFile;
-        case ScalaTextReader::FileLoad::tooLarge:   return ReadErrorCode::FailedToImportMapData;
-        case ScalaTextReader::FileLoad::ok:         break;
-    }
+    if (const int code = ScalaTextReader::loadFile (file, text, ReadErrorCode::FailedToImportMapData))
+        return code;
 
     juce::MemoryInputStream stream (text, false);
 

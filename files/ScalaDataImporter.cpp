@@ -299,12 +299,8 @@ ScalaDataImporter::ScalaDataImporter (x40893_data::TuneOctData* targetToKeep)
 int ScalaDataImporter::read (const juce::File& file)
 {
     juce::MemoryBlock text;
-    switch (ScalaTextReader::loadFile (file, text))
-    {
-        case ScalaTextReader::FileLoad::cannotOpen: return ReadErrorCode::OpenFile;
-        case ScalaTextReader::FileLoad::tooLarge:   return ReadErrorCode::FailedToImportScalaData;
-        case ScalaTextReader::FileLoad::ok:         break;
-    }
+    if (const int code = ScalaTextReader::loadFile (file, text, ReadErrorCode::FailedToImportScalaData))
+        return code;
 
     juce::MemoryInputStream stream (text, false);
     Degrees degrees {};

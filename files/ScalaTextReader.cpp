@@ -1,4 +1,5 @@
 #include "files/ScalaTextReader.h"
+#include "files/ReadErrorCode.h"
 
 #include <limits>
 
@@ -9,27 +10,27 @@ ScalaTextReader::ScalaTextReader (juce::InputStream& sourceToRead)
 {
 }
 
-ScalaTextReader::FileLoad ScalaTextReader::loadFile (const juce::File& file, juce::MemoryBlock& bytes)
+int ScalaTextReader::loadFile (const juce::File& file, juce::MemoryBlock& bytes, int codeForTooLarge)
 {
     if (file.isDirectory())
-        return FileLoad::cannotOpen;
+        return ReadErrorCode::OpenFile;
 
     juce::FileInputStream stream (file);
     if (stream.failedToOpen())
-        return FileLoad::cannotOpen;
+        return ReadErrorCode::OpenFile;
 
     if (stream.getTotalLength() > maxFileSize)
-        return FileLoad::tooLarge;
+        return codeForTooLarge;
 
     // One byte more than allowed tells a file that grew (or has no known length) from one at the cap.
     bytes.reset();
     if (stream.readIntoMemoryBlock (bytes, (ssize_t) maxFileSize + 1) > (size_t) maxFileSize)
     {
         bytes.reset();
-        return FileLoad::tooLarge;
+        return codeForTooLarge;
     }
 
-    return FileLoad::ok;
+    return ReadErrorCode::NoError;
 }
 
 int ScalaTextReader::readByte()

@@ -15,15 +15,10 @@ public:
     // Real scale and map files have a few kilobytes; anything beyond this is not one.
     static constexpr juce::int64 maxFileSize = 1024 * 1024;
 
-    enum class FileLoad
-    {
-        ok,
-        cannotOpen, // missing, a folder or unreadable
-        tooLarge    // more than maxFileSize bytes
-    };
-
-    // Reads a whole file into memory at once, refusing one above the cap before it is read.
-    static FileLoad loadFile (const juce::File& file, juce::MemoryBlock& bytes);
+    // Reads a whole file into memory at once. Returns ReadErrorCode::NoError, OpenFile for a
+    // missing, unreadable or folder file, or the format's code for one above the cap, which
+    // is not read.
+    static int loadFile (const juce::File& file, juce::MemoryBlock& bytes, int codeForTooLarge);
 
     explicit ScalaTextReader (juce::InputStream& source);
     virtual ~ScalaTextReader() = default;
