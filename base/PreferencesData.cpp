@@ -1,7 +1,7 @@
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 
-#include "app/PreferenceKeys.h"
-#include "data/ChunkXml.h"
+#include "base/PreferenceKeys.h"
+#include "base/LeadingInt.h"
 #include "platform/PreferencesFolder.h"
 
 #include <limits>
