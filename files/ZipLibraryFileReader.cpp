@@ -3,7 +3,7 @@
 #include "files/ZipLibraryFileWriter.h"
 
 #include "base/GuardedXmlParser.h"
-#include "data/ChunkXml.h"
+#include "base/LeadingInt.h"
 
 namespace x40893_file
 {

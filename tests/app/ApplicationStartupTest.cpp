@@ -1,6 +1,6 @@
 #include "base/CQRVResource.h"
 #include "base/DataEditStatus.h"
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 #include "app/qzRezudadidApplication.h"
 #include "data/CurrentValueTransmitter.h"
 #include "data/DataCenter.h"

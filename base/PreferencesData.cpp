@@ -1,8 +1,8 @@
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 
-#include "app/PreferenceKeys.h"
 #include "base/GuardedXmlParser.h"
-#include "data/ChunkXml.h"
+#include "base/LeadingInt.h"
+#include "base/PreferenceKeys.h"
 #include "platform/PreferencesFolder.h"
 
 #include <limits>

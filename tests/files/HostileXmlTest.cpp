@@ -2,7 +2,7 @@
 // preset catalogue, the preferences file) refuses documents built to hang, exhaust or overrun
 // the parser, and answers with its own result for an unreadable document.
 
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 #include "data/ChunkXml.h"
 #include "files/PresetFileManager.h"
 #include "files/ReadErrorCode.h"

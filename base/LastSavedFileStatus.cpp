@@ -1,4 +1,4 @@
-#include "app/LastSavedFileStatus.h"
+#include "base/LastSavedFileStatus.h"
 
 namespace application
 {
