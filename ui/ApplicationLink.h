@@ -16,6 +16,10 @@ public:
 
     virtual juce::ApplicationCommandManager& getCommandManager() = 0;
 
+    // The model of the main window's menu bar (the four menus of the commands); none by default,
+    // so a fake link used by a page's tests need not provide one.
+    virtual juce::MenuBarModel* getMenuBarModel() { return nullptr; }
+
     // Each runs its own checks (modal state, discard question) and shows its own errors.
     virtual void openDroppedLibraryFile (const juce::File& file) = 0;
     virtual void loadDroppedProgramFile (const juce::File& file) = 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The MICROTUNING page. Until the tuning editor is in place it holds nothing but the editor's
+// part in the tab bar: the page is marked active while it is shown.
+class TuningPaneComponent : public juce::Component
+{
+public:
+    TuningPaneComponent();
+    ~TuningPaneComponent() override;
+
+    // The listener the main component registers with its tab bar.
+    juce::ChangeListener* getTabBarListener() noexcept { return &tabBarListener; }
+
+private:
+    struct TabBarListener : public juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    };
+
+    TabBarListener tabBarListener;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningPaneComponent)
+};
