@@ -90,7 +90,12 @@ private:
     std::vector<CQRVMidiListener*> listeners;
     juce::CriticalSection listenerLock;
 
-    mutable std::mutex portLock;   // guards the pointers below, never held while waiting
+    // One client or port change at a time. Opening and closing may take long (a back end
+    // that connects, joins its threads or waits for a delivery under way); senders never take it.
+    std::mutex changeLock;
+
+    // Guards the pointers below; held only to read or swap them, never while waiting.
+    mutable std::mutex portLock;
     std::unique_ptr<platform::MidiClient> client;
     std::unique_ptr<platform::MidiInput> input;
     std::shared_ptr<platform::MidiOutput> output;
