@@ -78,6 +78,8 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
 
         if (thread->isThreadRunning())
         {
+            // The request wakes a wait for a reply at once; the run then ends after the
+            // message being written, well within this time.
             thread->signalThreadShouldExit();
 
             if (! thread->waitForThreadToExit (2000))
@@ -87,7 +89,8 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
             }
         }
 
-        // Its destructor waits for the end without a time limit.
+        // Reclaims the ended thread. One that ignored the request would still be waited for:
+        // the process it runs belongs to the caller, who deletes it next.
         thread.reset();
     }
 
