@@ -47,7 +47,7 @@ public:
     // After the waiting thread has been asked to exit, a wait still takes a reply that comes
     // within this time: the instrument may already be doing what the message under way asked
     // for, and its reply is how the data model learns of it.
-    static constexpr int exitGraceMs = 250;
+    static constexpr int exitGraceMs = 500;
 
     // Waits for the first message whose kind is in the list, for at most timeoutMs from
     // now. With expectedNumber >= 0, a numbered dump (program, scale, octave, unit slot
