@@ -163,6 +163,12 @@ bool CQRVMidi::isOutputOpen() const
     return output != nullptr;
 }
 
+bool CQRVMidi::hasLostPort() const
+{
+    std::lock_guard<std::mutex> guard (portLock);
+    return (input != nullptr && input->isLost()) || (output != nullptr && output->isLost());
+}
+
 void CQRVMidi::send (const unsigned char* bytes, int length)
 {
     if (bytes == nullptr || length <= 0 || bytes[0] < 0x80)

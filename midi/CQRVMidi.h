@@ -46,6 +46,10 @@ public:
     void closeOutput();
     bool isOutputOpen() const;
 
+    // True when an open input or output has lost its device (unplugged, client gone,
+    // connection dropped): it stays open but nothing gets through until it is opened again.
+    bool hasLostPort() const;
+
     // Sends one whole message; nothing while no output is open, for an empty message or
     // for one that does not start with a status byte. A System Exclusive message (first
     // byte F0) goes out as given, and send returns once this very message has been written

@@ -2,10 +2,21 @@
 
 #include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationProcess.h"
+#include "midi/MidiDeviceManager.h"
 #include "ui/ModalDialogState.h"
 
 namespace x40893_midi
 {
+namespace
+{
+    // A background send first finds an instrument that went away again, as a transfer does.
+    void reopenLostPorts()
+    {
+        if (midi::MidiDeviceManager::hasInstance())
+            midi::MidiDeviceManager::getInstance()->reopenLostPorts();
+    }
+}
+
 MidiCommunicationManager::MidiCommunicationManager() = default;
 
 MidiCommunicationManager::~MidiCommunicationManager()
@@ -49,9 +60,14 @@ void MidiCommunicationManager::transmitCurrentProgram (const x40893_data::Progra
         return;
 
     if (transmitter != nullptr)
+    {
         transmitter->transmitCurrentProgram (program);
+    }
     else
+    {
+        reopenLostPorts();
         programSender.handOver (program);
+    }
 }
 
 void MidiCommunicationManager::transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale)
@@ -60,9 +76,14 @@ void MidiCommunicationManager::transmitCurrentTuneScale (const x40893_data::Tune
         return;
 
     if (transmitter != nullptr)
+    {
         transmitter->transmitCurrentTuneScale (scale);
+    }
     else
+    {
+        reopenLostPorts();
         tuneScaleSender.handOver (scale);
+    }
 }
 
 void MidiCommunicationManager::transmitCurrentTuneOct (const x40893_data::TuneOctData& octave)
@@ -71,8 +92,13 @@ void MidiCommunicationManager::transmitCurrentTuneOct (const x40893_data::TuneOc
         return;
 
     if (transmitter != nullptr)
+    {
         transmitter->transmitCurrentTuneOct (octave);
+    }
     else
+    {
+        reopenLostPorts();
         tuneOctSender.handOver (octave);
+    }
 }
 } // namespace x40893_midi

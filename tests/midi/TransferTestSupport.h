@@ -193,6 +193,19 @@ public:
         return result;
     }
 
+    // As when its cable is pulled: the instrument's ports go away, and the numbers after them move.
+    void unplug()
+    {
+        backend->removeDestination (ports.destinationIndex);
+        backend->removeSource (ports.sourceIndex);
+    }
+
+    // Plugged in again: its ports come back after those of the devices there now.
+    void plugIn()
+    {
+        ports = backend->addInstrument ("parvoline qz", [this] (const Bytes& m) { arrived (m); });
+    }
+
     // Called with each request on the MIDI output's thread before the instrument answers
     // it; set before the first request.
     std::function<void (const Bytes&)> beforeAnswer;

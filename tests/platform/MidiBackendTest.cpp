@@ -394,6 +394,8 @@ TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
         peer.hangUp();
         ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('C') == 1; }));
         EXPECT_FALSE (backend->isAvailable());
+        EXPECT_TRUE (midi.hasLostPort());   // still open, and known to be dead
+        EXPECT_TRUE (probe->isLost());
         midi.send (dump.data(), (int) dump.size());
         const std::atomic<bool> noCancel { false };
         EXPECT_FALSE (probe->write (note.data(), note.size(), noCancel));
@@ -410,6 +412,7 @@ TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
         EXPECT_EQ (peer.read (7), (Bytes { 0x03, 0x00, 0x00, 0x00, 0x90, 0x3C, 0x40 }));
 
         ASSERT_TRUE (midi.openInput (0));
+        EXPECT_FALSE (midi.hasLostPort());
         peer.write ({ 0x02, 0x00, 0x00, 0x00, 0xC0, 0x07 });
         ASSERT_TRUE (listener.waitFor ([&] { return listener.messages().size() == 1; }));
         EXPECT_EQ (listener.messages(), std::vector<std::string> { "S:C0 07" });

@@ -1,0 +1,117 @@
+// An instrument that is unplugged and plugged in again is found by the next transfer or
+// background send, without a restart: by its port names, or by a new search in automatic mode.
+
+#include "TransferTestSupport.h"
+
+#include "midi/DialogWithNoCloseButton.h"
+#include "midi/MidiCommunicationManager.h"
+#include "midi/ReceiveTuneScaleProcess.h"
+#include "ui/ModalLoopDriver.h"
+
+#include <cstring>
+
+using namespace qztransfertest;
+
+namespace
+{
+class DeviceReturn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (bench.portsOpen);
+        devices = Singleton<midi::MidiDeviceManager>::getInstance();
+        manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
+    }
+
+    // Pulled out; another device arrives and takes its numbers; plugged in again after it.
+    void replugElsewhere()
+    {
+        const auto before = bench.ports;
+        bench.unplug();
+        bench.backend->addInstrument ("Other Synth", nullptr);
+        bench.plugIn();
+        ASSERT_NE (before.sourceIndex, bench.ports.sourceIndex);
+        EXPECT_TRUE (devices->getMidi().hasLostPort());
+    }
+
+    // Runs the transfer as the user starts it; a failure is acknowledged at once.
+    int execute (midi::MidiCommunicationProcess& process)
+    {
+        qztest::ModalLoopDriver driver ([] (juce::Component& modal)
+        {
+            auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
+            auto* dialog = window != nullptr ? window->getContentComponent() : nullptr;
+            auto* ok = dialog != nullptr ? qztest::findDescendantAs<juce::TextButton> (*dialog, "Button") : nullptr;
+            if (ok == nullptr || ! ok->isVisible())
+                return false;
+            ok->triggerClick();
+            return true;
+        });
+        return manager->execute (&process);
+    }
+
+    InstrumentOnVirtualPorts bench;
+    midi::MidiDeviceManager* devices = nullptr;
+    x40893_midi::MidiCommunicationManager* manager = nullptr;
+};
+} // namespace
+
+TEST_F (DeviceReturn, ABackgroundSendFindsTheInstrumentAgainByItsPortNames)
+{
+    replugElsewhere();
+
+    x40893_data::ProgramData program;
+    program.setProgramName ("Back Again");
+    manager->transmitCurrentProgram (program);
+
+    auto& sender = manager->getProgramSender();
+    for (int i = 0; i < 10000 && (sender.isBusy() || sender.isThreadRunning()); ++i)
+        juce::Thread::sleep (1);
+
+    EXPECT_EQ (1, bench.sim.requestCount (qztest::SimulatedInstrument::Request::currentProgram));
+    x40893_data::ProgramData received;
+    std::memcpy (received.binary, bench.sim.currentProgram.data(), sizeof (received.binary));
+    EXPECT_EQ (juce::String ("Back Again"), received.getProgramName().trimEnd());
+    EXPECT_FALSE (devices->getMidi().hasLostPort());
+}
+
+TEST_F (DeviceReturn, ATransferSearchesAgainInAutomaticModeBeforeItGivesUp)
+{
+    devices->setAutoScan (true);
+    replugElsewhere();
+
+    x40893_data::TuneScaleData target;
+    x40893_midi::ReceiveTuneScaleProcess process (2, &target);
+    EXPECT_EQ (0, execute (process));
+
+    EXPECT_TRUE (devices->wasDeviceFound());
+    EXPECT_EQ (bench.ports.sourceIndex, devices->getScanner().getFoundInputNumber());
+    EXPECT_EQ (bench.ports.destinationIndex, devices->getScanner().getFoundOutputNumber());
+    EXPECT_EQ (0, std::memcmp (target.binary, bench.sim.scales[2].data(), sizeof (target.binary)));
+}
+
+TEST_F (DeviceReturn, AnInstrumentThatStaysAwayEndsWithThePortError)
+{
+    for (bool autoScan : { false, true })
+    {
+        SCOPED_TRACE (autoScan ? "automatic" : "by name");
+        devices->setAutoScan (false);
+        ASSERT_TRUE (devices->openPorts());
+        devices->setAutoScan (autoScan);
+
+        bench.unplug();
+        const auto other = bench.backend->addInstrument ("Other Synth", nullptr);   // answers no search
+
+        x40893_data::TuneScaleData target;
+        x40893_midi::ReceiveTuneScaleProcess process (2, &target);
+        EXPECT_EQ (1, execute (process));
+        EXPECT_FALSE (devices->arePortsOpen());
+        EXPECT_FALSE (devices->wasDeviceFound());
+        EXPECT_EQ (0, bench.sim.requestCount (qztest::SimulatedInstrument::Request::scaleRequest));
+
+        bench.backend->removeDestination (other.destinationIndex);
+        bench.backend->removeSource (other.sourceIndex);
+        bench.plugIn();
+    }
+}
