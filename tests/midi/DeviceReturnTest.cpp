@@ -3,12 +3,18 @@
 
 #include "TransferTestSupport.h"
 
+#include "data/LibraryData.h"
+
 #include "midi/DialogWithNoCloseButton.h"
+#include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationManager.h"
+#include "midi/ReceiveLibraryProcess.h"
 #include "midi/ReceiveTuneScaleProcess.h"
 #include "ui/ModalLoopDriver.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 using namespace qztransfertest;
 
@@ -89,6 +95,61 @@ TEST_F (DeviceReturn, ATransferSearchesAgainInAutomaticModeBeforeItGivesUp)
     EXPECT_EQ (bench.ports.sourceIndex, devices->getScanner().getFoundInputNumber());
     EXPECT_EQ (bench.ports.destinationIndex, devices->getScanner().getFoundOutputNumber());
     EXPECT_EQ (0, std::memcmp (target.binary, bench.sim.scales[2].data(), sizeof (target.binary)));
+}
+
+TEST_F (DeviceReturn, CancelDuringTheSearchEndsTheTransferBeforeItSendsAnything)
+{
+    devices->setAutoScan (true);
+    replugElsewhere();
+
+    // The instrument answers the search only once Cancel has been pressed.
+    std::mutex m;
+    std::condition_variable changed;
+    bool pressed = false;
+    bench.beforeAnswer = [&] (const Bytes& message)
+    {
+        if (! qzmiditest::isSearchRequest (message))
+            return;
+        std::unique_lock<std::mutex> l (m);
+        changed.wait_for (l, std::chrono::seconds (10), [&] { return pressed; });
+    };
+
+    x40893_data::LibraryData target;
+    x40893_midi::ReceiveLibraryProcess process (&target);
+    int threadResult = -1;
+    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+    {
+        auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
+        auto* dialog = window != nullptr ? dynamic_cast<midi::MidiCommunicationDialog*> (window->getContentComponent()) : nullptr;
+        if (dialog == nullptr)
+            return false;
+
+        if (! pressed)
+        {
+            if (! midiDeviceScanning)
+                return false;
+            auto* cancel = qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton");
+            EXPECT_TRUE (cancel->isVisible() && cancel->isEnabled());
+            cancel->triggerClick();
+            std::lock_guard<std::mutex> l (m);
+            pressed = true;
+            changed.notify_all();
+            return false;
+        }
+
+        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
+        if (! ok->isVisible())
+            return false;
+        threadResult = dialog->getCommunicationThread()->getResult();
+        ok->triggerClick();
+        return true;
+    });
+
+    EXPECT_EQ (1, manager->execute (&process));
+    EXPECT_TRUE (pressed);
+    EXPECT_EQ (Canceled, threadResult);
+    EXPECT_TRUE (devices->arePortsOpen());   // the search found it; only the run was cancelled
+    EXPECT_EQ (0, bench.sim.requestCount (qztest::SimulatedInstrument::Request::identity));
 }
 
 TEST_F (DeviceReturn, AnInstrumentThatStaysAwayEndsWithThePortError)
