@@ -5,12 +5,10 @@
 
 #include "data/LibraryData.h"
 
-#include "midi/DialogWithNoCloseButton.h"
 #include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/ReceiveLibraryProcess.h"
 #include "midi/ReceiveTuneScaleProcess.h"
-#include "ui/ModalLoopDriver.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -44,16 +42,7 @@ protected:
     // Runs the transfer as the user starts it; a failure is acknowledged at once.
     int execute (midi::MidiCommunicationProcess& process)
     {
-        qztest::ModalLoopDriver driver ([] (juce::Component& modal)
-        {
-            auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
-            auto* dialog = window != nullptr ? window->getContentComponent() : nullptr;
-            auto* ok = dialog != nullptr ? qztest::findDescendantAs<juce::TextButton> (*dialog, "Button") : nullptr;
-            if (ok == nullptr || ! ok->isVisible())
-                return false;
-            ok->triggerClick();
-            return true;
-        });
+        qztest::ModalLoopDriver driver (pressOkWhenShown);
         return manager->execute (&process);
     }
 

@@ -8,8 +8,10 @@
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/MidiMessageQueue.h"
+#include "midi/DialogWithNoCloseButton.h"
 #include "support/SimulatedInstrument.h"
 #include "data/UserData.h"
+#include "ui/ModalLoopDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,19 @@ private:
 
     const int graceMs;
 };
+
+// A step for qztest::ModalLoopDriver: presses OK once the progress window offers it (after a
+// failure), so that the test sees the result at once.
+inline bool pressOkWhenShown (juce::Component& modal)
+{
+    auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
+    auto* dialog = window != nullptr ? window->getContentComponent() : nullptr;
+    auto* ok = dialog != nullptr ? qztest::findDescendantAs<juce::TextButton> (*dialog, "Button") : nullptr;
+    if (ok == nullptr || ! ok->isVisible())
+        return false;
+    ok->triggerClick();
+    return true;
+}
 
 // What the simulated instrument does with one request.
 enum class Fault
