@@ -5,10 +5,11 @@
 
 #include "data/LibraryData.h"
 
-#include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/ReceiveLibraryProcess.h"
 #include "midi/ReceiveTuneScaleProcess.h"
+#include "ui/MidiCommunicationDialog.h"
+#include "ui/MidiCommunicationDialogRunner.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -26,6 +27,7 @@ protected:
         ASSERT_TRUE (bench.portsOpen);
         devices = Singleton<midi::MidiDeviceManager>::getInstance();
         manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
+        manager->setCommunicationRunner (std::make_unique<ui::MidiCommunicationDialogRunner>());
     }
 
     // Pulled out; another device arrives and takes its numbers; plugged in again after it.

@@ -6,13 +6,13 @@
 
 #include "data/LibraryData.h"
 #include "midi/DeviceInquiry.h"
-#include "midi/DialogWithNoCloseButton.h"
-#include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/ProgramDataReceiver.h"
 #include "midi/ProgramDataTransmitter.h"
 #include "midi/ReceiveLibraryProcess.h"
 #include "midi/UserDelFXDataTransmitter.h"
+#include "ui/DialogWithNoCloseButton.h"
+#include "ui/MidiCommunicationDialog.h"
 #include "ui/ModalLoopDriver.h"
 
 using namespace qztransfertest;

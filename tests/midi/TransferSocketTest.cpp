@@ -4,10 +4,10 @@
 #include "TransferTestSupport.h"
 
 #include "data/LibraryData.h"
-#include "midi/MidiCommunicationDialog.h"
 #include "midi/ReceiveLibraryProcess.h"
 #include "midi/WriteLibraryProcess.h"
 #include "platform/MidiSocketBackend.h"
+#include "ui/MidiCommunicationDialog.h"
 
 #include <cstdlib>
 #include <cstring>

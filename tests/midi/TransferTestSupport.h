@@ -8,7 +8,7 @@
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/MidiMessageQueue.h"
-#include "midi/DialogWithNoCloseButton.h"
+#include "ui/DialogWithNoCloseButton.h"
 #include "support/SimulatedInstrument.h"
 #include "data/UserData.h"
 #include "ui/ModalLoopDriver.h"
