@@ -2,6 +2,8 @@
 #include "data/ProgramData.h"
 #include "platform/X11PrivateClipboard.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,29 +31,6 @@ x40893_data::ProgramData sampleProgram (const juce::String& name)
 }
 
 juce::MemoryBlock streamOf (const x40893_data::ProgramData& program) { return program.serialize().getMemoryBlock(); }
-
-// Sets (or removes) DISPLAY for one scope.
-struct ScopedDisplay
-{
-    explicit ScopedDisplay (const char* value)
-    {
-        if (const char* old = std::getenv ("DISPLAY"))
-            previous = old, hadPrevious = true;
-        if (value != nullptr)
-            ::setenv ("DISPLAY", value, 1);
-        else
-            ::unsetenv ("DISPLAY");
-    }
-    ~ScopedDisplay()
-    {
-        if (hadPrevious)
-            ::setenv ("DISPLAY", previous.c_str(), 1);
-        else
-            ::unsetenv ("DISPLAY");
-    }
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 // Each case copies and pastes on a selection of its own: other test processes share the X server.
 class CQRVClipboardTest : public ::testing::Test
@@ -213,7 +192,7 @@ TEST (CQRVClipboard, WithoutDisplayCopyDoesNothingAndPasteFindsNothing)
 {
     EXPECT_EQ (CQRVClipboard::getSelectionName(), CQRVClipboard::defaultSelectionName);
     {
-        ScopedDisplay noDisplay (nullptr);
+        ScopedEnvironment noDisplay ("DISPLAY", nullptr);
         CQRVClipboard::setSelectionName (uniqueSelection()); // the owner is made again, now without a display
         CQRVClipboard().copyToPasteboard (streamOf (sampleProgram ("Nowhere")));
         juce::MemoryBlock pasted;

@@ -1,6 +1,7 @@
 #include "platform/PreferencesFolder.h"
 #include "platform/SingleInstanceChannel.h"
 #include "support/ScopedConfigHome.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -384,20 +385,13 @@ TEST (SingleInstanceChannel, DefaultFolderPrefersTheRuntimeFolder)
 {
     ScopedFolder dir;
     ScopedConfigHome config; // the fallback creates the preferences folder
-    const char* old = std::getenv ("XDG_RUNTIME_DIR");
-    const std::string saved = old != nullptr ? old : "";
-
-    ::setenv ("XDG_RUNTIME_DIR", dir.folder.getFullPathName().toRawUTF8(), 1);
-    EXPECT_EQ (SingleInstanceChannel::getDefaultFolder(), dir.folder);
-
-    ::setenv ("XDG_RUNTIME_DIR", "relative/folder", 1);
-    EXPECT_EQ (SingleInstanceChannel::getDefaultFolder(), platform::getPreferencesFolder());
-
-    ::setenv ("XDG_RUNTIME_DIR", dir.folder.getChildFile ("absent").getFullPathName().toRawUTF8(), 1);
-    EXPECT_EQ (SingleInstanceChannel::getDefaultFolder(), platform::getPreferencesFolder());
-
-    if (old != nullptr)
-        ::setenv ("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else
-        ::unsetenv ("XDG_RUNTIME_DIR");
+    {
+        ScopedEnvironment runtime ("XDG_RUNTIME_DIR", dir.folder.getFullPathName().toRawUTF8());
+        EXPECT_EQ (SingleInstanceChannel::getDefaultFolder(), dir.folder);
+    }
+    for (const char* unusable : { "relative/folder", "/no/such/folder/anywhere", (const char*) nullptr })
+    {
+        ScopedEnvironment runtime ("XDG_RUNTIME_DIR", unusable);
+        EXPECT_EQ (SingleInstanceChannel::getDefaultFolder(), platform::getPreferencesFolder()) << (unusable ? unusable : "unset");
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/X11PrivateClipboard.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -31,29 +33,6 @@ std::vector<uint8_t> patternOf (size_t size)
         bytes[i] = (uint8_t) ((i * 131) ^ (i >> 8));
     return bytes;
 }
-
-// Sets (or removes) DISPLAY for one scope.
-struct ScopedDisplay
-{
-    explicit ScopedDisplay (const char* value)
-    {
-        if (const char* old = std::getenv ("DISPLAY"))
-            previous = old, hadPrevious = true;
-        if (value != nullptr)
-            ::setenv ("DISPLAY", value, 1);
-        else
-            ::unsetenv ("DISPLAY");
-    }
-    ~ScopedDisplay()
-    {
-        if (hadPrevious)
-            ::setenv ("DISPLAY", previous.c_str(), 1);
-        else
-            ::unsetenv ("DISPLAY");
-    }
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 class X11PrivateClipboardTest : public ::testing::Test
 {
@@ -227,7 +206,7 @@ TEST_F (X11PrivateClipboardTest, ConcurrentCallersAreServedOneAtATime)
 
 TEST (X11PrivateClipboard, WithoutDisplayNothingIsAvailable)
 {
-    ScopedDisplay noDisplay (nullptr);
+    ScopedEnvironment noDisplay ("DISPLAY", nullptr);
     X11PrivateClipboard clipboard ("CLIPBOARD", privateType);
     EXPECT_FALSE (clipboard.isAvailable());
     EXPECT_EQ (clipboard.getMaximumDataSize(), 0u);
@@ -237,7 +216,7 @@ TEST (X11PrivateClipboard, WithoutDisplayNothingIsAvailable)
     EXPECT_FALSE (clipboard.fetch (data));
     EXPECT_EQ (data, (std::vector<uint8_t> { 1, 2, 3 }));
 
-    ScopedDisplay unreachable (":4711");
+    ScopedEnvironment unreachable ("DISPLAY", ":4711");
     X11PrivateClipboard nowhere ("CLIPBOARD", privateType);
     EXPECT_FALSE (nowhere.isAvailable());
     EXPECT_FALSE (nowhere.fetch (data));
