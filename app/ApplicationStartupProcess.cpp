@@ -1,7 +1,7 @@
 #include "app/ApplicationStartupProcess.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/PreferencesData.h"
+#include "base/PreferenceKeys.h"
+#include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
 
 namespace x40893_application

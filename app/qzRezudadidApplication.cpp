@@ -3,14 +3,16 @@
 #include "base/CQRVResource.h"
 #include "base/CurrentLanguageModel.h"
 #include "base/DataEditStatus.h"
-#include "app/LastSavedFileStatus.h"
-#include "app/PreferenceKeys.h"
-#include "app/PreferencesData.h"
-#include "app/PreferencesDataChangeBroadcaster.h"
+#include "base/LastSavedFileStatus.h"
+#include "base/PreferenceKeys.h"
+#include "base/PreferencesData.h"
+#include "base/PreferencesDataChangeBroadcaster.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/SelectedProgramStatus.h"
+#include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
-#include "ui/SelectedProgramStatus.h"
+#include "ui/MidiCommunicationDialogRunner.h"
 #include "ui/SelectedUserDelFXStatus.h"
 #include "ui/SelectedUserModFXStatus.h"
 #include "ui/SelectedUserOscStatus.h"
@@ -54,6 +56,11 @@ void initialiseApplicationData()
 
     midi::MidiDeviceManager::getInstance()->setDeviceFamilyCode (deviceFamilyCode);
     x40893_application::ApplicationStartupProcess::applyMidiPortPreferences();
+
+    // From here on the model's current values reach the instrument (the manager connects itself
+    // as their transmitter when it is built), and transfers run under the progress dialog.
+    x40893_midi::MidiCommunicationManager::getInstance()
+        ->setCommunicationRunner (std::make_unique<ui::MidiCommunicationDialogRunner>());
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LeadingInt.h"
+
 #include <juce_core/juce_core.h>
 
 // Helpers for XML documents stored inside chunk sections.
@@ -25,10 +27,5 @@ std::unique_ptr<juce::XmlElement> createInformationXml (const juce::String& root
 // Takes the Programmer and Comment texts of an information document (tags matched without
 // regard to case); a text whose element is missing keeps its value.
 void readInformationTexts (const juce::XmlElement& element, juce::String& programmer, juce::String& comment);
-
-// The leading decimal integer of a text as the C library's atoi reads it (leading blanks
-// ' ', \t, \n, \v, \f, \r and one sign allowed), 0 when the text does not begin with a number;
-// saturates at the 32-bit limits.
-int parseLeadingInt (const juce::String& text);
 
 } // namespace data

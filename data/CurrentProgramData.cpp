@@ -1,9 +1,9 @@
 #include "data/CurrentProgramData.h"
 
 #include "data/ApplicationUndoManager.h"
+#include "data/CurrentValueTransmitter.h"
 #include "data/DataCenter.h"
-#include "midi/MidiCommunicationManager.h"
-#include "ui/SelectedProgramStatus.h"
+#include "data/SelectedProgramStatus.h"
 
 #include <cstdio>
 
@@ -64,7 +64,8 @@ void CurrentProgramData::clearProgram()
 void CurrentProgramData::transmitAndNotify()
 {
     if (source != NoProgram)
-        Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmitCurrentProgram (getProgramData());
+        if (auto* transmitter = CurrentValueTransmitter::getConnected())
+            transmitter->transmitCurrentProgram (getProgramData());
 
     triggerAsyncUpdate();
 }

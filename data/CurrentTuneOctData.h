@@ -1,10 +1,9 @@
 #pragma once
 
-#include "base/ListenerHolder.h"
-#include "base/Singleton.h"
+#include "data/CurrentTuningData.h"
 #include "data/TuneOctData.h"
 
-#include <juce_events/juce_events.h>
+namespace x40893_action { class SetTuneOctEditAction; }
 
 namespace x40893_data
 {
@@ -13,6 +12,8 @@ namespace x40893_data
 // through a commit.
 extern juce::uint8 tuneOctEditBuffer[TuneOctData::binarySize];
 
+class CurrentTuneOctData;
+
 class CurrentTuneOctDataObserver
 {
 public:
@@ -20,35 +21,33 @@ public:
     virtual void currentTuneOctDataChanged() = 0;
 };
 
+struct TuneOctEditKind
+{
+    using Tuning = TuneOctData;
+    using Observer = CurrentTuneOctDataObserver;
+    using EditAction = x40893_action::SetTuneOctEditAction;
+
+    static constexpr const char* loadRefusedLine = "TuneOct Change invalid:%03d\n";
+    static constexpr const char* commitRefusedLine = "setTuneOctToTuningList:%03d\n";
+
+    static void notify (Observer& observer) { observer.currentTuneOctDataChanged(); }
+    static juce::uint8 (&editBuffer())[TuneOctData::binarySize] { return tuneOctEditBuffer; }
+    static int editorSlot();
+    static TuneOctData& transferData (CurrentTuneOctData& model);
+};
+
 // Owns the operations around the user octave edit buffer: loading a library slot into it,
 // committing it into the library (sent to the instrument while the tuning page is shown), and
 // announcing every change of the undo history. Message thread only.
-class CurrentTuneOctData : public Singleton<CurrentTuneOctData>,
-                           public ListenerHolder<CurrentTuneOctDataObserver>,
-                           public juce::AsyncUpdater,
-                           public juce::DeletedAtShutdown,
-                           public juce::ChangeListener,
-                           public TuneOctData
+class CurrentTuneOctData : public CurrentTuningData<CurrentTuneOctData, TuneOctEditKind>
 {
 public:
-    CurrentTuneOctData();
-    ~CurrentTuneOctData() override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void handleAsyncUpdate() override;
-
     // Loads user octave 0 to 5 into the edit buffer (bytes masked to 7 bits), then
     // transmitAndNotify(). Another index prints its line and changes nothing.
-    void loadUserOctave (int index);
+    void loadUserOctave (int index) { loadSlot (index); }
 
-    // While the tuning page is shown, sends the library's user octave at the editor's slot;
-    // then notifies the observers asynchronously.
-    void transmitAndNotify();
-
-    // Commits the edit buffer (masked to 7 bits) into user octave 0 to 5 and refreshes its MD5
-    // text; sends it while the tuning page is shown. Another index prints its line and changes
-    // nothing. No undo step, no notification, no edited flag: the actions see to those.
-    static void setTuneOctToTuningList (int index);
+    // Commits the edit buffer into user octave 0 to 5 (see commitEditBuffer).
+    static void setTuneOctToTuningList (int index) { commitEditBuffer (index); }
 
     // Puts equal temperament into the edit buffer, commits it to the editor's octave slot as the
     // undoable step "PasteTuneOct", then transmitAndNotify().
@@ -64,8 +63,5 @@ public:
     // The staging copy a commit hands to the background sender; only its notes (and MD5 text)
     // are used.
     TuneOctData tuneOctTransferData;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE (CurrentTuneOctData)
 };
 } // namespace x40893_data

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "base/ListenerHolder.h"
-#include "base/Singleton.h"
+#include "data/CurrentTuningData.h"
 #include "data/TuneScaleData.h"
 
-#include <juce_events/juce_events.h>
+namespace x40893_action { class SetTuneScaleEditAction; }
 
 namespace x40893_data
 {
@@ -13,6 +12,8 @@ namespace x40893_data
 // through a commit.
 extern juce::uint8 tuneScaleEditBuffer[TuneScaleData::binarySize];
 
+class CurrentTuneScaleData;
+
 class CurrentTuneScaleDataObserver
 {
 public:
@@ -20,35 +21,33 @@ public:
     virtual void currentTuneScaleDataChanged() = 0;
 };
 
+struct TuneScaleEditKind
+{
+    using Tuning = TuneScaleData;
+    using Observer = CurrentTuneScaleDataObserver;
+    using EditAction = x40893_action::SetTuneScaleEditAction;
+
+    static constexpr const char* loadRefusedLine = "TuneScale Change invalid:%03d\n";
+    static constexpr const char* commitRefusedLine = "setTuneScaleToTuningList:%03d\n";
+
+    static void notify (Observer& observer) { observer.currentTuneScaleDataChanged(); }
+    static juce::uint8 (&editBuffer())[TuneScaleData::binarySize] { return tuneScaleEditBuffer; }
+    static int editorSlot();
+    static TuneScaleData& transferData (CurrentTuneScaleData& model);
+};
+
 // Owns the operations around the user scale edit buffer: loading a library slot into it,
 // committing it into the library (sent to the instrument while the tuning page is shown), and
 // announcing every change of the undo history. Message thread only.
-class CurrentTuneScaleData : public Singleton<CurrentTuneScaleData>,
-                           public ListenerHolder<CurrentTuneScaleDataObserver>,
-                           public juce::AsyncUpdater,
-                           public juce::DeletedAtShutdown,
-                           public juce::ChangeListener,
-                           public TuneScaleData
+class CurrentTuneScaleData : public CurrentTuningData<CurrentTuneScaleData, TuneScaleEditKind>
 {
 public:
-    CurrentTuneScaleData();
-    ~CurrentTuneScaleData() override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void handleAsyncUpdate() override;
-
     // Loads user scale 0 to 5 into the edit buffer (bytes masked to 7 bits), then
     // transmitAndNotify(). Another index prints its line and changes nothing.
-    void loadUserScale (int index);
+    void loadUserScale (int index) { loadSlot (index); }
 
-    // While the tuning page is shown, sends the library's user scale at the editor's slot;
-    // then notifies the observers asynchronously.
-    void transmitAndNotify();
-
-    // Commits the edit buffer (masked to 7 bits) into user scale 0 to 5 and refreshes its MD5
-    // text; sends it while the tuning page is shown. Another index prints its line and changes
-    // nothing. No undo step, no notification, no edited flag: the actions see to those.
-    static void setTuneScaleToTuningList (int index);
+    // Commits the edit buffer into user scale 0 to 5 (see commitEditBuffer).
+    static void setTuneScaleToTuningList (int index) { commitEditBuffer (index); }
 
     // Puts a template (low 8 bits of the number; above 22 means 0) into the edit buffer and
     // commits it to the editor's scale slot as the undoable step "PasteTuneScale".
@@ -64,8 +63,5 @@ public:
     // The staging copy a commit hands to the background sender; only its notes (and MD5 text)
     // are used.
     TuneScaleData tuneScaleTransferData;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE (CurrentTuneScaleData)
 };
 } // namespace x40893_data

@@ -5,6 +5,7 @@
 #include "data/TuneOctData.h"
 #include "data/TuneScaleData.h"
 #include <array>
+#include <type_traits>
 
 namespace x40893_data
 {
@@ -51,6 +52,29 @@ public:
     const TuneScaleData& getTuneScale (int scaleIndex) const;
     TuneOctData& getTuneOct (int octaveIndex);
     const TuneOctData& getTuneOct (int octaveIndex) const;
+
+    // The same chosen by tuning type, for what serves scales and octaves alike.
+    template <typename Tuning>
+    Tuning& getTuning (int index)
+    {
+        if constexpr (std::is_same_v<Tuning, TuneScaleData>)
+            return getTuneScale (index);
+        else
+            return getTuneOct (index);
+    }
+
+    template <typename Tuning>
+    const Tuning& getTuning (int index) const { return const_cast<LibraryData&> (*this).getTuning<Tuning> (index); }
+
+    // The six user scales or the six user octaves, without the index rule.
+    template <typename Tuning>
+    std::array<Tuning, 6>& getTunings() noexcept
+    {
+        if constexpr (std::is_same_v<Tuning, TuneScaleData>)
+            return tuneScales;
+        else
+            return tuneOcts;
+    }
 
     data::SerializedData serialize() const override;
     bool deserialize (const data::SerializedData& source) override;

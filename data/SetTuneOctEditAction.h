@@ -1,26 +1,16 @@
 #pragma once
 
-#include "data/TuneOctData.h"
-#include "data/TuningSlotUndo.h"
-#include <juce_data_structures/juce_data_structures.h>
+#include "data/CurrentTuneOctData.h"
+#include "data/TuningEditAction.h"
 
 namespace x40893_action
 {
 // Commits the octave edit buffer, as it is when the action is built, into one user octave.
-class SetTuneOctEditAction : public juce::UndoableAction
+class SetTuneOctEditAction : public TuningEditAction<x40893_data::CurrentTuneOctData>
 {
 public:
-    explicit SetTuneOctEditAction (int octaveIndex);
+    explicit SetTuneOctEditAction (int octaveIndex) : TuningEditAction (octaveIndex) {}
 
-    bool perform() override;
-    bool undo() override;
     int getSizeInUnits() override { return 128; }
-
-private:
-    int octaveIndex;
-    juce::uint8 editedNotes[x40893_data::TuneOctData::binarySize];
-    TuningSlotUndo<x40893_data::TuneOctData> undoState;
-
-    JUCE_DECLARE_NON_COPYABLE (SetTuneOctEditAction)
 };
 } // namespace x40893_action

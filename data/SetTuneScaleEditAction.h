@@ -1,26 +1,16 @@
 #pragma once
 
-#include "data/TuneScaleData.h"
-#include "data/TuningSlotUndo.h"
-#include <juce_data_structures/juce_data_structures.h>
+#include "data/CurrentTuneScaleData.h"
+#include "data/TuningEditAction.h"
 
 namespace x40893_action
 {
 // Commits the scale edit buffer, as it is when the action is built, into one user scale.
-class SetTuneScaleEditAction : public juce::UndoableAction
+class SetTuneScaleEditAction : public TuningEditAction<x40893_data::CurrentTuneScaleData>
 {
 public:
-    explicit SetTuneScaleEditAction (int scaleIndex);
+    explicit SetTuneScaleEditAction (int scaleIndex) : TuningEditAction (scaleIndex) {}
 
-    bool perform() override;
-    bool undo() override;
     int getSizeInUnits() override { return 820; }
-
-private:
-    int scaleIndex;
-    juce::uint8 editedNotes[x40893_data::TuneScaleData::binarySize];
-    TuningSlotUndo<x40893_data::TuneScaleData> undoState;
-
-    JUCE_DECLARE_NON_COPYABLE (SetTuneScaleEditAction)
 };
 } // namespace x40893_action

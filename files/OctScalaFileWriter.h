@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TuneOctData.h"
-#include "files/FileWriter.h"
+#include "files/TuningScalaFileWriter.h"
 
 namespace x40893_file
 {
@@ -11,18 +11,9 @@ extern float octaveExportOffsetCents;
 
 // Exports the user octave that the tuning editor works on as a Scala scale file: 12 degrees in
 // cents above key 0, the last one the 1200-cent period, and the offset of key 0.
-class OctScalaFileWriter : public file::FileWriter
+class OctScalaFileWriter : public TuningScalaFileWriter<x40893_data::TuneOctData>
 {
 public:
-    // The target is kept for the writer interface; the export always takes the edited slot.
-    explicit OctScalaFileWriter (x40893_data::TuneOctData* target);
-    ~OctScalaFileWriter() override = default;
-
-    int write (const juce::File& file) override;
-
-private:
-    x40893_data::TuneOctData* target;
-
-    JUCE_DECLARE_NON_COPYABLE (OctScalaFileWriter)
+    using TuningScalaFileWriter::TuningScalaFileWriter;
 };
 } // namespace x40893_file

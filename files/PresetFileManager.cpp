@@ -6,8 +6,8 @@
 #include "files/WriteErrorCode.h"
 #include "files/ZipLibraryFileReader.h"
 
-#include "app/PreferencesData.h"
 #include "data/PresetData.h"
+#include "platform/PreferencesFolder.h"
 
 namespace x40893_file
 {
@@ -58,8 +58,9 @@ PresetFileManager::PresetFileManager()
 
 juce::File PresetFileManager::getPresetDataFolder()
 {
-    Singleton<x40893_preferences::PreferencesData>::getInstance();
-    const auto folder = x40893_preferences::PreferencesData::getPreferencesFolder().getChildFile (presetDataFolderName);
+    // The preferences store resolves its folder the same way; the application creates it before
+    // this manager, so it is deleted after it.
+    const auto folder = platform::getPreferencesFolder().getChildFile (presetDataFolderName);
     if (! folder.exists())
         folder.createDirectory();
     return folder;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TuneScaleData.h"
-#include "files/FileWriter.h"
+#include "files/TuningScalaFileWriter.h"
 
 namespace x40893_file
 {
@@ -11,18 +11,9 @@ extern float scaleExportOffsetCents;
 
 // Exports the user scale that the tuning editor works on as a Scala scale file: 128 degrees in
 // cents above entry 0, the last one the 12800-cent period, and the offset of entry 0.
-class ScaleScalaFileWriter : public file::FileWriter
+class ScaleScalaFileWriter : public TuningScalaFileWriter<x40893_data::TuneScaleData>
 {
 public:
-    // The target is kept for the writer interface; the export always takes the edited slot.
-    explicit ScaleScalaFileWriter (x40893_data::TuneScaleData* target);
-    ~ScaleScalaFileWriter() override = default;
-
-    int write (const juce::File& file) override;
-
-private:
-    x40893_data::TuneScaleData* target;
-
-    JUCE_DECLARE_NON_COPYABLE (ScaleScalaFileWriter)
+    using TuningScalaFileWriter::TuningScalaFileWriter;
 };
 } // namespace x40893_file

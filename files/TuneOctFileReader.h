@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/FileReader.h"
+#include "files/TuningFileReader.h"
 
 namespace x40893_data
 {
@@ -10,15 +10,9 @@ class TuneOctData;
 namespace x40893_file
 {
 // Reads a user-octave file: one user octave (also the sibling models' user-octave files).
-class TuneOctFileReader : public file::FileReader
+class TuneOctFileReader : public TuningFileReader<x40893_data::TuneOctData>
 {
 public:
-    explicit TuneOctFileReader (x40893_data::TuneOctData* target) : target (target) {}
-
-    // A ReadErrorCode; the caller commits the target only on 0.
-    int read (const juce::File& file) override;
-
-private:
-    x40893_data::TuneOctData* target;
+    using TuningFileReader::TuningFileReader;
 };
 } // namespace x40893_file

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/FileWriter.h"
+#include "files/TuningFileWriter.h"
 
 namespace x40893_data
 {
@@ -10,15 +10,9 @@ class TuneOctData;
 namespace x40893_file
 {
 // Writes a user-octave file: one user octave (also the sibling models' user-octave files).
-class TuneOctFileWriter : public file::FileWriter
+class TuneOctFileWriter : public TuningFileWriter<x40893_data::TuneOctData>
 {
 public:
-    explicit TuneOctFileWriter (const x40893_data::TuneOctData* target) : target (target) {}
-
-    // A WriteErrorCode; a previous file at the path survives any failure.
-    int write (const juce::File& file) override;
-
-private:
-    const x40893_data::TuneOctData* target;
+    using TuningFileWriter::TuningFileWriter;
 };
 } // namespace x40893_file

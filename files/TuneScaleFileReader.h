@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/FileReader.h"
+#include "files/TuningFileReader.h"
 
 namespace x40893_data
 {
@@ -10,15 +10,9 @@ class TuneScaleData;
 namespace x40893_file
 {
 // Reads a user-scale file: one user scale (also the sibling models' user-scale files).
-class TuneScaleFileReader : public file::FileReader
+class TuneScaleFileReader : public TuningFileReader<x40893_data::TuneScaleData>
 {
 public:
-    explicit TuneScaleFileReader (x40893_data::TuneScaleData* target) : target (target) {}
-
-    // A ReadErrorCode; the caller commits the target only on 0.
-    int read (const juce::File& file) override;
-
-private:
-    x40893_data::TuneScaleData* target;
+    using TuningFileReader::TuningFileReader;
 };
 } // namespace x40893_file

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/FileWriter.h"
+#include "files/TuningFileWriter.h"
 
 namespace x40893_data
 {
@@ -10,15 +10,9 @@ class TuneScaleData;
 namespace x40893_file
 {
 // Writes a user-scale file: one user scale (also the sibling models' user-scale files).
-class TuneScaleFileWriter : public file::FileWriter
+class TuneScaleFileWriter : public TuningFileWriter<x40893_data::TuneScaleData>
 {
 public:
-    explicit TuneScaleFileWriter (const x40893_data::TuneScaleData* target) : target (target) {}
-
-    // A WriteErrorCode; a previous file at the path survives any failure.
-    int write (const juce::File& file) override;
-
-private:
-    const x40893_data::TuneScaleData* target;
+    using TuningFileWriter::TuningFileWriter;
 };
 } // namespace x40893_file

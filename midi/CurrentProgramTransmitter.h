@@ -1,19 +1,15 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/ProgramData.h"
+#include "midi/CurrentValueDumpTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Sends a program as the instrument's current sound.
-class CurrentProgramTransmitter : public MidiCommunicationTask
+class CurrentProgramTransmitter : public CurrentValueDumpTransmitter<CurrentProgramKind>
 {
 public:
-    CurrentProgramTransmitter (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code: NoError on the acknowledgement.
-    int transmit (const x40893_data::ProgramData& program);
+    using CurrentValueDumpTransmitter::CurrentValueDumpTransmitter;
 };
 
 } // namespace x40893_midi

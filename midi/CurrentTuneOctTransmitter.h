@@ -1,19 +1,15 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/TuneOctData.h"
+#include "midi/CurrentValueDumpTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Sends an octave as the instrument's current octave (number 7F).
-class CurrentTuneOctTransmitter : public MidiCommunicationTask
+class CurrentTuneOctTransmitter : public CurrentValueDumpTransmitter<TuneOctKind>
 {
 public:
-    CurrentTuneOctTransmitter (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code: NoError on the acknowledgement.
-    int transmit (const x40893_data::TuneOctData& octave);
+    using CurrentValueDumpTransmitter::CurrentValueDumpTransmitter;
 };
 
 } // namespace x40893_midi

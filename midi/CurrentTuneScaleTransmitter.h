@@ -1,19 +1,15 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/TuneScaleData.h"
+#include "midi/CurrentValueDumpTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Sends a scale as the instrument's current scale (number 7F).
-class CurrentTuneScaleTransmitter : public MidiCommunicationTask
+class CurrentTuneScaleTransmitter : public CurrentValueDumpTransmitter<TuneScaleKind>
 {
 public:
-    CurrentTuneScaleTransmitter (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code: NoError on the acknowledgement.
-    int transmit (const x40893_data::TuneScaleData& scale);
+    using CurrentValueDumpTransmitter::CurrentValueDumpTransmitter;
 };
 
 } // namespace x40893_midi

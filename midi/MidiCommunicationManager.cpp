@@ -1,15 +1,18 @@
 #include "midi/MidiCommunicationManager.h"
 
-#include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationProcess.h"
-#include "ui/ModalDialogState.h"
 
 namespace x40893_midi
 {
-MidiCommunicationManager::MidiCommunicationManager() = default;
+MidiCommunicationManager::MidiCommunicationManager()
+{
+    CurrentValueTransmitter::connect (this);
+}
 
 MidiCommunicationManager::~MidiCommunicationManager()
 {
+    CurrentValueTransmitter::disconnect (this);
+
     tuneOctSender.stop();
     tuneScaleSender.stop();
     programSender.stop();
@@ -28,51 +31,40 @@ int MidiCommunicationManager::execute (midi::MidiCommunicationProcess* process)
     if (process == nullptr)
         return 1;
 
+    // Without a way to show the transfer it is not started at all.
+    if (runner == nullptr)
+        return 1;
+
     stopBackgroundSenders();
 
-    auto* modalState = Singleton<ui::ModalDialogState>::getInstance();
-    modalState->modalDialogOpen = true;
-    modalState->triggerAsyncUpdate();
+    return runner->runWithProgress (*process) == 0 ? 0 : 1;
+}
 
-    const int result = midi::MidiCommunicationDialog::runModally (*process);
+template <typename Value, typename Sender>
+void MidiCommunicationManager::deliver (const Value& value, Sender& sender,
+                                        void (CurrentValueTransmitter::*record) (const Value&))
+{
+    if (transmissionDisabled)
+        return;
 
-    modalState = Singleton<ui::ModalDialogState>::getInstance();
-    modalState->modalDialogOpen = false;
-    modalState->triggerAsyncUpdate();
-
-    return result;
+    if (transmitter != nullptr)
+        ((*transmitter).*record) (value);
+    else
+        sender.handOver (value);
 }
 
 void MidiCommunicationManager::transmitCurrentProgram (const x40893_data::ProgramData& program)
 {
-    if (transmissionDisabled)
-        return;
-
-    if (transmitter != nullptr)
-        transmitter->transmitCurrentProgram (program);
-    else
-        programSender.handOver (program);
+    deliver (program, programSender, &CurrentValueTransmitter::transmitCurrentProgram);
 }
 
 void MidiCommunicationManager::transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale)
 {
-    if (transmissionDisabled)
-        return;
-
-    if (transmitter != nullptr)
-        transmitter->transmitCurrentTuneScale (scale);
-    else
-        tuneScaleSender.handOver (scale);
+    deliver (scale, tuneScaleSender, &CurrentValueTransmitter::transmitCurrentTuneScale);
 }
 
 void MidiCommunicationManager::transmitCurrentTuneOct (const x40893_data::TuneOctData& octave)
 {
-    if (transmissionDisabled)
-        return;
-
-    if (transmitter != nullptr)
-        transmitter->transmitCurrentTuneOct (octave);
-    else
-        tuneOctSender.handOver (octave);
+    deliver (octave, tuneOctSender, &CurrentValueTransmitter::transmitCurrentTuneOct);
 }
 } // namespace x40893_midi

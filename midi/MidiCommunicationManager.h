@@ -1,12 +1,14 @@
 #pragma once
 
-#include "data/ProgramData.h"
 #include "base/Singleton.h"
+#include "data/CurrentValueTransmitter.h"
+#include "data/ProgramData.h"
 #include "data/TuneOctData.h"
 #include "data/TuneScaleData.h"
 #include "midi/AsyncCurrentProgramTransmitter.h"
 #include "midi/AsyncCurrentTuneOctTransmitter.h"
 #include "midi/AsyncCurrentTuneScaleTransmitter.h"
+#include "midi/MidiCommunicationRunner.h"
 
 #include <juce_events/juce_events.h>
 
@@ -18,22 +20,16 @@ namespace midi { class MidiCommunicationProcess; }
 namespace x40893_midi
 {
 // The one entry point for exchanges with the instrument: runs one transfer at a time under the
-// modal progress window, and keeps the instrument's current sound in step with what the user
+// runner's progress display, and keeps the instrument's current sound in step with what the user
 // works on through three background senders. The transmit operations never report anything.
+// While it lives it is the model's current-value transmitter.
 class MidiCommunicationManager : public Singleton<MidiCommunicationManager>,
-                                 public juce::DeletedAtShutdown
+                                 public juce::DeletedAtShutdown,
+                                 public x40893_data::CurrentValueTransmitter
 {
 public:
-    // Where the transmit operations deliver a value they accepted. The delivery must only copy
-    // what travels and return at once: it runs on the message thread.
-    class CurrentValueTransmitter
-    {
-    public:
-        virtual ~CurrentValueTransmitter() = default;
-        virtual void transmitCurrentProgram (const x40893_data::ProgramData& program) = 0;
-        virtual void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale) = 0;
-        virtual void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave) = 0;
-    };
+    // Where the transmit operations deliver a value they accepted.
+    using CurrentValueTransmitter = x40893_data::CurrentValueTransmitter;
 
     // Keeps a copy of every value it is given, in order, and sends nothing.
     class RecordingTransmitter : public CurrentValueTransmitter
@@ -57,20 +53,26 @@ public:
         std::vector<x40893_data::TuneOctData> tuneOcts;
     };
 
+    // Connects itself as the model's current-value transmitter.
     MidiCommunicationManager();
 
-    // Stops the senders (octave, scale, program), each after its send under way.
+    // Disconnects, then stops the senders (octave, scale, program), each after its send under way.
     ~MidiCommunicationManager() override;
 
-    // Runs the process under the modal progress window: 0 when it succeeded, 1 when it failed
-    // or was cancelled and the user acknowledged it. The background senders are stopped first
-    // (a waiting value is dropped). The caller keeps and deletes the process.
+    // Runs the process under the connected runner's progress display: 0 when it succeeded, 1
+    // when it failed or was cancelled and the user acknowledged it, or when no runner is
+    // connected (nothing is then sent). The background senders are stopped first (a waiting
+    // value is dropped). The caller keeps and deletes the process.
     int execute (midi::MidiCommunicationProcess* process);
 
+    // The user interface's runner for execute(); the manager owns it. Null disconnects it.
+    void setCommunicationRunner (std::unique_ptr<MidiCommunicationRunner> newRunner) { runner = std::move (newRunner); }
+    MidiCommunicationRunner* getCommunicationRunner() const noexcept { return runner.get(); }
+
     // Hand the newest current value to its sender; dropped while transmissionDisabled is set.
-    void transmitCurrentProgram (const x40893_data::ProgramData& program);
-    void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale);
-    void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave);
+    void transmitCurrentProgram (const x40893_data::ProgramData& program) override;
+    void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale) override;
+    void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave) override;
 
     // Accepted values go to the given transmitter instead of the background senders (tests
     // record them this way); returns it. The manager owns it.
@@ -99,10 +101,16 @@ public:
     bool transmissionDisabled = false;
 
 private:
+    // Drops the value while transmission is disabled, else hands it to the test transmitter's
+    // record function or to the background sender.
+    template <typename Value, typename Sender>
+    void deliver (const Value& value, Sender& sender, void (CurrentValueTransmitter::*record) (const Value&));
+
     AsyncCurrentProgramTransmitter programSender;
     AsyncCurrentTuneScaleTransmitter tuneScaleSender;
     AsyncCurrentTuneOctTransmitter tuneOctSender;
     std::unique_ptr<CurrentValueTransmitter> transmitter;   // null: the background senders
+    std::unique_ptr<MidiCommunicationRunner> runner;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCommunicationManager)
 };

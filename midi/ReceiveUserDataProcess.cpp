@@ -1,10 +1,6 @@
 #include "midi/ReceiveUserDataProcess.h"
 
-#include "midi/DeviceInquiry.h"
-#include "midi/UserDelFXDataReceiver.h"
-#include "midi/UserModFXDataReceiver.h"
-#include "midi/UserOscDataReceiver.h"
-#include "midi/UserRevFXDataReceiver.h"
+#include "midi/UserUnitDataReceiver.h"
 
 namespace x40893_midi
 {
@@ -15,19 +11,13 @@ ReceiveUserDataProcess::ReceiveUserDataProcess (x40893_data::UserData* targetUse
     jassert (target != nullptr);
 }
 
-bool ReceiveUserDataProcess::stepDone()
+template <typename Module>
+int ReceiveUserDataProcess::receiveModule (CQRVMidi* midi, int channel)
 {
-    ++steps;
-    setProgress ((float) steps / (float) totalSlots);
-    return cancelRequested();
-}
+    UserUnitDataReceiver<Module> receiver (midi, channel);
+    auto& slots = Module::slots (*target);
 
-template <typename Receiver, typename SlotArray>
-int ReceiveUserDataProcess::receiveModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount)
-{
-    Receiver receiver (midi, channel);
-
-    for (int s = 0; s < slotCount; ++s)
+    for (int s = 0; s < Module::numSlots; ++s)
     {
         if (const int c = receiver.receive (s))
             return fail (c);
@@ -43,28 +33,10 @@ int ReceiveUserDataProcess::receiveModule (CQRVMidi* midi, int channel, SlotArra
 
 int ReceiveUserDataProcess::run()
 {
-    steps = 0;
-    start ("CommunicationProcessReceiveUserData");
-
-    DeviceInquiry inquiry (getPortLayer());
-    if (const int c = inquire (inquiry))
-        return fail (c);
-
-    auto* midi = inquiry.getMidi();
-    const int channel = inquiry.getChannel();
-    using x40893_data::UserData;
-
-    if (const int c = receiveModule<UserOscDataReceiver> (midi, channel, target->userOscData, UserData::numOscSlots))
-        return c;
-    if (const int c = receiveModule<UserModFXDataReceiver> (midi, channel, target->userModFXData, UserData::numModFXSlots))
-        return c;
-    if (const int c = receiveModule<UserDelFXDataReceiver> (midi, channel, target->userDelFXData, UserData::numDelFXSlots))
-        return c;
-    if (const int c = receiveModule<UserRevFXDataReceiver> (midi, channel, target->userRevFXData, UserData::numRevFXSlots))
-        return c;
-
-    setProgress (1.0f);
-    return 0;
+    return runModules ("CommunicationProcessReceiveUserData", [this] (CQRVMidi* midi, int channel, auto module, bool)
+    {
+        return receiveModule<decltype (module)> (midi, channel);
+    });
 }
 
 } // namespace x40893_midi

@@ -1,26 +1,16 @@
 #pragma once
 
-#include "midi/TransferProcess.h"
-#include "data/TuneOctData.h"
+#include "midi/CurrentTuneOctTransmitter.h"
+#include "midi/TransmitCurrentValueProcess.h"
 
 namespace x40893_midi
 {
 
-// An octave as the instrument's current octave, so the tuning being edited sounds at once;
-// run by the background octave sender on its own copy.
-class TransmitCurrentTuneOctProcess : public TransferProcess
+// An octave as the instrument's current octave; run by the background octave sender on its own copy.
+class TransmitCurrentTuneOctProcess : public TransmitCurrentValueProcess<TuneOctKind, CurrentTuneOctTransmitter>
 {
 public:
-    TransmitCurrentTuneOctProcess (const x40893_data::TuneOctData* octaveToSend);
-
-    int run() override;
-    juce::String getTitle() override { return translate ("ConnectionTransmitCurrentTuneOctTitle"); }
-    bool isCancellable() override    { return false; }
-
-private:
-    const x40893_data::TuneOctData* octave;
-
-    JUCE_DECLARE_NON_COPYABLE (TransmitCurrentTuneOctProcess)
+    using TransmitCurrentValueProcess::TransmitCurrentValueProcess;
 };
 
 } // namespace x40893_midi

@@ -1,26 +1,16 @@
 #pragma once
 
-#include "midi/TransferProcess.h"
-#include "data/TuneScaleData.h"
+#include "midi/CurrentTuneScaleTransmitter.h"
+#include "midi/TransmitCurrentValueProcess.h"
 
 namespace x40893_midi
 {
 
-// A scale as the instrument's current scale, so the tuning being edited sounds at once;
-// run by the background scale sender on its own copy.
-class TransmitCurrentTuneScaleProcess : public TransferProcess
+// A scale as the instrument's current scale; run by the background scale sender on its own copy.
+class TransmitCurrentTuneScaleProcess : public TransmitCurrentValueProcess<TuneScaleKind, CurrentTuneScaleTransmitter>
 {
 public:
-    TransmitCurrentTuneScaleProcess (const x40893_data::TuneScaleData* scaleToSend);
-
-    int run() override;
-    juce::String getTitle() override { return translate ("ConnectionTransmitCurrentTuneScaleTitle"); }
-    bool isCancellable() override    { return false; }
-
-private:
-    const x40893_data::TuneScaleData* scale;
-
-    JUCE_DECLARE_NON_COPYABLE (TransmitCurrentTuneScaleProcess)
+    using TransmitCurrentValueProcess::TransmitCurrentValueProcess;
 };
 
 } // namespace x40893_midi

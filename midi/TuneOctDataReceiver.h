@@ -1,19 +1,18 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/TuneOctData.h"
+#include "midi/TuningDataReceiver.h"
 
 namespace x40893_midi
 {
 
 // Asks for one user octave (its note bytes; the texts are left as they are).
-class TuneOctDataReceiver : public MidiCommunicationTask
+class TuneOctDataReceiver : public TuningDataReceiver<TuneOctKind>
 {
 public:
-    TuneOctDataReceiver (CQRVMidi* midi, int channel);
+    using TuningDataReceiver::TuningDataReceiver;
 
     // A MidiCommunicationError code; on NoError the reply is in tuneOctData.
-    int receive (int octaveNumber);
+    int receive (int octaveNumber) { return receiveInto (octaveNumber, tuneOctData); }
 
     x40893_data::TuneOctData tuneOctData;
 };

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/TuneOctData.h"
+#include "midi/TuningDataTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Writes one user octave of the instrument.
-class TuneOctDataTransmitter : public MidiCommunicationTask
+class TuneOctDataTransmitter : public TuningDataTransmitter<TuneOctKind>
 {
 public:
-    TuneOctDataTransmitter (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code: NoError on the acknowledgement.
-    int transmit (int octaveNumber, const x40893_data::TuneOctData& octave);
+    using TuningDataTransmitter::TuningDataTransmitter;
 };
 
 } // namespace x40893_midi

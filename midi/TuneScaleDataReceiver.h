@@ -1,19 +1,18 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/TuneScaleData.h"
+#include "midi/TuningDataReceiver.h"
 
 namespace x40893_midi
 {
 
 // Asks for one user scale (its note bytes; the texts are left as they are).
-class TuneScaleDataReceiver : public MidiCommunicationTask
+class TuneScaleDataReceiver : public TuningDataReceiver<TuneScaleKind>
 {
 public:
-    TuneScaleDataReceiver (CQRVMidi* midi, int channel);
+    using TuningDataReceiver::TuningDataReceiver;
 
     // A MidiCommunicationError code; on NoError the reply is in tuneScaleData.
-    int receive (int scaleNumber);
+    int receive (int scaleNumber) { return receiveInto (scaleNumber, tuneScaleData); }
 
     x40893_data::TuneScaleData tuneScaleData;
 };

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "midi/MidiCommunicationTask.h"
-#include "data/TuneScaleData.h"
+#include "midi/TuningDataTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Writes one user scale of the instrument.
-class TuneScaleDataTransmitter : public MidiCommunicationTask
+class TuneScaleDataTransmitter : public TuningDataTransmitter<TuneScaleKind>
 {
 public:
-    TuneScaleDataTransmitter (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code: NoError on the acknowledgement.
-    int transmit (int scaleNumber, const x40893_data::TuneScaleData& scale);
+    using TuningDataTransmitter::TuningDataTransmitter;
 };
 
 } // namespace x40893_midi

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
-#include "data/UserDelFXData.h"
+#include "midi/UserUnitDataReceiver.h"
 
 namespace x40893_midi
 {
 
 // Asks the instrument what one user delay effect slot holds.
-class UserDelFXDataReceiver : public UserUnitTask
+class UserDelFXDataReceiver : public UserUnitDataReceiver<UserDelFXModule>
 {
 public:
-    UserDelFXDataReceiver (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code; on NoError slotData describes the slot.
-    int receive (int slot);
-
-    x40893_data::UserDelFXData slotData;
+    using UserUnitDataReceiver::UserUnitDataReceiver;
 };
 
 } // namespace x40893_midi

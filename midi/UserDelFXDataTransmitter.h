@@ -1,15 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
+#include "midi/UserUnitDataTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Moves, clears and writes user delay effect slots of the instrument (swap, clear, write).
-class UserDelFXDataTransmitter : public UserUnitTask
+class UserDelFXDataTransmitter : public UserUnitDataTransmitter<UserDelFXModule>
 {
 public:
-    UserDelFXDataTransmitter (CQRVMidi* midi, int channel);
+    using UserUnitDataTransmitter::UserUnitDataTransmitter;
 };
 
 } // namespace x40893_midi

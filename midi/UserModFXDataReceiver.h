@@ -1,21 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
-#include "data/UserModFXData.h"
+#include "midi/UserUnitDataReceiver.h"
 
 namespace x40893_midi
 {
 
 // Asks the instrument what one user modulation effect slot holds.
-class UserModFXDataReceiver : public UserUnitTask
+class UserModFXDataReceiver : public UserUnitDataReceiver<UserModFXModule>
 {
 public:
-    UserModFXDataReceiver (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code; on NoError slotData describes the slot.
-    int receive (int slot);
-
-    x40893_data::UserModFXData slotData;
+    using UserUnitDataReceiver::UserUnitDataReceiver;
 };
 
 } // namespace x40893_midi

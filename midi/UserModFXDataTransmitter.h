@@ -1,15 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
+#include "midi/UserUnitDataTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Moves, clears and writes user modulation effect slots of the instrument (swap, clear, write).
-class UserModFXDataTransmitter : public UserUnitTask
+class UserModFXDataTransmitter : public UserUnitDataTransmitter<UserModFXModule>
 {
 public:
-    UserModFXDataTransmitter (CQRVMidi* midi, int channel);
+    using UserUnitDataTransmitter::UserUnitDataTransmitter;
 };
 
 } // namespace x40893_midi

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
-#include "data/UserOscData.h"
+#include "midi/UserUnitDataReceiver.h"
 
 namespace x40893_midi
 {
 
 // Asks the instrument what one user oscillator slot holds.
-class UserOscDataReceiver : public UserUnitTask
+class UserOscDataReceiver : public UserUnitDataReceiver<UserOscModule>
 {
 public:
-    UserOscDataReceiver (CQRVMidi* midi, int channel);
-
-    // A MidiCommunicationError code; on NoError slotData describes the slot.
-    int receive (int slot);
-
-    x40893_data::UserOscData slotData;
+    using UserUnitDataReceiver::UserUnitDataReceiver;
 };
 
 } // namespace x40893_midi

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
+#include "midi/UserUnitDataTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Moves, clears and writes user oscillator slots of the instrument (swap, clear, write).
-class UserOscDataTransmitter : public UserUnitTask
+class UserOscDataTransmitter : public UserUnitDataTransmitter<UserOscModule>
 {
 public:
-    UserOscDataTransmitter (CQRVMidi* midi, int channel);
+    using UserUnitDataTransmitter::UserUnitDataTransmitter;
 };
 
 } // namespace x40893_midi

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "midi/UserUnitTask.h"
+#include "midi/UserUnitDataTransmitter.h"
 
 namespace x40893_midi
 {
 
 // Moves, clears and writes user reverb effect slots of the instrument (swap, clear, write).
-class UserRevFXDataTransmitter : public UserUnitTask
+class UserRevFXDataTransmitter : public UserUnitDataTransmitter<UserRevFXModule>
 {
 public:
-    UserRevFXDataTransmitter (CQRVMidi* midi, int channel);
+    using UserUnitDataTransmitter::UserUnitDataTransmitter;
 };
 
 } // namespace x40893_midi

@@ -1,10 +1,6 @@
 #include "midi/WriteUserDataProcess.h"
 
-#include "midi/DeviceInquiry.h"
-#include "midi/UserDelFXDataTransmitter.h"
-#include "midi/UserModFXDataTransmitter.h"
-#include "midi/UserOscDataTransmitter.h"
-#include "midi/UserRevFXDataTransmitter.h"
+#include "midi/UserUnitDataTransmitter.h"
 
 namespace x40893_midi
 {
@@ -15,18 +11,13 @@ WriteUserDataProcess::WriteUserDataProcess (x40893_data::UserData* userDataToWri
     jassert (userData != nullptr);
 }
 
-bool WriteUserDataProcess::stepDone()
+template <typename Module>
+int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelTestFirst)
 {
-    ++steps;
-    setProgress ((float) steps / (float) totalSlots);
-    return cancelRequested();
-}
-
-template <typename Transmitter, typename SlotArray>
-int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount,
-                                       int (*checkIndex) (int), bool cancelTestFirst)
-{
-    Transmitter transmitter (midi, channel);
+    UserUnitDataTransmitter<Module> transmitter (midi, channel);
+    auto& slots = Module::slots (*userData);
+    const int slotCount = Module::numSlots;
+    const auto checkIndex = &Module::checkIndex;
 
     if (cancelTestFirst && cancelRequested())
         return endCancelled();
@@ -99,32 +90,11 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, SlotArray& s
 
 int WriteUserDataProcess::run()
 {
-    steps = 0;
-    start ("CommunicationProcessWriteUserData");
-
-    DeviceInquiry inquiry (getPortLayer());
-    if (const int c = inquire (inquiry))
-        return fail (c);
-
-    auto* midi = inquiry.getMidi();
-    const int channel = inquiry.getChannel();
-    using x40893_data::UserData;
-
-    if (const int c = writeModule<UserOscDataTransmitter> (midi, channel, userData->userOscData,
-                                                           UserData::numOscSlots, &UserData::checkOscIndex, false))
-        return c;
-    if (const int c = writeModule<UserModFXDataTransmitter> (midi, channel, userData->userModFXData,
-                                                             UserData::numModFXSlots, &UserData::checkModFXIndex, true))
-        return c;
-    if (const int c = writeModule<UserDelFXDataTransmitter> (midi, channel, userData->userDelFXData,
-                                                             UserData::numDelFXSlots, &UserData::checkDelFXIndex, true))
-        return c;
-    if (const int c = writeModule<UserRevFXDataTransmitter> (midi, channel, userData->userRevFXData,
-                                                             UserData::numRevFXSlots, &UserData::checkRevFXIndex, true))
-        return c;
-
-    setProgress (1.0f);
-    return 0;
+    // Only a module after the first looks for a cancel before its first exchange.
+    return runModules ("CommunicationProcessWriteUserData", [this] (CQRVMidi* midi, int channel, auto module, bool isFirst)
+    {
+        return writeModule<decltype (module)> (midi, channel, ! isFirst);
+    });
 }
 
 } // namespace x40893_midi

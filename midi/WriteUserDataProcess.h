@@ -1,7 +1,6 @@
 #pragma once
 
-#include "midi/TransferProcess.h"
-#include "data/UserData.h"
+#include "midi/UserDataTransferProcess.h"
 
 namespace x40893_midi
 {
@@ -11,12 +10,9 @@ namespace x40893_midi
 // shown empty and writes the units loaded from packages. The model's slots are changed in
 // place as the instrument confirms each step, so after a failure or a cancel they still say
 // where every unit is.
-class WriteUserDataProcess : public TransferProcess
+class WriteUserDataProcess : public UserDataTransferProcess
 {
 public:
-    static constexpr int totalSlots = x40893_data::UserData::numOscSlots + x40893_data::UserData::numModFXSlots
-                                    + x40893_data::UserData::numDelFXSlots + x40893_data::UserData::numRevFXSlots;
-
     explicit WriteUserDataProcess (x40893_data::UserData* userDataToWrite);
 
     int run() override;
@@ -24,14 +20,10 @@ public:
     bool isCancellable() override    { return true; }
 
 private:
-    template <typename Transmitter, typename SlotArray>
-    int writeModule (CQRVMidi* midi, int channel, SlotArray& slots, int slotCount,
-                     int (*checkIndex) (int), bool cancelTestFirst);
-
-    bool stepDone();
+    template <typename Module>
+    int writeModule (CQRVMidi* midi, int channel, bool cancelTestFirst);
 
     x40893_data::UserData* userData;
-    int steps = 0;
 
     JUCE_DECLARE_NON_COPYABLE (WriteUserDataProcess)
 };

@@ -25,7 +25,7 @@ public:
     ModalDialogState() = default;
     ~ModalDialogState() override;
 
-    // Written directly by the communication manager, which then calls triggerAsyncUpdate().
+    // Changed only through the modal bracket below (or setModalDialogOpen); read it freely.
     bool modalDialogOpen = false;
 
     bool isModalDialogOpen() const noexcept { return modalDialogOpen; }

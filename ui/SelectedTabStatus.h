@@ -1,9 +1,6 @@
 #pragma once
 
-#include "base/ListenerHolder.h"
-#include "base/Singleton.h"
-
-#include <juce_events/juce_events.h>
+#include "base/SelectionStatus.h"
 
 namespace ui
 {
@@ -15,19 +12,17 @@ public:
 };
 
 // The main window's current page. Message thread only.
-class SelectedTabStatus : public ListenerHolder<SelectedTabStatusObserver>,
-                          public Singleton<SelectedTabStatus>,
-                          public juce::AsyncUpdater,
-                          public juce::DeletedAtShutdown
+class SelectedTabStatus : public SelectionStatus<SelectedTabStatus, SelectedTabStatusObserver,
+                                                 &SelectedTabStatusObserver::selectedTabStatusChanged>
 {
 public:
-    SelectedTabStatus() = default;
-    ~SelectedTabStatus() override { cancelPendingUpdate(); }
-
     // Stores the page and notifies asynchronously.
-    void setSelectedTab (int index, const juce::String& name);
-
-    void handleAsyncUpdate() override;
+    void setSelectedTab (int index, const juce::String& name)
+    {
+        tabIndex = index;
+        tabName = name;
+        triggerAsyncUpdate();
+    }
 
     int tabIndex = 0;
     juce::String tabName;

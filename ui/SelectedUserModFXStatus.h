@@ -1,11 +1,6 @@
 #pragma once
 
-#include "base/ListenerHolder.h"
-#include "base/Singleton.h"
-
-#include <juce_events/juce_events.h>
-
-#include <vector>
+#include "base/SelectionStatus.h"
 
 namespace ui
 {
@@ -17,22 +12,8 @@ public:
 };
 
 // The user modulation-effect list's selected slots, read by the commands. Starts as slot 0. Message thread only.
-class SelectedUserModFXStatus : public ListenerHolder<SelectedUserModFXStatusObserver>,
-                                public Singleton<SelectedUserModFXStatus>,
-                                public juce::AsyncUpdater,
-                                public juce::DeletedAtShutdown
+class SelectedUserModFXStatus : public SlotSelectionStatus<SelectedUserModFXStatus, SelectedUserModFXStatusObserver,
+                                                         &SelectedUserModFXStatusObserver::selectedUserModFXStatusChanged>
 {
-public:
-    SelectedUserModFXStatus() = default;
-    ~SelectedUserModFXStatus() override { cancelPendingUpdate(); }
-
-    const std::vector<int>& getSelectedSlots() const noexcept { return selectedSlots; }
-
-    // Replaces the selection (empty means nothing selected) and notifies asynchronously.
-    void setSelectedSlots (const std::vector<int>& rows);
-
-    void handleAsyncUpdate() override;
-
-    std::vector<int> selectedSlots { 0 };
 };
 } // namespace ui

@@ -1,5 +1,5 @@
 #include "app/ApplicationStartupProcess.h"
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"

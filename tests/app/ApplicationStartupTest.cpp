@@ -1,9 +1,11 @@
 #include "base/CQRVResource.h"
 #include "base/DataEditStatus.h"
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 #include "app/qzRezudadidApplication.h"
+#include "data/CurrentValueTransmitter.h"
 #include "data/DataCenter.h"
-#include "ui/SelectedProgramStatus.h"
+#include "data/SelectedProgramStatus.h"
+#include "midi/MidiCommunicationManager.h"
 #include "ui/SelectedUserRevFXStatus.h"
 
 #include "support/ScopedConfigHome.h"
@@ -42,6 +44,12 @@ TEST_F (ApplicationStartupTest, ApplicationDataStartsWithDefaultsTextsAndFirstSe
     EXPECT_EQ (ui::SelectedProgramStatus::getInstance()->getSelectedPrograms(), std::vector<int> ({ 0 }));
     EXPECT_EQ (ui::SelectedUserRevFXStatus::getInstance()->getSelectedSlots(), std::vector<int> ({ 0 }));
     EXPECT_FALSE (application::DataEditStatus::getInstance()->isEdited());
+
+    // The model's current values and the transfers have somewhere to go from the start.
+    ASSERT_TRUE (x40893_midi::MidiCommunicationManager::hasInstance());
+    auto* manager = x40893_midi::MidiCommunicationManager::getInstance();
+    EXPECT_EQ (x40893_data::CurrentValueTransmitter::getConnected(), manager);
+    EXPECT_NE (manager->getCommunicationRunner(), nullptr);
 }
 
 TEST_F (ApplicationStartupTest, StoredPreferencesSurviveStartup)

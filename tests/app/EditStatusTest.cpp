@@ -1,5 +1,5 @@
 #include "base/DataEditStatus.h"
-#include "app/LastSavedFileStatus.h"
+#include "base/LastSavedFileStatus.h"
 
 #include <gtest/gtest.h>
 

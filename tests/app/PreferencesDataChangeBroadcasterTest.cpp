@@ -1,4 +1,4 @@
-#include "app/PreferencesDataChangeBroadcaster.h"
+#include "base/PreferencesDataChangeBroadcaster.h"
 
 #include <gtest/gtest.h>
 

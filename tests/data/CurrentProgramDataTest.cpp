@@ -2,7 +2,7 @@
 
 #include "data/CurrentProgramData.h"
 #include "data/SetProgramDataAction.h"
-#include "ui/SelectedProgramStatus.h"
+#include "data/SelectedProgramStatus.h"
 
 using namespace actiontest;
 using x40893_data::CurrentProgramData;
@@ -220,4 +220,29 @@ TEST_F (CurrentProgram, ClearedProgramShowsTheFallback)
     EXPECT_EQ (juce::String ("Init Program"), program.getProgramName());
     EXPECT_TRUE (program.information.programmer.isEmpty());
     EXPECT_TRUE (program.information.comment.isEmpty());
+}
+
+// The model reaches the instrument only through the transmitter the MIDI layer connects: the
+// manager connects itself while it lives, and without it the model still notifies.
+TEST_F (CurrentProgram, TheManagerIsTheConnectedTransmitterOnlyWhileItLives)
+{
+    using x40893_data::CurrentValueTransmitter;
+    EXPECT_EQ (CurrentValueTransmitter::getConnected(), Singleton<x40893_midi::MidiCommunicationManager>::getInstance());
+
+    delete Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
+    recorder = nullptr;
+    EXPECT_EQ (CurrentValueTransmitter::getConnected(), nullptr);
+
+    CountingObserver observer (model());
+    model().selectLibraryProgram (7);
+    model().transmitAndNotify();
+    deliverNotifications();
+    EXPECT_EQ (1, observer.calls);
+
+    auto* manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
+    EXPECT_EQ (CurrentValueTransmitter::getConnected(), manager);
+    auto& newRecorder = manager->useTransmitter (std::make_unique<Recorder>());
+    model().transmitAndNotify();
+    ASSERT_EQ (1u, newRecorder.programs.size());
+    EXPECT_TRUE (library().programs[7] == newRecorder.programs.front());
 }

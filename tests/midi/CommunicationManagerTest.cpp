@@ -1,8 +1,9 @@
 #include "TransferTestSupport.h"
 
 #include "data/LibraryData.h"
-#include "midi/DialogWithNoCloseButton.h"
-#include "midi/MidiCommunicationDialog.h"
+#include "ui/DialogWithNoCloseButton.h"
+#include "ui/MidiCommunicationDialog.h"
+#include "ui/MidiCommunicationDialogRunner.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/ReceiveLibraryProcess.h"
 #include "midi/ReceiveTuneScaleProcess.h"
@@ -40,6 +41,7 @@ protected:
             "<MidiCommunicationErrorReceiveNakOnReceive Text=\"Refused.\"/>"
             "<MidiCommunicationErrorReceiveNakOnReceiveDetail Text=\"The instrument refused the request.\"/></Strings>");
         manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
+        manager->setCommunicationRunner (std::make_unique<ui::MidiCommunicationDialogRunner>());
         modalState = Singleton<ui::ModalDialogState>::getInstance();
         modalState->addListener (&observer);
     }
@@ -184,4 +186,31 @@ TEST_F (CommunicationManager, ExecuteWaitsForTheSendUnderWayAndDropsWhatWaitsBeh
     for (int i = 0; i < 10000 && (sender.isBusy() || sender.isThreadRunning()); ++i)
         juce::Thread::sleep (1);
     EXPECT_EQ (2, bench.sim.requestCount (qztest::SimulatedInstrument::Request::currentProgram));
+}
+
+TEST_F (CommunicationManager, WithoutARunnerNothingIsSentAndExecuteFails)
+{
+    manager->setCommunicationRunner (nullptr);
+
+    x40893_data::TuneScaleData target;
+    x40893_midi::ReceiveTuneScaleProcess process (0, &target);
+    EXPECT_EQ (1, manager->execute (&process));
+    EXPECT_TRUE (bench.getFunctions().empty());
+    EXPECT_FALSE (modalState->modalDialogOpen);
+}
+
+TEST_F (CommunicationManager, ATransferInsideAnotherModalDialogLeavesItsFlagSet)
+{
+    bool outerWasOpen = true;
+    modalState->enterModal (outerWasOpen);
+    ASSERT_FALSE (outerWasOpen);
+
+    x40893_data::TuneScaleData target;
+    x40893_midi::ReceiveTuneScaleProcess process (0, &target);
+    qztest::ModalLoopDriver driver ([] (juce::Component&) { return true; });
+    EXPECT_EQ (0, manager->execute (&process));
+    EXPECT_TRUE (modalState->modalDialogOpen);
+
+    modalState->leaveModal (outerWasOpen);
+    EXPECT_FALSE (modalState->modalDialogOpen);
 }

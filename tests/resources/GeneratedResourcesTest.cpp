@@ -7,6 +7,7 @@
 #include "files/PresetFileReader.h"
 #include "files/ReadErrorCode.h"
 #include "support/ScopedConfigHome.h"
+#include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -63,7 +64,7 @@ juce::Point<int> toGuide (juce::Point<float> page) { return ((page - guideOrigin
 
 // For people to look at: the page's pictures where the page draws them, C# and A held, the
 // sliders outlined; written to build/snapshots/.
-void writeTuningPageSnapshot (const juce::Image& background)
+bool writeTuningPageSnapshot (const juce::Image& background)
 {
     juce::Image page (juce::Image::ARGB, 790, 450, true, juce::SoftwareImageType());
     {
@@ -89,13 +90,7 @@ void writeTuningPageSnapshot (const juce::Image& background)
         g.drawImage (image ("OctaveKeyMarkTop_png"), { 113.0f + 42.0f * 10, 364, 42, 16 });
     }
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("snapshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("tuning-page-pictures.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (page, out);
+    return qztest::writeSnapshot (page, "tuning-page-pictures");
 }
 
 int distinctCount (const std::vector<int>& values) { return (int) std::set<int> (values.begin(), values.end()).size(); }
@@ -201,7 +196,7 @@ TEST (GeneratedResources, RedKeysAndSlidersSitOnTheKeysOfTheOctavePicture)
         EXPECT_GT (marked, black ? 10000 : 20000) << pc;
     }
 
-    writeTuningPageSnapshot (background);
+    EXPECT_TRUE (writeTuningPageSnapshot (background));
 }
 
 TEST (GeneratedResources, OctaveKeyMarksSitOnTheirKeys)

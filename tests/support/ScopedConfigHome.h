@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PreferencesData.h"
+#include "base/PreferencesData.h"
 
 #include <juce_core/juce_core.h>
 

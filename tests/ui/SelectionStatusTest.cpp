@@ -1,4 +1,4 @@
-#include "ui/SelectedProgramStatus.h"
+#include "data/SelectedProgramStatus.h"
 #include "ui/SelectedTabStatus.h"
 #include "ui/SelectedUserDelFXStatus.h"
 #include "ui/SelectedUserModFXStatus.h"

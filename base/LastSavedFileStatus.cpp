@@ -1,0 +1,18 @@
+#include "base/LastSavedFileStatus.h"
+
+namespace application
+{
+void LastSavedFileStatus::setLastSavedFile (const juce::String& path)
+{
+    if (path.equalsIgnoreCase (lastSavedFile))
+        return;
+
+    lastSavedFile = path;
+    triggerAsyncUpdate();
+}
+
+void LastSavedFileStatus::handleAsyncUpdate()
+{
+    callListeners ([this] (LastSavedFileStatusListener& l) { l.lastSavedFileStatusChanged (lastSavedFile); });
+}
+} // namespace application

@@ -1,0 +1,3 @@
+#pragma once
+#include "data/ProgramData.h"
+#include "base/Singleton.h"

@@ -1,0 +1,2 @@
+// Angle brackets are checked too.
+#include <app/PreferencesData.h>

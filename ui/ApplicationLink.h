@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ui
+{
+// What the windows need of the application above them: the one command manager (buttons are
+// bound to command ids through it, and it routes command keys to the application's commands)
+// and the file operations that files dropped on a window go to. The application connects its
+// implementation at start-up, before any window is built; until then get() gives null and the
+// windows act as if nothing was there to reach.
+class ApplicationLink
+{
+public:
+    virtual ~ApplicationLink() = default;
+
+    virtual juce::ApplicationCommandManager& getCommandManager() = 0;
+
+    // Each runs its own checks (modal state, discard question) and shows its own errors.
+    virtual void openDroppedLibraryFile (const juce::File& file) = 0;
+    virtual void loadDroppedProgramFile (const juce::File& file) = 0;
+    virtual void importDroppedPresetFile (const juce::File& file) = 0;
+    // paneModule: 1 modulation effects, 2 delay effects, 3 reverb effects, 4 oscillators.
+    virtual void loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule) = 0;
+
+    static void connect (ApplicationLink* link) noexcept { current() = link; }
+    static ApplicationLink* get() noexcept               { return current(); }
+
+private:
+    static ApplicationLink*& current() noexcept
+    {
+        static ApplicationLink* link = nullptr;
+        return link;
+    }
+};
+} // namespace ui

@@ -1,0 +1,274 @@
+#include "ui/MidiCommunicationDialog.h"
+
+#include <cstdio>
+#include "base/CQRVResource.h"
+#include "ui/DialogWithNoCloseButton.h"
+#include "midi/MidiDeviceManager.h"
+#include "ui/FontLibrary.h"
+
+namespace midi
+{
+
+namespace
+{
+    juce::String text (const char* key)
+    {
+        return CQRVResource::getLocalizedString (key);
+    }
+
+    MidiDeviceManager& deviceManager()
+    {
+        return *Singleton<MidiDeviceManager>::getInstance();
+    }
+}
+
+MidiCommunicationDialog::MidiCommunicationDialog (MidiCommunicationProcess* processToShow)
+    : process (processToShow)
+{
+    auto* fonts = Singleton<ui::FontLibrary>::getInstance();
+
+    statusLabel.setText ({}, juce::dontSendNotification);
+    statusLabel.setFont (fonts->getFont ("MidiCommunicationDialogStatus"));
+    statusLabel.setJustificationType (juce::Justification::centredTop);
+    statusLabel.setEditable (false, false, false);
+    addAndMakeVisible (statusLabel);
+
+    detailEditor.setFont (fonts->getFont ("MidiCommunicationDialogDetail"));
+    detailEditor.setReadOnly (true);
+    detailEditor.setCaretVisible (false);
+    detailEditor.setMultiLine (true, true);
+    detailEditor.setPopupMenuEnabled (false);
+    addChildComponent (detailEditor);
+
+    cancelButton.setButtonText (text ("CommonCancel"));
+    cancelButton.addListener (this);
+    cancelButton.setEnabled (true);
+    addChildComponent (cancelButton);
+    cancelButton.setVisible (process != nullptr && process->isCancellable());
+
+    // Shares its place with Cancel; relabelled "OK" whenever it is shown.
+    okButton.setButtonText (text ("CommonCancel"));
+    okButton.addListener (this);
+    okButton.setEnabled (false);
+    addChildComponent (okButton);
+
+    progressBar.setRange (0.0, 100.0, 1.0);
+    progressBar.setTextBoxIsEditable (false);
+    progressBar.setSliderStyle (juce::Slider::LinearBar);
+    progressBar.setTextValueSuffix ("%");
+    addAndMakeVisible (progressBar);
+
+    for (auto* child : getChildren())
+        child->setLookAndFeel (&lookAndFeel);
+
+    setName ("MidiCommunicationDialog");
+    setSize (dialogWidth, compactHeight);
+}
+
+MidiCommunicationDialog::~MidiCommunicationDialog()
+{
+    if (process != nullptr)
+        process->removeListener (this);
+
+    cancelPendingUpdate();
+
+    if (thread != nullptr)
+    {
+        thread->removeListener (this);
+
+        if (thread->isThreadRunning())
+        {
+            thread->signalThreadShouldExit();
+
+            if (! thread->waitForThreadToExit (2000))
+            {
+                std::printf ("cannot stop MIDI communication thread.\n");
+                std::fflush (stdout);
+            }
+        }
+
+        // Its destructor waits for the end without a time limit.
+        thread.reset();
+    }
+
+    releaseCommunicationLock();
+
+    for (auto* child : getChildren())
+        child->setLookAndFeel (nullptr);
+}
+
+void MidiCommunicationDialog::setCommunicationThread (std::unique_ptr<MidiCommunicationThread> newThread)
+{
+    jassert (thread == nullptr && ! started);
+
+    thread = std::move (newThread);
+
+    if (thread != nullptr)
+        thread->addListener (this);
+
+    if (process != nullptr)
+        process->addListener (this);
+}
+
+int MidiCommunicationDialog::runModally (MidiCommunicationProcess& processToRun)
+{
+    x40893_ui::DefaultLookAndFeel windowLookAndFeel;
+    int result = 1;
+
+    {
+        DialogWithNoCloseButton window (processToRun.getTitle(), juce::Colour (0xff333333));
+        window.setLookAndFeel (&windowLookAndFeel);
+
+        auto dialog = std::make_unique<MidiCommunicationDialog> (&processToRun);
+        dialog->setCommunicationThread (std::make_unique<MidiCommunicationThread> (&processToRun));
+
+        // Taking the content makes the dialog visible, which opens the ports and starts the thread.
+        window.setContentNonOwned (dialog.get(), true);
+        window.setResizable (false, false);
+        window.centreWithSize (window.getWidth(), window.getHeight());
+        window.setVisible (true);
+
+        result = window.runModalLoop();
+
+        window.clearContentComponent();
+        dialog.reset();
+        window.setLookAndFeel (nullptr);
+    }
+
+    return result;
+}
+
+void MidiCommunicationDialog::visibilityChanged()
+{
+    if (! isVisible() || started || thread == nullptr)
+        return;
+
+    started = true;
+
+    // Held on the message thread until the communication ends.
+    deviceManager().getCommunicationLock().enter();
+    holdsCommunicationLock = true;
+
+    if (deviceManager().openPorts())
+        thread->startThread();
+    else
+        triggerAsyncUpdate();
+}
+
+bool MidiCommunicationDialog::hasDetailText() const
+{
+    return detailEditor.getText().isNotEmpty();
+}
+
+void MidiCommunicationDialog::resized()
+{
+    const int y = hasDetailText() ? 114 : 64;
+
+    statusLabel.setBounds (20, 24, 420, 40);
+
+    if (hasDetailText())
+        detailEditor.setBounds (20, 52, 420, 45);
+
+    progressBar.setBounds (20, y, 420, 24);
+    okButton.setBounds (352, y + 40, 88, 24);
+    cancelButton.setBounds (352, y + 40, 88, 24);
+}
+
+void MidiCommunicationDialog::buttonClicked (juce::Button* button)
+{
+    if (button == &cancelButton)
+    {
+        cancelButton.setEnabled (false);
+
+        if (thread != nullptr)
+            thread->signalThreadShouldExit();
+    }
+    else if (button == &okButton)
+    {
+        closeDialog();
+    }
+}
+
+void MidiCommunicationDialog::communicationProcessChanged()
+{
+    if (process == nullptr)
+        return;
+
+    progressBar.setValue (process->getProgress() * 100.0, juce::dontSendNotification);
+    statusLabel.setText (process->getStatusMessage(), juce::dontSendNotification);
+
+    const auto detail = process->getDetailMessage();
+    detailEditor.setText (detail, false);
+    detailEditor.setVisible (detail.isNotEmpty());
+
+    const int wantedHeight = detail.isNotEmpty() ? detailHeight : compactHeight;
+
+    if (getHeight() != wantedHeight)
+        setSize (dialogWidth, wantedHeight);
+    else
+        resized();
+}
+
+void MidiCommunicationDialog::communicationThreadFinished()
+{
+    releaseCommunicationLock();
+
+    succeeded = process != nullptr && thread != nullptr && process->isSucceeded (thread->getResult());
+
+    if (succeeded)
+    {
+        closeDialog();
+        return;
+    }
+
+    // The process's last texts may still wait in a collapsed update: show them now.
+    communicationProcessChanged();
+    showOkButton();
+}
+
+void MidiCommunicationDialog::handleAsyncUpdate()
+{
+    // The ports could not be opened: the process never runs.
+    auto& manager = deviceManager();
+    const bool notFound = manager.isAutoScan() && ! manager.wasDeviceFound();
+
+    statusLabel.setText (text (notFound ? "ConnectionErrorNotFoundparvolineqz" : "ConnectionErrorFailedToOpenPort"),
+                         juce::dontSendNotification);
+    detailEditor.setText ({}, false);
+    detailEditor.setVisible (false);
+    showOkButton();
+
+    if (getHeight() != compactHeight)
+        setSize (dialogWidth, compactHeight);
+    else
+        resized();
+
+    releaseCommunicationLock();
+}
+
+void MidiCommunicationDialog::showOkButton()
+{
+    okButton.setButtonText (text ("CommonOK"));
+    okButton.setVisible (true);
+    okButton.setEnabled (true);
+    cancelButton.setVisible (false);
+}
+
+void MidiCommunicationDialog::closeDialog()
+{
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->exitModalState (succeeded ? 0 : 1);
+}
+
+void MidiCommunicationDialog::releaseCommunicationLock()
+{
+    if (! holdsCommunicationLock)
+        return;
+
+    holdsCommunicationLock = false;
+
+    if (Singleton<MidiDeviceManager>::hasInstance())
+        deviceManager().getCommunicationLock().exit();
+}
+
+} // namespace midi
