@@ -1,4 +1,5 @@
 #include "base/CQRVResource.h"
+#include "base/GuardedXmlParser.h"
 
 #include "platform/ResourceLocator.h"
 
@@ -49,9 +50,7 @@ void CQRVResource::loadTable()
 
 bool CQRVResource::loadTableFromText (const juce::String& xmlText)
 {
-    juce::XmlDocument document (xmlText);
-    document.setEmptyTextElementsIgnored (true);
-    table = document.getDocumentElement();
+    table = GuardedXmlParser::parseText (xmlText).element;
     return table != nullptr;
 }
 

@@ -1,7 +1,8 @@
 #include "base/PreferencesData.h"
 
-#include "base/PreferenceKeys.h"
+#include "base/GuardedXmlParser.h"
 #include "base/LeadingInt.h"
+#include "base/PreferenceKeys.h"
 #include "platform/PreferencesFolder.h"
 
 #include <limits>
@@ -19,7 +20,7 @@ PreferencesData::PreferencesData()
 {
     const auto file = getPreferencesFile();
     if (file.existsAsFile())
-        root = juce::XmlDocument::parse (file);
+        root = GuardedXmlParser::parseFile (file).element;
 
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("PreferencesData");

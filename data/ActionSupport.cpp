@@ -4,6 +4,9 @@
 #include "data/DataCenter.h"
 #include "data/LibraryData.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace x40893_action
 {
 x40893_data::LibraryData& getModelLibrary()
@@ -30,5 +33,11 @@ void restoreModelEdited (bool editedAtPerform)
 {
     if (! editedAtPerform)
         Singleton<application::DataEditStatus>::getInstance()->setEdited (false);
+}
+
+int unitsHoldingRecords (int fixedUnits, size_t recordBytes) noexcept
+{
+    constexpr size_t most = (size_t) std::numeric_limits<int>::max();
+    return (int) std::min (most, (size_t) fixedUnits + std::min (recordBytes, most));
 }
 } // namespace x40893_action

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace x40893_data
 {
 class LibraryData;
@@ -21,4 +23,8 @@ void markModelEdited();
 
 // An undo clears the flag only when it was clear at the matching perform; it never sets it.
 void restoreModelEdited (bool editedAtPerform);
+
+// The undo size of an action that holds records of variable length: its fixed units plus one
+// unit per record byte, so that the undo manager's limit bounds the memory the history holds.
+int unitsHoldingRecords (int fixedUnits, size_t recordBytes) noexcept;
 } // namespace x40893_action

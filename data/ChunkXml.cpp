@@ -1,5 +1,7 @@
 #include "data/ChunkXml.h"
 
+#include "base/GuardedXmlParser.h"
+
 namespace data
 {
 
@@ -16,15 +18,7 @@ juce::MemoryBlock xmlToSectionBytes (const juce::XmlElement& element)
 
 std::unique_ptr<juce::XmlElement> parseSectionXml (const juce::MemoryBlock& bytes)
 {
-    const auto* chars = static_cast<const char*> (bytes.getData());
-    size_t length = 0;
-    while (length < bytes.getSize() && chars[length] != 0)
-        ++length;
-
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (chars, (int) length))
-        return nullptr;
-
-    return juce::parseXML (juce::String::fromUTF8 (chars, (int) length));
+    return GuardedXmlParser::parseBytes (bytes.getData(), bytes.getSize()).element;
 }
 
 const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& tagName)

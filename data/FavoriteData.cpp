@@ -53,7 +53,10 @@ bool FavoriteData::restoreFromXml (const juce::XmlElement& element)
             if (! dataElement->getTagName().equalsIgnoreCase ("Data"))
                 continue;
 
-            programNumbers[bank][place++] = data::parseLeadingInt (dataElement->getAllSubText());
+            // The instrument keeps a place in 16 bits, where 500 and above is an empty place: a
+            // number outside 16 bits becomes the empty place 0xFFFF instead of wrapping into one.
+            const int number = data::parseLeadingInt (dataElement->getAllSubText());
+            programNumbers[bank][place++] = number >= 0 && number <= emptyPlace ? number : emptyPlace;
         }
 
         ++bank;

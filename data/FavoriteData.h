@@ -14,6 +14,8 @@ class FavoriteData : public data::Data,
 public:
     static constexpr int numBanks = 2;
     static constexpr int numPlaces = 8;
+    // What a file's number that no 16-bit place can hold is read as: an empty place.
+    static constexpr int emptyPlace = 0xFFFF;
 
     static constexpr const char* mainTag = "pvqzFavS";
     static constexpr const char* sectionTag = "pvqzFavD";

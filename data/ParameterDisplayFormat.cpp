@@ -27,21 +27,42 @@ const char* const modulationTargetNames[] = {
     "MOD FX SPEED", "MOD FX DEPTH", "DL/RV TIME", "DL/RV DEPTH", "GATE TIME"
 };
 
-// The 256 names of a program's tuning number, built at compile time.
+// The 256 names of a program's tuning number, built at compile time. A slot holds the longest
+// name ("Werckmeister", "UserOctave6": 12 characters) and its terminator.
 constexpr int numTuningNames = 256;
-constexpr int tuningNameSize = 12;
+constexpr int tuningNameSize = 13;
 
-const char* const templateTuningNames[] = {
+constexpr const char* templateTuningNames[] = {
     "Equal Temp", "Pure Major", "Pure Minor", "Pythagorean", "Werckmeister", "kirnberger", "Slendro",
     "Pelog", "Ionian", "Dorian", "Aelian", "Major Penta", "Minor Penta", "Reverse", "JNX001", "JNX002",
     "JNX003", "JNX004", "JNX005", "JNX006", "ZR001", "ZR002", "ZR003"
 };
 constexpr int numTemplateTunings = 23;
+static_assert (sizeof (templateTuningNames) / sizeof (templateTuningNames[0]) == numTemplateTunings, "one name per template");
 
 struct TuningNameTexts
 {
     char text[numTuningNames][tuningNameSize] {};
 };
+
+constexpr int textLength (const char* text)
+{
+    int length = 0;
+    while (text[length] != 0)
+        ++length;
+    return length;
+}
+
+constexpr bool allFit (const char* const* names, int count, int slotSize)
+{
+    for (int i = 0; i < count; ++i)
+        if (textLength (names[i]) >= slotSize)
+            return false;
+    return true;
+}
+
+static_assert (allFit (templateTuningNames, numTemplateTunings, tuningNameSize), "a tuning name does not fit its slot");
+static_assert (textLength ("UserOctave") + 1 < tuningNameSize, "a user tuning name does not fit its slot");
 
 constexpr void copyText (char* dest, const char* source)
 {

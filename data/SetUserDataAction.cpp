@@ -20,6 +20,11 @@ bool SetUserDataAction::perform()
     return true;
 }
 
+int SetUserDataAction::getSizeInUnits()
+{
+    return unitsHoldingRecords (6672, newData.getNumRecordBytes() + oldData.getNumRecordBytes());
+}
+
 bool SetUserDataAction::undo()
 {
     getModelUserData() = oldData;

@@ -13,7 +13,8 @@ public:
 
     bool perform() override;
     bool undo() override;
-    int getSizeInUnits() override { return 6672; }
+    // Counts the records of both copies: all of them together may reach tens of megabytes.
+    int getSizeInUnits() override;
 
 private:
     x40893_data::UserData newData;

@@ -29,6 +29,21 @@ UserData& UserData::operator= (const UserData& other)
     return *this;
 }
 
+size_t UserData::getNumRecordBytes() const noexcept
+{
+    size_t total = 0;
+    auto add = [&total] (const auto& slots)
+    {
+        for (const auto& slot : slots)
+            total += slot.record.getSize();
+    };
+    add (userOscData);
+    add (userModFXData);
+    add (userDelFXData);
+    add (userRevFXData);
+    return total;
+}
+
 int UserData::checkOscIndex (int index)   { return checkIndex (index, numOscSlots, "User oscillator slot index error: %d\n"); }
 int UserData::checkModFXIndex (int index) { return checkIndex (index, numModFXSlots, "User modulation fx slot index error: %d\n"); }
 int UserData::checkDelFXIndex (int index) { return checkIndex (index, numDelFXSlots, "User delay fx slot index error: %d\n"); }

@@ -31,6 +31,9 @@ public:
 
     ~UserData() override = default;
 
+    // The bytes of every slot's record, spares included.
+    size_t getNumRecordBytes() const noexcept;
+
     // Slot access for callers that map a bad index onto the spare: a bad index prints the
     // kind's one-line message and gives the spare.
     UserOscData& getOscSlot (int index);

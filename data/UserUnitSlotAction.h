@@ -41,7 +41,11 @@ public:
         return true;
     }
 
-    int getSizeInUnits() override { return 132; }
+    // Both records count: a unit record may be a megabyte.
+    int getSizeInUnits() override
+    {
+        return unitsHoldingRecords (132, newData.record.getSize() + oldData.record.getSize());
+    }
 
 protected:
     UserUnitSlotAction (int position, const SlotType& valueToStore)

@@ -19,4 +19,21 @@ void UserUnitSlotData::clear()
     slotIndex = -1;
     state = UserUnitSlotState::Empty;
 }
+bool UserUnitSlotData::copyToAnotherPosition (UserUnitSlotData& copy) const
+{
+    if (state == UserUnitSlotState::Empty)
+    {
+        copy.clear();
+        return true;
+    }
+
+    if (record.isEmpty())
+        return false;
+
+    copy.record = record;
+    copy.header = header;
+    copy.slotIndex = -1;
+    copy.state = UserUnitSlotState::Loaded;
+    return true;
+}
 } // namespace x40893_data

@@ -30,6 +30,14 @@ public:
     // Back to the state of a new slot.
     void clear();
 
+    // What copying this slot to another list position stores there; false (and 'copy' left
+    // as it was) when this slot cannot be copied. A copy never claims an instrument slot, so
+    // that no two rows stand for one unit on the instrument: a unit with its record (loaded,
+    // or loaded and written since) becomes a new unit to be written, an empty row stays
+    // empty, and a unit the instrument reported, known only by its header, is refused, since
+    // nothing can place a second one on the instrument without its record.
+    bool copyToAnotherPosition (UserUnitSlotData& copy) const;
+
     bool operator== (const UserUnitSlotData& other) const noexcept
     {
         return record == other.record && header == other.header

@@ -205,12 +205,11 @@ bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
 
 int readScalaKeyboardMap (const juce::File& file)
 {
-    if (file.isDirectory())
-        return ReadErrorCode::OpenFile;
+    juce::MemoryBlock text;
+    if (const int code = ScalaTextReader::loadFile (file, text, ReadErrorCode::FailedToImportMapData))
+        return code;
 
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return ReadErrorCode::OpenFile;
+    juce::MemoryInputStream stream (text, false);
 
     // Parsed into a copy, so that a map that fails to read leaves the one in force untouched.
     auto map = std::make_unique<KeyboardMap> (keyboardMap);

@@ -1,5 +1,7 @@
 #include "files/MemoryBasedZipUncompressor.h"
 
+#include <zlib.h>
+
 namespace
 {
 juce::uint16 readLE16 (const juce::uint8* p) noexcept { return (juce::uint16) (p[0] | (p[1] << 8)); }
@@ -151,6 +153,7 @@ void MemoryBasedZipUncompressor::readDirectory()
         entry->uncompressedSize = (juce::int32) readLE32 (record + 24);
         entry->compressedSize = readLE32 (record + 20);
         entry->headerOffset = readLE32 (record + 42);
+        entry->crc = readLE32 (record + 16);
         entry->isCompressed = readLE16 (record + 10) != 0;
         entries.push_back (std::move (entry));
 
@@ -203,8 +206,13 @@ juce::String MemoryBasedZipUncompressor::uncompressAll()
                     break;
                 got += (size_t) n;
             }
-            block.setSize (got); // a damaged or short member keeps what could be read
+            block.setSize (got);
         }
+
+        // A member that could not be read whole, or whose bytes changed, fails here.
+        const auto crc = (juce::uint32) ::crc32 (0, static_cast<const Bytef*> (block.getData()), (uInt) block.getSize());
+        if (crc != entry->crc)
+            return "Zip member is damaged: " + entry->name;
 
         // Of several members with one name the first in the directory wins.
         inflated.emplace (entry->name, std::move (block));

@@ -9,7 +9,8 @@
 // Opens a zip archive on disk, reads its central directory and inflates every member into
 // memory, keyed by member name. Stored and deflated members only; no zip64, one disk.
 // Archives may come from third parties, so what a member and the whole archive may inflate
-// to is capped and a member never inflates past the size its directory record declares.
+// to is capped, a member never inflates past the size its directory record declares, and a
+// member whose bytes do not match its checksum fails the whole archive.
 class MemoryBasedZipUncompressor
 {
 public:
@@ -22,6 +23,7 @@ public:
         juce::int32 uncompressedSize = 0;
         juce::uint32 compressedSize = 0;
         juce::uint32 headerOffset = 0;
+        juce::uint32 crc = 0;
         bool isCompressed = false;
     };
 
@@ -59,7 +61,9 @@ public:
     explicit MemoryBasedZipUncompressor (const juce::File& archive);
     virtual ~MemoryBasedZipUncompressor() = default;
 
-    // Inflates every member; empty on success, otherwise the reason (nothing is then kept).
+    // Inflates every member and checks it against its CRC-32; empty on success, otherwise the
+    // reason (nothing is then kept). A member that is damaged, short or not where its record
+    // says fails the check.
     juce::String uncompressAll();
 
     EntryMap::const_iterator findEntryData (const juce::String& name) const { return entryData.find (name); }

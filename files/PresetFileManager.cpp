@@ -1,4 +1,5 @@
 #include "files/PresetFileManager.h"
+#include "base/GuardedXmlParser.h"
 #include "files/FileExtensions.h"
 #include "files/PresetFileReader.h"
 #include "files/ReadErrorCode.h"
@@ -50,7 +51,7 @@ PresetFileManager::PresetFileManager()
 {
     const auto file = getCatalogueFile();
     if (file.existsAsFile())
-        catalogue = juce::XmlDocument::parse (file);
+        catalogue = GuardedXmlParser::parseFile (file).element;
 
     if (catalogue == nullptr)
         catalogue = std::make_unique<juce::XmlElement> (catalogueRootTag);

@@ -298,13 +298,11 @@ ScalaDataImporter::ScalaDataImporter (x40893_data::TuneOctData* targetToKeep)
 
 int ScalaDataImporter::read (const juce::File& file)
 {
-    if (file.isDirectory())
-        return ReadErrorCode::OpenFile;
+    juce::MemoryBlock text;
+    if (const int code = ScalaTextReader::loadFile (file, text, ReadErrorCode::FailedToImportScalaData))
+        return code;
 
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return ReadErrorCode::OpenFile;
-
+    juce::MemoryInputStream stream (text, false);
     Degrees degrees {};
     int degreeCount = 0;
     ScalaTextReader reader (stream);

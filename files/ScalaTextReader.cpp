@@ -1,4 +1,5 @@
 #include "files/ScalaTextReader.h"
+#include "files/ReadErrorCode.h"
 
 #include <limits>
 
@@ -7,6 +8,29 @@ namespace x40893_file
 ScalaTextReader::ScalaTextReader (juce::InputStream& sourceToRead)
     : source (sourceToRead)
 {
+}
+
+int ScalaTextReader::loadFile (const juce::File& file, juce::MemoryBlock& bytes, int codeForTooLarge)
+{
+    if (file.isDirectory())
+        return ReadErrorCode::OpenFile;
+
+    juce::FileInputStream stream (file);
+    if (stream.failedToOpen())
+        return ReadErrorCode::OpenFile;
+
+    if (stream.getTotalLength() > maxFileSize)
+        return codeForTooLarge;
+
+    // One byte more than allowed tells a file that grew (or has no known length) from one at the cap.
+    bytes.reset();
+    if (stream.readIntoMemoryBlock (bytes, (ssize_t) maxFileSize + 1) > (size_t) maxFileSize)
+    {
+        bytes.reset();
+        return codeForTooLarge;
+    }
+
+    return ReadErrorCode::NoError;
 }
 
 int ScalaTextReader::readByte()

@@ -12,6 +12,14 @@ class ScalaTextReader
 public:
     static constexpr int endOfText = -1;
 
+    // Real scale and map files have a few kilobytes; anything beyond this is not one.
+    static constexpr juce::int64 maxFileSize = 1024 * 1024;
+
+    // Reads a whole file into memory at once. Returns ReadErrorCode::NoError, OpenFile for a
+    // missing, unreadable or folder file, or the format's code for one above the cap, which
+    // is not read.
+    static int loadFile (const juce::File& file, juce::MemoryBlock& bytes, int codeForTooLarge);
+
     explicit ScalaTextReader (juce::InputStream& source);
     virtual ~ScalaTextReader() = default;
 

@@ -2,12 +2,15 @@
 #include "files/ReadErrorCode.h"
 #include "files/ZipLibraryFileWriter.h"
 
-#include <cstdlib>
+#include "base/GuardedXmlParser.h"
+#include "base/LeadingInt.h"
 
 namespace x40893_file
 {
 namespace
 {
+constexpr int maxPresetVersion = 1000;
+
 juce::String childText (const juce::XmlElement& parent, const char* tag, bool& found)
 {
     if (auto* child = ZipLibraryFileReader::findChild (parent, tag))
@@ -58,7 +61,7 @@ const juce::MemoryBlock* ZipLibraryFileReader::findMember (const juce::String& n
 
 std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce::MemoryBlock& bytes) const
 {
-    return juce::XmlDocument::parse (decodeText (bytes));
+    return GuardedXmlParser::parseText (decodeText (bytes)).element;
 }
 
 int ZipLibraryFileReader::parse()
@@ -183,14 +186,15 @@ int ZipLibraryFileReader::loadPresetInformation()
 
         auto& info = record->information;
         bool found = false;
-        auto number = [] (const juce::String& text) { return (juce::int32) std::atoi (text.toRawUTF8()); };
 
         info.DataID = childText (*xml, "DataID", found);
         info.Name = childText (*xml, "Name", found);
         info.Author = childText (*xml, "Author", found);
-        info.Version = number (childText (*xml, "Version", found));
-        const auto numOfProg = childText (*xml, "NumOfProg", found);
-        info.NumOfProg = found ? number (numOfProg) : 500;
+        // The preset dialog offers versions 1 to 1000 (0: none given) and 1 to 500 programs;
+        // a count outside offers all of them.
+        info.Version = juce::jlimit (0, maxPresetVersion, data::parseLeadingInt (childText (*xml, "Version", found)));
+        const auto numOfProg = data::parseLeadingInt (childText (*xml, "NumOfProg", found));
+        info.NumOfProg = found && numOfProg >= 1 && numOfProg <= 500 ? numOfProg : 500;
         info.Date = childText (*xml, "Date", found);
         info.Prefix = childText (*xml, "Prefix", found);
         info.Copyright = childText (*xml, "Copyright", found);

@@ -5,6 +5,58 @@
 namespace x40893_midi
 {
 
+namespace
+{
+// Rows that claim one instrument slot (a copy of a row that was on the instrument) would make
+// the moves carry that unit away from all of them but one, leaving the lists and the instrument
+// different. One row keeps the claim: the one standing at that slot, else the first. Each other
+// claimant that has its record becomes a new unit to be written; one known only by its header
+// cannot be placed on the instrument a second time and becomes an empty row, cleared there.
+template <typename SlotArray>
+void settleSharedClaims (SlotArray& slots, int slotCount)
+{
+    auto claims = [] (const auto& slot, int instrumentSlot)
+    {
+        return slot.state == UserUnitSlotState::OnDevice && slot.slotIndex == instrumentSlot;
+    };
+
+    for (int p = 0; p < slotCount; ++p)
+    {
+        auto& slot = slots[(size_t) p];
+        if (slot.state != UserUnitSlotState::OnDevice || slot.slotIndex < 0)
+            continue;
+
+        const int claimed = slot.slotIndex;
+        int keeper = -1;
+        for (int q = 0; q < slotCount; ++q)
+        {
+            if (! claims (slots[(size_t) q], claimed))
+                continue;
+            if (q == claimed)
+            {
+                keeper = q;
+                break;
+            }
+            if (keeper < 0)
+                keeper = q;
+        }
+
+        if (keeper == p)
+            continue;
+
+        if (slot.record.isEmpty())
+        {
+            slot.clear();
+        }
+        else
+        {
+            slot.slotIndex = -1;
+            slot.state = UserUnitSlotState::Loaded;
+        }
+    }
+}
+} // namespace
+
 WriteUserDataProcess::WriteUserDataProcess (x40893_data::UserData* userDataToWrite)
     : userData (userDataToWrite)
 {
@@ -21,6 +73,8 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
 
     if (cancelTestFirst && cancelRequested())
         return endCancelled();
+
+    settleSharedClaims (slots, slotCount);
 
     // Moves, from the highest list position down. Each swap settles the unit of position p for
     // good; the unit it displaces now stands in instrument slot `from`, and the model says so at

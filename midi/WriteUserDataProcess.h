@@ -7,7 +7,8 @@ namespace x40893_midi
 
 // Makes the instrument's user-unit slots match the model's: per module it first swaps the
 // units the instrument holds into the slots of their list positions, then clears the slots
-// shown empty and writes the units loaded from packages. The model's slots are changed in
+// shown empty and writes the units loaded from packages. Rows that claim one instrument slot
+// are settled first, so that no swap acts on a slot claimed twice. The model's slots are changed in
 // place as the instrument confirms each step, so after a failure or a cancel they still say
 // where every unit is.
 class WriteUserDataProcess : public UserDataTransferProcess

@@ -29,7 +29,7 @@ namespace
 struct ActionCase
 {
     const char* name;
-    int sizeInUnits; // what the action counts against the undo manager's limit
+    int sizeInUnits; // what the action counts against the undo manager's limit before it runs
     // Builds the action on the filled model (it may prepare an edit buffer first).
     std::function<juce::UndoableAction* (juce::Random&)> make;
     // A few actions address an element that cannot change (a refused commit): the model stays.
@@ -113,12 +113,12 @@ const std::vector<ActionCase> actionCases = {
     { "ClearUserModFXData", 132, [] (juce::Random&) { return new x40893_action::ClearUserModFXDataAction (15); } },
     { "ClearUserDelFXData", 132, [] (juce::Random&) { return new x40893_action::ClearUserDelFXDataAction (0); } },
     { "ClearUserRevFXData", 132, [] (juce::Random&) { return new x40893_action::ClearUserRevFXDataAction (7); } },
-    { "SetUserOscData", 132, [] (juce::Random& r) { return new x40893_action::SetUserOscDataAction (2, makeSlot<x40893_data::UserOscData> (r)); } },
-    { "SetUserModFXData", 132, [] (juce::Random& r) { return new x40893_action::SetUserModFXDataAction (14, makeSlot<x40893_data::UserModFXData> (r)); } },
-    { "SetUserDelFXData", 132, [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (5, makeSlot<x40893_data::UserDelFXData> (r)); } },
-    { "SetUserDelFXDataOnSpare", 132, [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (12, makeSlot<x40893_data::UserDelFXData> (r)); } },
-    { "SetUserRevFXData", 132, [] (juce::Random& r) { return new x40893_action::SetUserRevFXDataAction (1, makeSlot<x40893_data::UserRevFXData> (r)); } },
-    { "SetUserData", 6672, [] (juce::Random& r)
+    { "SetUserOscData", 132 + 1500, [] (juce::Random& r) { return new x40893_action::SetUserOscDataAction (2, makeSlot<x40893_data::UserOscData> (r)); } },
+    { "SetUserModFXData", 132 + 1500, [] (juce::Random& r) { return new x40893_action::SetUserModFXDataAction (14, makeSlot<x40893_data::UserModFXData> (r)); } },
+    { "SetUserDelFXData", 132 + 1500, [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (5, makeSlot<x40893_data::UserDelFXData> (r)); } },
+    { "SetUserDelFXDataOnSpare", 132 + 1500, [] (juce::Random& r) { return new x40893_action::SetUserDelFXDataAction (12, makeSlot<x40893_data::UserDelFXData> (r)); } },
+    { "SetUserRevFXData", 132 + 1500, [] (juce::Random& r) { return new x40893_action::SetUserRevFXDataAction (1, makeSlot<x40893_data::UserRevFXData> (r)); } },
+    { "SetUserData", 6672 + 3 * 1500, [] (juce::Random& r)
       {
           x40893_data::UserData other;
           other.userOscData[0] = makeSlot<x40893_data::UserOscData> (r);
@@ -383,4 +383,52 @@ TEST_F (UndoableEdit, TuningDataActionsNeitherTouchTheBuffersNorSend)
     for (auto b : x40893_data::tuneOctEditBuffer)
         ASSERT_EQ (0x44, b);
     EXPECT_EQ (0, recorder->getNumTransmitted());
+}
+
+// The unit actions hold whole unit records (two copies once performed), so the undo manager's
+// unit limit only bounds memory when their sizes count those bytes.
+TEST_F (UndoableEdit, UserUnitActionsCountTheRecordBytesTheyHold)
+{
+    juce::Random random (11);
+    constexpr int big = 1 << 20;
+    const x40893_data::UserOscData first (makeUnitRecord (random, big)), second (makeUnitRecord (random, big));
+
+    auto* set = new x40893_action::SetUserOscDataAction (0, first);
+    EXPECT_EQ (set->getSizeInUnits(), 132 + big);
+    ASSERT_TRUE (performInTransaction (set));
+    EXPECT_EQ (set->getSizeInUnits(), 132 + big); // replaced an empty slot
+
+    auto* replace = new x40893_action::SetUserOscDataAction (0, second);
+    ASSERT_TRUE (performInTransaction (replace));
+    EXPECT_EQ (replace->getSizeInUnits(), 132 + 2 * big);
+
+    auto* clear = new x40893_action::ClearUserOscDataAction (0);
+    ASSERT_TRUE (performInTransaction (clear));
+    EXPECT_EQ (clear->getSizeInUnits(), 132 + big);
+
+    x40893_data::UserData all;
+    all.userModFXData[3] = x40893_data::UserModFXData (makeUnitRecord (random, big));
+    all.userRevFXData[8] = x40893_data::UserRevFXData (makeUnitRecord (random, 1000)); // a spare is held too
+    userData().userDelFXData[1] = x40893_data::UserDelFXData (makeUnitRecord (random, 2000));
+    auto* install = new x40893_action::SetUserDataAction (all);
+    EXPECT_EQ (install->getSizeInUnits(), 6672 + big + 1000);
+    ASSERT_TRUE (performInTransaction (install));
+    EXPECT_EQ (install->getSizeInUnits(), 6672 + big + 1000 + 2000);
+}
+
+TEST_F (UndoableEdit, TheUnitLimitBoundsTheMemoryOfUnitLoads)
+{
+    undoManager().setMaxNumberOfStoredUnits (application::ApplicationUndoManager::applicationMaxUnits,
+                                            application::ApplicationUndoManager::applicationMinTransactions);
+    juce::Random random (12);
+
+    // Each load holds two 256 KiB records: past the limit only the minimum of transactions stays.
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE (performInTransaction (new x40893_action::SetUserOscDataAction (
+            i % 2, x40893_data::UserOscData (makeUnitRecord (random, 256 * 1024))), "LoadUserOscData"));
+
+    int undos = 0;
+    while (undoManager().undo())
+        ++undos;
+    EXPECT_EQ (undos, application::ApplicationUndoManager::applicationMinTransactions);
 }

@@ -164,6 +164,37 @@ TEST_F (BroadcasterTest, PassRunsInRegistrationOrderAndLateObserversWait)
     EXPECT_EQ (broadcaster->getNumListeners(), 0);
 }
 
+TEST_F (BroadcasterTest, ObserverLeavingDuringThePassDoesNotMakeTheNextOneMissIt)
+{
+    std::vector<int> order;
+    struct Leaving : CountingObserver
+    {
+        using CountingObserver::CountingObserver;
+        void dataChanged() override
+        {
+            CountingObserver::dataChanged();
+            data::DataChangeBroadcaster::getInstance()->removeListener (this);
+        }
+    } leaving (&order, 1);
+    CountingObserver next (&order, 2), last (&order, 3);
+
+    broadcaster->addListener (&leaving);
+    broadcaster->addListener (&next);
+    broadcaster->addListener (&last);
+
+    broadcaster->triggerAsyncUpdate();
+    pumpMessages();
+    EXPECT_EQ (order, (std::vector<int> { 1, 2, 3 }));
+
+    order.clear();
+    broadcaster->triggerAsyncUpdate();
+    pumpMessages();
+    EXPECT_EQ (order, (std::vector<int> { 2, 3 }));
+
+    broadcaster->removeListener (&next);
+    broadcaster->removeListener (&last);
+}
+
 TEST_F (BroadcasterTest, UndoManagerOutlivesTheBroadcasterThatCreatedIt)
 {
     juce::DeletedAtShutdown::deleteAll();

@@ -72,8 +72,11 @@ TEST (FavoriteData, RestoreFromXmlRules)
         { "<qz_Favorite><Bank><Data>1</Data><Data>2</Data><Data>3</Data><Data>4</Data><Data>5</Data>"
           "<Data>6</Data><Data>7</Data><Data>8</Data><Data>9</Data></Bank></qz_Favorite>",
           true, { { 7, 8 }, { 8, 108 } } },
-        { "<qz_Favorite><Bank><Data>99999999999</Data><Data>-7</Data></Bank></qz_Favorite>",
-          true, { { 0, 2147483647 }, { 1, -7 } } },
+        // The instrument keeps a place in 16 bits and shows 500 and above as empty: a number that
+        // no 16-bit place can hold becomes the empty place 0xFFFF instead of wrapping into one.
+        { "<qz_Favorite><Bank><Data>99999999999</Data><Data>-7</Data><Data>-1</Data><Data>65536</Data>"
+          "<Data>65535</Data><Data>499</Data><Data>500</Data><Data>0</Data></Bank></qz_Favorite>",
+          true, { { 0, 0xFFFF }, { 1, 0xFFFF }, { 2, 0xFFFF }, { 3, 0xFFFF }, { 4, 65535 }, { 5, 499 }, { 6, 500 }, { 7, 0 } } },
         { "<qz_Favorite/>", true, { { 0, 100 } } },
         { "<qz_ProgramInformation><Bank><Data>1</Data></Bank></qz_ProgramInformation>", false, { { 0, 100 } } },
     };

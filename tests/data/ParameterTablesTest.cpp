@@ -3,6 +3,10 @@
 #include "data/ParameterText.h"
 
 #include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 #include <set>
 
 namespace
@@ -101,6 +105,71 @@ TEST (ParameterDisplayTable, TuningNamesAreDistinctAndOnlyTypeEighteenConverts)
     }
 
     EXPECT_EQ (fromDisplayMinusOne (toDisplayPlusOne (41)), 41);
+}
+
+// Every fixed name of the value lists, typed out again here: a name that runs into its
+// neighbour, is cut short or is missing shows as a difference.
+TEST (ParameterDisplayTable, EveryFixedNameReadsAsItsText)
+{
+    std::vector<std::string> tuningNames { "Equal Temp", "Pure Major", "Pure Minor", "Pythagorean", "Werckmeister",
+                                           "kirnberger", "Slendro", "Pelog", "Ionian", "Dorian", "Aelian", "Major Penta",
+                                           "Minor Penta", "Reverse", "JNX001", "JNX002", "JNX003", "JNX004", "JNX005",
+                                           "JNX006", "ZR001", "ZR002", "ZR003" };
+    for (int i = 23; i < 256; ++i)
+    {
+        char expected[16];
+        if (i >= 128 && i < 134)
+            std::snprintf (expected, sizeof (expected), "UserScale%d", i - 127);
+        else if (i >= 134 && i < 140)
+            std::snprintf (expected, sizeof (expected), "UserOctave%d", i - 133);
+        else
+            std::snprintf (expected, sizeof (expected), "TUNE%3d", i + 1);
+        tuningNames.push_back (expected);
+    }
+
+    const std::map<int, std::vector<std::string>> lists {
+        { 20, { "Disable", "Enable" } },
+        { 21, { "POLY SYNTH", "BASS", "LEAD", "PAD/STRINGS", "KEY/BELL", "CHORD", "ARP", "COMBINATION", "SFX" } },
+        { 22, { "OFF", "DELAY", "REVERB" } },
+        { 23, { "LAYER", "XFADE", "SPLIT" } },
+        { 24, { "MAIN", "(+)", "SUB" } },
+        { 27, { "SQR", "TRI", "SAW" } },
+        { 28, { "2'", "4'", "8'", "16'" } },
+        { 29, { "VCO1", "VCO1+2", "VCO2" } },
+        { 30, { "RING ON", "OFF", "SYNC ON" } },
+        { 31, { "NOISE", "VPM", "USER" } },
+        { 32, { "0 %", "50 %", "100%" } },
+        { 33, { "1-SHOT", "SLOW", "FAST" } },
+        { 34, { "CUTOFF", "SHAPE", "PITCH" } },
+        { 35, { "----", "ARP", "CHORD", "UNISON", "POLY" } },
+        { 37, { "OFF", "VOLUME", "BALANCE", "PORTAMENTO", "V.SPREAD", "V.M DEPTH", "VCO1 PITCH", "VCO1 SHAPE",
+                "VCO2 PITCH", "VCO2 SHAPE", "CROSS MOD", "PITCH EG INT", "MULTI SHAPE", "VCO1 LEVEL", "VCO2 LEVEL",
+                "MULTI LEVEL", "CUTOFF", "RESONANCE", "CUTOFF EG INT", "A.EG ATTACK", "A.EG DECAY", "A.EG SUSTAIN",
+                "A.EG RELEASE", "EG ATTACK", "EG DECAY", "EG SUSTAIN", "EG RELEASE", "LFO RATE", "LFO INT",
+                "MOD FX SPEED", "MOD FX DEPTH", "DL/RV TIME", "DL/RV DEPTH", "GATE TIME" } },
+        { 38, tuningNames },
+    };
+
+    for (int type = 0; type < numParameterDisplayTypes; ++type)
+    {
+        const auto& format = parameterDisplayTable[type];
+        const auto list = lists.find (type);
+        ASSERT_EQ (format.values != nullptr, list != lists.end()) << "display type " << type;
+        if (list == lists.end())
+            continue;
+
+        ASSERT_EQ (format.valueCount, (int) list->second.size()) << "display type " << type;
+        for (int i = 0; i < format.valueCount; ++i)
+        {
+            EXPECT_EQ (std::string (format.values[i]), list->second[(size_t) i]) << "display type " << type << " value " << i;
+            EXPECT_EQ (text (parameterValueText (descriptorFor (type, 0, format.valueCount - 1), i)), list->second[(size_t) i])
+                << "display type " << type << " value " << i;
+        }
+    }
+
+    const std::vector<std::string> notes { "C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B " };
+    for (size_t i = 0; i < notes.size(); ++i)
+        EXPECT_EQ (std::string (noteNames[i]), notes[i]);
 }
 
 TEST (ParameterFormatters, NumbersPadBetweenSignAndDigits)

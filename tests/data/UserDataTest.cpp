@@ -146,3 +146,42 @@ TEST (UserUnitData, StartsWithAnEmptyRecordAndTheUninitialisedStatus)
     EXPECT_EQ (unit.record.getSize(), 0u);
     EXPECT_EQ (unit.status, "Uninitialized data.");
 }
+
+// A copy of a row must never claim the instrument slot of its source: two rows would then
+// stand for one unit, and the next write would move it away from one of them.
+TEST (UserUnitSlot, ACopyForAnotherPositionClaimsNoInstrumentSlot)
+{
+    UserModFXData received;           // what a receive gives for an occupied instrument slot
+    received.header = UserUnitHeaderPrefix (makeRecord (5).getData(), 32);
+    received.slotIndex = 3;
+    received.state = UserUnitSlotState::OnDevice;
+
+    UserModFXData written (makeRecord (9)); // loaded from a package and written since
+    written.slotIndex = 6;
+    written.state = UserUnitSlotState::OnDevice;
+
+    UserModFXData receivedEmpty;
+    receivedEmpty.slotIndex = 2;
+
+    const UserModFXData loaded (makeRecord (7));
+
+    struct Case { const char* name; const UserModFXData& source; bool copied; UserModFXData expected; };
+    const Case cases[] = {
+        { "a unit loaded from a package stays a new unit", loaded, true, loaded },
+        { "a written unit with its record becomes a new unit", written, true, UserModFXData (makeRecord (9)) },
+        { "an empty row stays empty and claims nothing", receivedEmpty, true, UserModFXData() },
+        { "a unit known only by its header cannot be copied", received, false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        UserModFXData copy (makeRecord (1));
+        copy.slotIndex = 12;
+        const auto untouched = copy;
+
+        EXPECT_EQ (c.source.copyToAnotherPosition (copy), c.copied) << c.name;
+        EXPECT_EQ (copy, c.copied ? c.expected : untouched) << c.name;
+        if (c.copied)
+            EXPECT_EQ (copy.slotIndex, -1) << c.name;
+    }
+}

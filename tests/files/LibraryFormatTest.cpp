@@ -354,7 +354,7 @@ TEST (PresetFile, InformationMemberAndPartialPresets)
     preset.information.DataID = "Factory Presets";
     preset.information.Name = "Factory";
     preset.information.Author = "A & B";
-    preset.information.Version = -3;
+    preset.information.Version = 3;
     preset.information.NumOfProg = 200;
     preset.information.Copyright = "(c)";
     for (int i = 0; i < 500; ++i)
@@ -366,7 +366,7 @@ TEST (PresetFile, InformationMemberAndPartialPresets)
     const juce::String expectedInfo = juce::StringArray {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "", "<qz_Preset>",
         "  <DataID>Factory Presets</DataID>", "  <Name>Factory</Name>", "  <Author>A &amp; B</Author>",
-        "  <Version>-3</Version>", "  <NumOfProg>200</NumOfProg>", "  <Date></Date>", "  <Prefix></Prefix>",
+        "  <Version>3</Version>", "  <NumOfProg>200</NumOfProg>", "  <Date></Date>", "  <Prefix></Prefix>",
         "  <Copyright>(c)</Copyright>", "</qz_Preset>", "" }.joinIntoString (crlf);
     EXPECT_EQ (memberText (file, "PresetInformation.xml"), expectedInfo);
     EXPECT_TRUE (memberText (file, "FileInformation.xml").contains ("NumFavoriteData=\"0\" NumProgramData=\"500\" NumPresetInformation=\"1\""));
@@ -394,6 +394,41 @@ TEST (PresetFile, InformationMemberAndPartialPresets)
     EXPECT_EQ (partialPreset.information.NumOfProg, 200);
 }
 
+// Version is at most 1000 (0 when not given) and a preset offers 1 to 500 programs; numbers
+// outside are held at the nearest end, a count outside means all 500.
+TEST (PresetFile, OutOfRangeNumbersAreHeldInRangeWhenRead)
+{
+    TempFolder tmp;
+    struct Case { const char* version; const char* numOfProg; int expectedVersion, expectedNumOfProg; };
+    const Case cases[] = {
+        { "7", "200", 7, 200 },          { "1000", "1", 1000, 1 },       { "0", "500", 0, 500 },
+        { "1001", "501", 1000, 500 },    { "-3", "0", 0, 500 },          { "-2147483648", "-5", 0, 500 },
+        { "99999999999", "4294967496", 1000, 500 }, { "abc", " 12x", 0, 12 }, { nullptr, nullptr, 0, 500 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.version == nullptr ? "absent" : c.version) + " / " + (c.numOfProg == nullptr ? "absent" : c.numOfProg));
+        juce::XmlElement info ("qz_Preset");
+        info.createNewChildElement ("Name")->addTextElement ("p");
+        if (c.version != nullptr)
+            info.createNewChildElement ("Version")->addTextElement (c.version);
+        if (c.numOfProg != nullptr)
+            info.createNewChildElement ("NumOfProg")->addTextElement (c.numOfProg);
+
+        ZipLibraryFileWriter writer;
+        writer.addPresetInformationMember (ZipLibraryFileWriter::presetInformationName, info);
+        const auto file = tmp / "n.pvlnqzpreset";
+        ASSERT_EQ (writer.writeLibraryFile (file), 0);
+
+        x40893_data::PresetData loaded;
+        ASSERT_EQ (PresetFileReader (&loaded).read (file), 0);
+        EXPECT_EQ (loaded.information.Name, "p");
+        EXPECT_EQ (loaded.information.Version, c.expectedVersion);
+        EXPECT_EQ (loaded.information.NumOfProg, c.expectedNumOfProg);
+    }
+}
+
 //==============================================================================
 TEST (ZipLibraryFileReader, RefusesArchivesThatAreNotLibraries)
 {
@@ -413,6 +448,20 @@ TEST (ZipLibraryFileReader, RefusesArchivesThatAreNotLibraries)
     EXPECT_EQ (parseCode (makeFile (tmp, tableOfContents ("", prog), program)), ReadErrorCode::DifferentTargetDevice);
     EXPECT_EQ (parseCode (makeFile (tmp, tableOfContents ("other synth", prog), program)), ReadErrorCode::DifferentTargetDevice);
     EXPECT_EQ (parseCode (makeFile (tmp, tableOfContents ("Parvoline QZ", prog), program)), ReadErrorCode::DifferentTargetDevice);
+}
+
+TEST (ZipLibraryFileReader, RefusesALibraryWhoseMemberBytesWereDamaged)
+{
+    TempFolder tmp;
+    const Members members { { "Prog_000.prog_bin", filledBytes (1024, 1) },
+                            { "Prog_000.prog_info", programInfo ("x") },
+                            { "FileInformation.xml", bytesOf (tableOfContents ("parvoline qz", programEntry ("Prog_000.prog_info", "Prog_000.prog_bin"))) } };
+    std::vector<size_t> offsets;
+    auto zip = makeStoredArchive (members, &offsets);
+    ASSERT_EQ (parseCode (writeFile (tmp / "intact.pvlnqzlib", zip)), ReadErrorCode::NoError);
+
+    zip[offsets[0] + 600] = 2; // one program byte, as a bad sector or a broken copy leaves it
+    EXPECT_EQ (parseCode (writeFile (tmp / "damaged.pvlnqzlib", zip)), ReadErrorCode::FailedToUncompressZipFile);
 }
 
 TEST (ZipLibraryFileReader, MatchesElementsWithoutCaseButMembersExactly)

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <unistd.h>
 
 using namespace ziptest;
@@ -245,16 +246,63 @@ TEST (MemoryBasedZipUncompressor, FirstOfTwoEqualNamesWins)
 TEST (MemoryBasedZipUncompressor, StopsAtTheDeclaredSize)
 {
     TempFolder tmp;
-    auto zip = makeArchive ({ { "bomb", patternBytes (500000) }, { "next", bytesOf ("ok") } });
+    const auto pattern = patternBytes (500000);
+    auto zip = makeArchive ({ { "bomb", pattern }, { "next", bytesOf ("ok") } });
     const auto records = findSignatures (zip, 0x02014b50);
     put32 (zip, records[0] + 24, 1000); // declares far less than it inflates to
 
+    // Only the declared bytes are inflated; they do not match the checksum of the whole.
     MemoryBasedZipUncompressor reader (writeFile (tmp / "small.zip", zip));
-    ASSERT_TRUE (reader.uncompressAll().isEmpty());
-    const auto& bomb = reader.findEntryData ("bomb")->second;
-    EXPECT_EQ (bomb.getSize(), 1000u);
-    EXPECT_EQ (juce::MemoryBlock (patternBytes (500000).getData(), 1000), bomb);
-    EXPECT_EQ (reader.findEntryData ("next")->second.toString(), "ok");
+    EXPECT_FALSE (reader.uncompressAll().isEmpty());
+    EXPECT_TRUE (reader.getEntryData().empty());
+
+    // With the checksum of those bytes the member reads as exactly them.
+    put32 (zip, records[0] + 16, crcOf (juce::MemoryBlock (pattern.getData(), 1000)));
+    MemoryBasedZipUncompressor matching (writeFile (tmp / "matching.zip", zip));
+    ASSERT_TRUE (matching.uncompressAll().isEmpty());
+    EXPECT_EQ (matching.findEntryData ("bomb")->second, juce::MemoryBlock (pattern.getData(), 1000));
+    EXPECT_EQ (matching.findEntryData ("next")->second.toString(), "ok");
+}
+
+TEST (MemoryBasedZipUncompressor, RefusesMembersThatDoNotMatchTheirChecksum)
+{
+    TempFolder tmp;
+    const std::vector<std::pair<juce::String, juce::MemoryBlock>> members {
+        { "a.bin", patternBytes (3000) }, { "b.txt", bytesOf ("second") }, { "empty", {} } };
+    std::vector<size_t> offsets;
+    const auto stored = makeStoredArchive (members, &offsets);
+
+    MemoryBasedZipUncompressor intact (writeFile (tmp / "intact.zip", stored));
+    ASSERT_TRUE (intact.uncompressAll().isEmpty());
+    EXPECT_EQ (intact.findEntryData ("a.bin")->second, members[0].second);
+    EXPECT_EQ (intact.findEntryData ("empty")->second.getSize(), 0u);
+
+    struct Damage { const char* name; std::function<void (juce::MemoryBlock&)> apply; };
+    const std::vector<Damage> damages {
+        { "one stored byte changed", [&] (juce::MemoryBlock& z) { z[offsets[0] + 1500] = (char) (z[offsets[0] + 1500] ^ 0x10); } },
+        { "last member byte changed", [&] (juce::MemoryBlock& z) { z[offsets[1] + 5] = 'X'; } },
+        { "directory checksum changed", [&] (juce::MemoryBlock& z) {
+              const auto at = findSignatures (z, 0x02014b50)[2] + 16;
+              put32 (z, at, get32 (z, at) + 1); } },
+        { "deflated member's checksum changed", nullptr },
+    };
+
+    for (const auto& d : damages)
+    {
+        auto zip = stored;
+        if (d.apply)
+            d.apply (zip);
+        else
+        {
+            zip = makeArchive (members);
+            const auto at = findSignatures (zip, 0x02014b50)[0] + 16;
+            put32 (zip, at, ~get32 (zip, at));
+        }
+        MemoryBasedZipUncompressor reader (writeFile (tmp / "damaged.zip", zip));
+        ASSERT_EQ (reader.getNumEntries(), 3) << d.name;
+        EXPECT_FALSE (reader.uncompressAll().isEmpty()) << d.name;
+        EXPECT_TRUE (reader.getEntryData().empty()) << d.name;
+    }
 }
 
 TEST (MemoryBasedZipUncompressor, RefusesSizesAboveTheCaps)
@@ -286,7 +334,7 @@ TEST (MemoryBasedZipUncompressor, RefusesSizesAboveTheCaps)
     EXPECT_FALSE (reader.uncompressAll().isEmpty());
 }
 
-TEST (MemoryBasedZipUncompressor, DamagedMembersReadAsWhatCanBeRecovered)
+TEST (MemoryBasedZipUncompressor, AMemberWhoseBytesCannotBeFoundIsRefused)
 {
     TempFolder tmp;
     auto zip = makeArchive ({ { "moved", bytesOf ("lost") }, { "kept", bytesOf ("fine") } });
@@ -294,9 +342,8 @@ TEST (MemoryBasedZipUncompressor, DamagedMembersReadAsWhatCanBeRecovered)
     put32 (zip, records[0] + 42, 7); // local header is not where the directory says
 
     MemoryBasedZipUncompressor reader (writeFile (tmp / "d.zip", zip));
-    ASSERT_TRUE (reader.uncompressAll().isEmpty());
-    EXPECT_EQ (reader.findEntryData ("moved")->second.getSize(), 0u);
-    EXPECT_EQ (reader.findEntryData ("kept")->second.toString(), "fine");
+    EXPECT_FALSE (reader.uncompressAll().isEmpty());
+    EXPECT_TRUE (reader.getEntryData().empty());
 }
 
 TEST (MemoryBasedZipUncompressor, ZipInputStreamStaysInsideItsMember)

@@ -1,6 +1,7 @@
 #include "ScalaTestSupport.h"
 
 #include "files/ReadErrorCode.h"
+#include "files/ScalaTextReader.h"
 
 #include <limits>
 
@@ -387,6 +388,38 @@ TEST_F (ScalaImport, MalformedKeyboardMapsKeepThePreviousMap)
     EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
     EXPECT_EQ (currentKeyboardMapFileName, "good.kbm");
     EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+}
+
+// A scale or map file is read whole; one beyond the size any real one has is refused before
+// it is read, with the code of its format, and changes nothing.
+TEST_F (ScalaImport, FilesAboveTheSizeCapAreRefused)
+{
+    constexpr auto cap = (size_t) ScalaTextReader::maxFileSize;
+    // Pads a text with comment lines (and a final run of spaces) to exactly the given size.
+    auto paddedTo = [] (std::string text, size_t size)
+    {
+        while (text.size() + 81 <= size)
+            text += "!" + std::string (79, '-') + "\n";
+        return text + std::string (size - text.size(), ' ');
+    };
+
+    currentTuningSlot = 8;
+    const auto atCap = paddedTo (equalTemperedScalaText(), cap);
+    ASSERT_EQ (atCap.size(), cap);
+    ASSERT_EQ (importScalaText (atCap), 0);
+
+    const auto model = actiontest::snapshotModel();
+    EXPECT_EQ (importScalaText (sharpTwelveText() + paddedTo ({}, cap + 1 - sharpTwelveText().size())),
+               ReadErrorCode::FailedToImportScalaData);
+    EXPECT_EQ (importScalaText (std::string (8 * cap, ' ')), ReadErrorCode::FailedToImportScalaData);
+    EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+
+    const auto map = mapText (12, 10, 100, 62, 12);
+    ASSERT_EQ (readMapText (paddedTo (map, cap), "at cap.kbm"), 0);
+    const auto mapBefore = keyboardMap;
+    EXPECT_EQ (readMapText (paddedTo (mapText (12, 0, 127, 60, 12), cap + 1), "over.kbm"), ReadErrorCode::FailedToImportMapData);
+    EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
+    EXPECT_EQ (currentKeyboardMapFileName, "at cap.kbm");
 }
 
 TEST_F (ScalaImport, KeyboardMapFieldsAndComments)

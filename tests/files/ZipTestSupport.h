@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <functional>
@@ -45,6 +46,58 @@ inline juce::MemoryBlock makeArchive (const std::vector<std::pair<juce::String, 
         builder.addEntry (m.first, m.second);
     juce::MemoryOutputStream out;
     EXPECT_TRUE (builder.writeToStream (out));
+    return out.getMemoryBlock();
+}
+
+// An archive of stored (uncompressed) members, as other tools write it, so that a test can
+// change member bytes in place; dataOffsets receives where each member's bytes begin.
+inline juce::MemoryBlock makeStoredArchive (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& members,
+                                            std::vector<size_t>* dataOffsets = nullptr)
+{
+    juce::MemoryOutputStream out, directory;
+    auto header = [] (juce::MemoryOutputStream& s, const juce::String& name, const juce::MemoryBlock& data, bool central, juce::uint32 offset)
+    {
+        const auto crc = (juce::uint32) ::crc32 (0, static_cast<const Bytef*> (data.getData()), (uInt) data.getSize());
+        s.writeInt (central ? 0x02014b50 : 0x04034b50);
+        if (central)
+            s.writeShort (20);
+        for (int v : { 10, 0, 0, 0, 0 }) // version, flags, stored, time, date
+            s.writeShort ((short) v);
+        s.writeInt ((int) crc);
+        s.writeInt ((int) data.getSize());
+        s.writeInt ((int) data.getSize());
+        s.writeShort ((short) name.getNumBytesAsUTF8());
+        s.writeShort (0);
+        if (central)
+        {
+            for (int v : { 0, 0, 0 }) // comment, disk, internal attributes
+                s.writeShort ((short) v);
+            s.writeInt (0);
+            s.writeInt ((int) offset);
+        }
+        s.write (name.toRawUTF8(), name.getNumBytesAsUTF8());
+    };
+
+    for (auto& m : members)
+    {
+        const auto offset = (juce::uint32) out.getPosition();
+        header (out, m.first, m.second, false, 0);
+        if (dataOffsets != nullptr)
+            dataOffsets->push_back ((size_t) out.getPosition());
+        out.write (m.second.getData(), m.second.getSize());
+        header (directory, m.first, m.second, true, offset);
+    }
+
+    const auto directoryOffset = (int) out.getPosition();
+    out.write (directory.getData(), directory.getDataSize());
+    out.writeInt (0x06054b50);
+    out.writeShort (0);
+    out.writeShort (0);
+    out.writeShort ((short) members.size());
+    out.writeShort ((short) members.size());
+    out.writeInt ((int) directory.getDataSize());
+    out.writeInt (directoryOffset);
+    out.writeShort (0);
     return out.getMemoryBlock();
 }
 

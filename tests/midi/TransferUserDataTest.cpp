@@ -218,6 +218,49 @@ TEST_F (TransferUserData, ExchangedAndRotatedUnitsTakeOneSwapPerUnitOutOfPlace)
     EXPECT_EQ (33, unitIdOnInstrument (bench.sim, S::osc, 2));
 }
 
+// Rows that claim one instrument slot (left by a copy of a row that was on the instrument)
+// never make the write move that unit away from one of them: one row keeps the unit, a copy
+// with its record is written as a new unit, and a copy known only by its header cannot be
+// made on the instrument and is cleared. Afterwards every row and its instrument slot agree.
+TEST_F (TransferUserData, RowsClaimingOneInstrumentSlotAreNeverSwappedApart)
+{
+    using x40893_data::UserOscData;
+    for (int i = 0; i < 3; ++i)
+        bench.sim.setUnit (S::osc, i, makeUnitRecord (30 + i));
+
+    auto writtenCopy = onDevice<UserOscData> (32, 2);
+    const auto record = makeUnitRecord (32);
+    writtenCopy.record = juce::MemoryBlock (record.data(), record.size());
+
+    x40893_data::UserData model;
+    model.userOscData[0] = onDevice<UserOscData> (30, 0);
+    model.userOscData[1] = onDevice<UserOscData> (31, 1);
+    model.userOscData[2] = onDevice<UserOscData> (32, 2);
+    model.userOscData[5] = onDevice<UserOscData> (31, 1);  // header-only copy of row 1
+    model.userOscData[7] = writtenCopy;                    // copy of row 2 that still has its record
+    // Neither claimant of slot 0 stands at position 0 any more.
+    model.userModFXData[4] = onDevice<x40893_data::UserModFXData> (20, 0);
+    model.userModFXData[6] = onDevice<x40893_data::UserModFXData> (20, 0);
+    bench.sim.setUnit (S::modFx, 0, makeUnitRecord (20));
+
+    x40893_midi::WriteUserDataProcess write (&model);
+    ASSERT_EQ (NoError, run (write));
+    EXPECT_FLOAT_EQ (1.0f, write.getProgress());
+
+    const auto commands = unitCommands();
+    for (const char* swapOfAClaimedSlot : { "1E 04 01 05", "1E 04 02 07", "1E 01 00 06" })
+        EXPECT_EQ (std::find (commands.begin(), commands.end(), swapOfAClaimedSlot), commands.end()) << swapOfAClaimedSlot;
+
+    EXPECT_EQ ((std::vector<int> { 30, 31, 32, -1, -1, -1, -1, 32, -1, -1, -1, -1, -1, -1, -1, -1 }), idsOf (model, 4));
+    EXPECT_EQ ((std::vector<int> { -1, -1, -1, -1, 20, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }), idsOf (model, 1));
+    for (auto [module, count] : { std::pair { 4, 16 }, { 1, 16 } })
+        for (int p = 0; p < count; ++p)
+            EXPECT_EQ (idsOf (model, module)[(size_t) p], unitIdOnInstrument (bench.sim, module, p)) << "module " << module << " position " << p;
+    EXPECT_EQ ("", findModelMismatch (model, bench.sim));
+    EXPECT_EQ (7, model.userOscData[7].slotIndex);
+    EXPECT_EQ (4, model.userModFXData[4].slotIndex);
+}
+
 // A write that stops between two swaps: the unit that the first swap displaced is recorded
 // where the instrument put it, so a later write neither swaps the wrong units nor clears a
 // unit the user kept.

@@ -107,8 +107,9 @@ TEST_F (SelectionStatusTest, AnObserverRemovingItselfDuringTheCallsDoesNotDistur
     status->handleUpdateNowIfNeeded();
 
     EXPECT_EQ (leaving.seen.size(), 1u);
-    // The pass stops at the list's current end; the remaining observer is reached again next time.
-    EXPECT_GE (staying.seen.size(), 1u);
+    // The observer after the leaving one hears both changes, the first in the same pass.
+    ASSERT_EQ (staying.seen.size(), 2u);
+    EXPECT_EQ (staying.seen.front(), std::vector<int> ({ 1 }));
     EXPECT_EQ (staying.seen.back(), std::vector<int> ({ 2 }));
     status->removeListener (&staying);
 }
