@@ -5,6 +5,7 @@
 #include "platform/MidiOutput.h"
 #include "platform/MidiPacketSplitter.h"
 #include "platform/MidiSocketBackend.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +21,6 @@ using namespace qzmiditest;
 
 namespace
 {
-
-// Sets (or, with nullptr, removes) an environment variable for one scope.
-struct ScopedEnvironment
-{
-    ScopedEnvironment (const char* n, const char* value) : name (n)
-    {
-        if (auto* old = std::getenv (n))
-            previous = old, hadPrevious = true;
-        if (value != nullptr)
-            ::setenv (n, value, 1);
-        else
-            ::unsetenv (n);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (hadPrevious)
-            ::setenv (name, previous.c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-    const char* name;
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 // Holds the first message until the output is closed; writes the others at once.
 struct BlockingWriter : public platform::MidiDestinationWriter
