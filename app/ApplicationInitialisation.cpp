@@ -88,7 +88,9 @@ const char* const japaneseFrameworkTexts =
 
 juce::StringArray getFallbackTypefaceNames()
 {
-    return { "Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "DejaVu Sans" };
+    // The framework finds only single-face font files (.ttf, .otf), so a collection such as the
+    // CJK Noto fonts (.ttc) is never seen; IPAex Gothic is a single file with both scripts.
+    return { "IPAexGothic", "IPAGothic", "Noto Sans CJK JP", "DejaVu Sans" };
 }
 
 void setUpLanguageAndFonts()

@@ -3,6 +3,7 @@
 #include "app/ApplicationInitialisation.h"
 #include "app/ApplicationQuit.h"
 #include "app/CommandLineProcessor.h"
+#include "app/InstanceHandOver.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
@@ -23,6 +24,9 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
 
     x40893_application::CommandLineProcessor (&startupProcess).processCommandLine (commandLine);
 
+    // Command lines of later starts are opened from now on (after this returns).
+    x40893_application::InstanceHandOver::getInstance().open();
+
     // The command line's dialogs ran a modal loop in which the start-up has completed already.
     if (startupProcess.isDone())
         return;
@@ -36,6 +40,8 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
 
 void qzRezudadidApplication::shutdown()
 {
+    x40893_application::InstanceHandOver::getInstance().close();
+
     auto* windows = x40893_ui::MainWindowManager::getInstance();
     if (windows->getMainWindow() != nullptr)
     {
