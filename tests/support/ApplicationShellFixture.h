@@ -30,7 +30,8 @@ protected:
         midiDeviceScanning = false;
         platform::MidiSystem::setBackend (midiBackend);
         x40893_application::setQuitHandler ([this] { ++quitRequests; });
-        x40893_application::initialiseApplicationData();
+        if (initialiseInSetUp)
+            x40893_application::initialiseApplicationData();
     }
 
     void TearDown() override
@@ -102,6 +103,10 @@ protected:
             return answer.shown >= maxAlerts;
         });
     }
+
+    // A test that starts the whole application object clears it, so that the application's own
+    // start-up creates everything.
+    bool initialiseInSetUp = true;
 
     ScopedConfigHome configHome;
     std::shared_ptr<platform::MidiVirtualBackend> midiBackend = std::make_shared<platform::MidiVirtualBackend>();
