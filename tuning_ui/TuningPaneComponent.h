@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TuningPageActivation.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The MICROTUNING page. Until the tuning editor is in place it holds nothing but the editor's
@@ -7,19 +9,17 @@
 class TuningPaneComponent : public juce::Component
 {
 public:
-    TuningPaneComponent();
-    ~TuningPaneComponent() override;
+    TuningPaneComponent() = default;
 
     // The listener the main component registers with its tab bar.
     juce::ChangeListener* getTabBarListener() noexcept { return &tabBarListener; }
 
 private:
-    struct TabBarListener : public juce::ChangeListener
+    ui::TuningPageActivation tabBarListener { [] (int page)
     {
-        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    };
-
-    TabBarListener tabBarListener;
+        return page == ui::TuningPageActivation::tuningPageIndex ? ui::TuningPageActivation::Change::set
+                                                                 : ui::TuningPageActivation::Change::leave;
+    } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningPaneComponent)
 };

@@ -51,45 +51,44 @@ int executeTransfer (midi::MidiCommunicationProcess& process)
     return result;
 }
 
-bool receiveLibrary()
+namespace
 {
-    // A fresh target, so that a failure part-way leaves the model as it was.
-    auto received = std::make_unique<x40893_data::LibraryData>();
+// A receive: the process fills a fresh target (so a failure part-way leaves the model as it
+// was), and only a successful run is committed, as one named undo transaction.
+template <typename Target, typename Process, typename Action>
+bool receiveAndCommit (const char* transactionName, bool notifyDataChange)
+{
+    auto received = std::make_unique<Target>();
 
     int result = 1;
     {
-        x40893_midi::ReceiveLibraryProcess process (received.get());
+        Process process (received.get());
         result = executeTransfer (process);
     }
 
     if (result == 0)
     {
         auto* undo = Singleton<application::ApplicationUndoManager>::getInstance();
-        undo->beginNewTransaction ("Receive Library");
-        undo->perform (new x40893_action::SetLibraryDataAction (*received));
-        Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
+        undo->beginNewTransaction (transactionName);
+        undo->perform (new Action (*received));
+
+        if (notifyDataChange)
+            Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
     }
 
     return true;
 }
+} // namespace
+
+bool receiveLibrary()
+{
+    return receiveAndCommit<x40893_data::LibraryData, x40893_midi::ReceiveLibraryProcess, x40893_action::SetLibraryDataAction> (
+        "Receive Library", true);
+}
 
 bool receiveUserData()
 {
-    auto received = std::make_unique<x40893_data::UserData>();
-
-    int result = 1;
-    {
-        x40893_midi::ReceiveUserDataProcess process (received.get());
-        result = executeTransfer (process);
-    }
-
-    if (result == 0)
-    {
-        auto* undo = Singleton<application::ApplicationUndoManager>::getInstance();
-        undo->beginNewTransaction ("Receive UserData");
-        undo->perform (new x40893_action::SetUserDataAction (*received));
-    }
-
-    return true;
+    return receiveAndCommit<x40893_data::UserData, x40893_midi::ReceiveUserDataProcess, x40893_action::SetUserDataAction> (
+        "Receive UserData", false);
 }
 } // namespace x40893_menu

@@ -31,7 +31,10 @@ protected:
         platform::MidiSystem::setBackend (midiBackend);
         x40893_application::setQuitHandler ([this] { ++quitRequests; });
         if (initialiseInSetUp)
+        {
+            x40893_application::setUpLanguageAndFonts();
             x40893_application::initialiseApplicationData();
+        }
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TuningGlobals.h"
+#include "ui/TuningPageActivation.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,15 +17,9 @@ public:
     juce::ChangeListener* getTabBarListener() noexcept { return &tabBarListener; }
 
 private:
-    struct TabBarListener : public juce::ChangeListener
+    ui::TuningPageActivation tabBarListener { [] (int page)
     {
-        void changeListenerCallback (juce::ChangeBroadcaster* source) override
-        {
-            if (auto* bar = dynamic_cast<juce::TabbedButtonBar*> (source))
-                if (bar->getCurrentTabIndex() != 5)
-                    tuningPageActive = 0;
-        }
-    };
-
-    TabBarListener tabBarListener;
+        return page != ui::TuningPageActivation::tuningPageIndex ? ui::TuningPageActivation::Change::clear
+                                                                 : ui::TuningPageActivation::Change::leave;
+    } };
 };

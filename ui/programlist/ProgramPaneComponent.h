@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TuningPageActivation.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The PROGRAM page. Until the program list and the favourites are in place it holds nothing
@@ -7,19 +9,16 @@
 class ProgramPaneComponent : public juce::Component
 {
 public:
-    ProgramPaneComponent();
-    ~ProgramPaneComponent() override;
+    ProgramPaneComponent() = default;
 
     // The listener the main component registers with its tab bar.
     juce::ChangeListener* getTabBarListener() noexcept { return &tabBarListener; }
 
 private:
-    struct TabBarListener : public juce::ChangeListener
+    ui::TuningPageActivation tabBarListener { [] (int page)
     {
-        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    };
-
-    TabBarListener tabBarListener;
+        return page == 0 ? ui::TuningPageActivation::Change::clear : ui::TuningPageActivation::Change::leave;
+    } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramPaneComponent)
 };
