@@ -91,6 +91,8 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
         { "no height stored: built, limited",   100,  80,   none,  false, 940, 620 },
         { "x beyond the left edge",             -1,   80,   700,   true,  870, 700 },
         { "y beyond the top edge: unlimited",   100,  -5,   300,   true,  870, 300 },
+        { "on no screen any more",              5000, 80,   700,   true,  870, 700 },
+        { "below every screen",                 100,  4000, 700,   true,  870, 700 },
     };
 
     for (const auto& c : cases)
