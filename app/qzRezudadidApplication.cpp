@@ -31,6 +31,9 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
     if (startupProcess.isDone())
         return;
 
+    // The preset window, when "ShowPresetWindow" is set, opens here once it exists (it is not
+    // built yet), the main window then coming back to the front.
+
     using namespace x40893_preferences;
     if (PreferencesData::getInstance()->getBool (keys::midiPortAutoScan, true))
         x40893_application::startDeviceSearch();

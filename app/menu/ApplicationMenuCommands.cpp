@@ -92,10 +92,11 @@ bool ApplicationMenuCommands::perform (const InvocationInfo& info)
         return true;
 
     const int id = info.commandID;
-    const auto& category = juce::String (CommandTable::get (id).category);
-
     if (id < ui::commands::firstCommand || id > ui::commands::lastCommand)
         return false;
+
+    // Each menu's handlers are in a file of their own.
+    const juce::String category (CommandTable::get (id).category);
     if (category == "File")
         return performFileCommand (id);
     if (category == "Edit")
