@@ -13,7 +13,11 @@ public:
 
     const juce::String getApplicationName() override { return "parvoline qz Raruv Rezudadid"; }
     const juce::String getApplicationVersion() override { return "1.0.5"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One instance per user is kept by the single-instance channel in main(), which hands a later
+    // start's command line over. The framework's own check cannot hand anything over on this
+    // system, and its lock (in /var/tmp) is shared by every user of the machine, so that another
+    // user's running instance would make this start end without a word: it stays off.
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     // Language and fonts, the application's data, the main window, the command line, then the
     // device search (or the start-up continuation at once).
