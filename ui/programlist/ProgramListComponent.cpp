@@ -282,7 +282,7 @@ void ProgramListComponent::itemDropped (const juce::var& description, juce::Comp
         std::vector<int> targetRows;
         for (const auto& entry : copy.targets)
             targetRows.push_back (entry.first);
-        selectRows (targetRows, juce::sendNotificationSync);
+        selectRows (targetRows, juce::sendNotification);
         return;
     }
 
@@ -305,7 +305,7 @@ void ProgramListComponent::itemDropped (const juce::var& description, juce::Comp
         std::vector<int> targetRows;
         for (const auto& entry : copy.targets)
             targetRows.push_back (entry.first);
-        selectRows (targetRows, juce::sendNotificationSync);
+        selectRows (targetRows, juce::sendNotification);
         return;
     }
 
@@ -318,5 +318,5 @@ void ProgramListComponent::itemDropped (const juce::var& description, juce::Comp
     ui::DragInsertOrder order (&currentOrder);
     order.calculate (insertIndex, dragged);
     controller->moveRows (order.newOrder, insertIndex);
-    selectRows (order.movedPositions, juce::sendNotificationSync);
+    selectRows (order.movedPositions, juce::sendNotification);
 }

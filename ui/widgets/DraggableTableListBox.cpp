@@ -71,7 +71,7 @@ void DraggableTableListBox::trackPosition (juce::Point<int> position)
     const int rowH = juce::jmax (1, getRowHeight());
     const int rows = getNumRows();
     const int top = viewport != nullptr ? viewport->getY() : getHeaderHeight();
-    const int visibleHeight = viewport != nullptr ? viewport->getViewHeight() : getHeight() - top;
+    const int visibleHeight = viewport != nullptr ? viewport->getMaximumVisibleHeight() : getHeight() - top;
     const int scrollY = viewport != nullptr ? viewport->getViewPositionY() : 0;
 
     // Only a pointer over the visible rows names a row: over the header, or over a horizontal
