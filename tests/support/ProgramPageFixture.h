@@ -149,6 +149,15 @@ bool runUntil (Condition&& condition, int guardMs = 5000)
     return true;
 }
 
+// Runs the message loop until every message posted before this call has been handled: the
+// framework's own deferred work (header layout, pop-up menus, editor key messages).
+inline bool flushMessages()
+{
+    bool reached = false;
+    juce::MessageManager::callAsync ([&reached] { reached = true; });
+    return runUntil ([&reached] { return reached; });
+}
+
 // Holds the framework's current modifier keys (what a drop and the marker test) for a scope.
 class ScopedModifierKeys
 {

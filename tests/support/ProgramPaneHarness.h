@@ -19,6 +19,7 @@ protected:
         pane = std::make_unique<ProgramPaneComponent>();
         pane->setBounds (0, 0, 1110, 650);
         pane->setVisible (true);
+        flushMessages();
         settle();
     }
 
