@@ -219,6 +219,9 @@ public:
     ~PageEnvironment()
     {
         x40893_data::CurrentValueTransmitter::disconnect (&transmitter);
+        // A drag image still fading out has a window of its own; it goes while the display
+        // connection is there.
+        juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
         juce::DeletedAtShutdown::deleteAll();
     }
 
