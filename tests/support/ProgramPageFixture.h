@@ -16,6 +16,7 @@
 #include "data/SelectedProgramStatus.h"
 #include "ui/ApplicationLink.h"
 #include "ui/FontLibrary.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedConfigHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -134,29 +135,8 @@ inline void settle()
     }
 }
 
-// Runs the message loop until the condition holds (or a generous guard passes), for what the
-// framework itself posts (pop-up menus, asynchronous combo-box changes).
-template <typename Condition>
-bool runUntil (Condition&& condition, int guardMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) guardMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
-// Runs the message loop until every message posted before this call has been handled: the
-// framework's own deferred work (header layout, pop-up menus, editor key messages).
-inline bool flushMessages()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync ([&reached] { reached = true; });
-    return runUntil ([&reached] { return reached; });
-}
+using qztest::flushMessages;
+using qztest::pumpUntil;
 
 // Holds the framework's current modifier keys (what a drop and the marker test) for a scope.
 class ScopedModifierKeys

@@ -13,8 +13,8 @@ void setUpLabel (juce::Label& label, const juce::String& text, juce::Rectangle<i
     label.setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
     label.setJustificationType (justification);
     label.setEditable (false, false, false);
-    label.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    label.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    label.setColour (juce::Label::textWhenEditingColourId, juce::Colours::black);
+    label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::transparentBlack);
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setBounds (bounds);
 }

@@ -35,7 +35,7 @@ protected:
         type (*editor, text);
         editor->keyPressed (juce::KeyPress (keyCode));
         auto& label = nameLabel (row);
-        ASSERT_TRUE (runUntil ([&label] { return ! label.isBeingEdited(); }));
+        ASSERT_TRUE (pumpUntil ([&label] { return ! label.isBeingEdited(); }));
         settle();
     }
 
@@ -122,7 +122,7 @@ TEST_F (ProgramListCells, EscapeAndALostFocusCancelTheRename)
     type (*editor, "Lost");
     editor->focusLost (juce::Component::focusChangedByMouseClick);
     auto& label = nameLabel (4);
-    ASSERT_TRUE (runUntil ([&label] { return ! label.isBeingEdited(); }));
+    ASSERT_TRUE (pumpUntil ([&label] { return ! label.isBeingEdited(); }));
     settle();
     EXPECT_EQ (library().getProgram (4), before);
     EXPECT_FALSE (undoManager().canUndo());
