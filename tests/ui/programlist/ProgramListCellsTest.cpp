@@ -180,6 +180,11 @@ TEST_F (ProgramListCells, TheTuningChosenInTheListIsOneUndoableStep)
     EXPECT_EQ (tuningByte (5), 128);
     EXPECT_EQ (tuningByte (6), 133);
     EXPECT_EQ (tuningBox (5).getText(), "User Scale 1");
+
+    ASSERT_TRUE (undoManager().redo());
+    settle();
+    EXPECT_EQ (tuningByte (5), 139);
+    EXPECT_EQ (tuningBox (5).getText(), "User Octave 6");
 }
 
 TEST_F (ProgramListCells, ASingleClickOnTheTuningSelectsTheRowADoubleClickOpensTheList)
