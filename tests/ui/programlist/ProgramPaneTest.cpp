@@ -3,6 +3,7 @@
 
 #include "base/PreferencesDataChangeBroadcaster.h"
 #include "ui/ModalDialogState.h"
+#include "ui/favorites/FavoriteEditComponent.h"
 
 using namespace programpage;
 
@@ -114,4 +115,13 @@ TEST_F (ProgramPane, SnapshotOfThePageWithVariedPrograms)
         EXPECT_TRUE (qztest::writeSnapshot (*pane, "ProgramPageCopyMarker"));
     }
     table().itemDragExit (details);
+
+    // A favourite slot under a drag of program rows.
+    auto* favourites = dynamic_cast<FavoriteEditComponent*> (pane->getRightPane().getViewport().getViewedComponent());
+    ASSERT_NE (favourites, nullptr);
+    auto& slot = favourites->getSlot (0, 3);
+    ASSERT_TRUE (slot.isInterestedInDragSource (details));
+    slot.itemDragEnter (details);
+    EXPECT_TRUE (qztest::writeSnapshot (*pane, "ProgramPageFavouriteDrop"));
+    slot.itemDragExit (details);
 }
