@@ -148,7 +148,7 @@ void FavoriteDisplayComponent::mouseDrag (const juce::MouseEvent& event)
 
     container->startDragging (x40893_ui::makeFavoriteDragDescription (bank, position), this, juce::ScaledImage(), false,
                               nullptr, &event.source);
-    dragStarted = true;
+    dragStarted = container->isDragAndDropActive();
 }
 
 bool FavoriteDisplayComponent::isInterestedInDragSource (const SourceDetails& details)

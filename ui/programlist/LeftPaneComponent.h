@@ -25,7 +25,6 @@ public:
     void preferencesDataChanged() override;
 
     ProgramListComponent& getProgramList() noexcept { return *programList; }
-    x40893_ui::ProgramListView& getView() noexcept { return view; }
 
 private:
     x40893_ui::ProgramListView view;

@@ -50,7 +50,6 @@ public:
     void resized() override;
 
     ui::DraggableTableListBox& getListBox() noexcept { return *listBox; }
-    int getDragKind() const noexcept { return dragKind; }
 
     // Set by the owner right after construction.
     juce::Colour insertMarkerColour { 0xff333333 };
