@@ -4,6 +4,7 @@
 //
 // Usage: qz_bench [--quick]
 
+#include "Benchmarks.h"
 #include "data/LibraryData.h"
 #include "midi/MidiCommunicationProcess.h"
 #include "midi/MidiDeviceManager.h"
@@ -200,5 +201,6 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
+    runProgramListBenchmark (quick);
     return 0;
 }

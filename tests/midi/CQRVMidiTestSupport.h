@@ -3,6 +3,7 @@
 #include "midi/CQRVMidi.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
+#include "support/MessageLoop.h"
 
 #include <juce_events/juce_events.h>
 
@@ -129,17 +130,6 @@ inline bool isSearchRequest (const Bytes& m)
     return m.size() == 6 && m[0] == 0xF0 && m[1] == 0x7D && m[2] == 0x50 && m[3] == 0x00 && m[5] == 0xF7;
 }
 
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
+using qztest::pumpUntil;
 
 } // namespace qzmiditest
