@@ -18,7 +18,7 @@ public:
             g.setColour (findColour (textColourId));
             g.setFont (getFont());
             g.drawFittedText (getText(), getLocalBounds().reduced (getBorderSize().getLeft(), 0),
-                              getJustificationType(), 1, 1.0f);
+                              getJustificationType(), 1, 0.7f);
         }
 
         g.setColour (findColour (outlineColourId));

@@ -24,8 +24,13 @@ ProgramTuningEditComponent::ProgramTuningEditComponent()
 
     okButton.setBounds (16, 64, 78, 24);
     cancelButton.setBounds (112, 64, 78, 24);
+    // Dark buttons: the dialog is white.
     for (auto* button : { &okButton, &cancelButton })
     {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff555555));
+        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff777777));
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        button->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
         button->addListener (this);
         addAndMakeVisible (*button);
     }
