@@ -2,6 +2,7 @@
 
 #include "data/ActionTestSupport.h"
 #include "midi/CQRVMidiTestSupport.h"
+#include "midi/TransferTestSupport.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/NoteOnOffReceiver.h"
 #include "support/Snapshot.h"
@@ -444,4 +445,87 @@ TEST_F (TuningPage, ThePaneHearsItsPageModel)
     deliverMessages();
     EXPECT_EQ (counting.calls, 1);
     EXPECT_EQ (model->page, 0);
+}
+
+//==============================================================================
+namespace
+{
+// The page with the simulated instrument behind virtual ports and the real background senders.
+class TuningPageOnInstrument : public TuningUiTest
+{
+protected:
+    void SetUp() override
+    {
+        TuningUiTest::SetUp();
+        instrument = std::make_unique<qztransfertest::InstrumentOnVirtualPorts>();
+        ASSERT_TRUE (instrument->portsOpen);
+        manager().useBackgroundSenders();
+        pane = std::make_unique<TuningPaneComponent>();
+        tabs.addTab ("PROGRAM", juce::Colours::black, 0);
+        for (int i = 1; i <= 5; ++i)
+            tabs.addTab ("TAB " + juce::String (i), juce::Colours::black, i);
+        tabs.addChangeListener (pane->getTabBarListener());
+        deliverMessages();
+    }
+
+    void TearDown() override
+    {
+        tabs.removeChangeListener (pane->getTabBarListener());
+        pane.reset();
+        instrument.reset();
+        TuningUiTest::TearDown();
+    }
+
+    static x40893_midi::MidiCommunicationManager& manager() { return *Singleton<x40893_midi::MidiCommunicationManager>::getInstance(); }
+
+    // Waits until the scale sender has nothing under way or waiting; then what the instrument
+    // holds is final.
+    bool scaleSenderSettles()
+    {
+        auto& sender = manager().getTuneScaleSender();
+        return pumpUntil ([&] { return ! sender.isBusy() && ! sender.isPending(); });
+    }
+
+    int scaleWrites() const { return instrument->sim.requestCount (qztest::SimulatedInstrument::Request::scaleWrite); }
+
+    std::unique_ptr<qztransfertest::InstrumentOnVirtualPorts> instrument;
+    std::unique_ptr<TuningPaneComponent> pane;
+    juce::TabbedButtonBar tabs { juce::TabbedButtonBar::TabsAtTop };
+};
+} // namespace
+
+TEST_F (TuningPageOnInstrument, TheInstrumentHearsTheEditedScaleOnlyWhileThePageIsShown)
+{
+    auto& page = pane->getTuningEditComponent();
+
+    // Hidden: an edit reaches the library and nothing reaches the instrument.
+    dragSlider (page.getCentSlider (2), 20.0f);
+    deliverMessages();
+    EXPECT_TRUE (undoManager().canUndo());
+    EXPECT_FALSE (manager().getTuneScaleSender().isBusy());
+    EXPECT_EQ (scaleWrites(), 0);
+
+    // Shown: the current scale at once, and every edit.
+    tabs.setCurrentTabIndex (5);
+    deliverMessages();
+    ASSERT_TRUE (scaleSenderSettles());
+    EXPECT_GE (scaleWrites(), 1);
+
+    dragSlider (page.getCentSlider (0), 76.0f);
+    deliverMessages();
+    ASSERT_TRUE (scaleSenderSettles());
+    const auto& current = instrument->sim.currentScale;
+    EXPECT_EQ (current[180], 59);
+    EXPECT_EQ (current[181], 0x59);
+    EXPECT_EQ (current[182], 0x4D);
+    EXPECT_EQ (0, std::memcmp (current.data(), library().tuneScales[0].binary, 384));
+
+    // Hidden again: nothing more.
+    tabs.setCurrentTabIndex (0);
+    deliverMessages();
+    const int writes = scaleWrites();
+    dragSlider (page.getNoteSlider (5), -30.0f);
+    deliverMessages();
+    EXPECT_FALSE (manager().getTuneScaleSender().isBusy());
+    EXPECT_EQ (scaleWrites(), writes);
 }
