@@ -2,7 +2,8 @@
 // (what is left is the program's own cost per exchange), and against one whose replies take
 // as long as they would on a MIDI cable. Measures and prints only.
 //
-// Usage: qz_bench [--quick]
+// Usage: qz_bench [--quick]; the tuning page's benchmarks (TuningPageBenchmark.cpp) follow, under
+// xvfb-run where there is no display.
 
 #include "data/LibraryData.h"
 #include "midi/MidiCommunicationProcess.h"
@@ -24,6 +25,9 @@
 #include <thread>
 
 using x40893_midi::SysExMessageBuilder;
+
+// TuningPageBenchmark.cpp
+void runTuningPageBenchmarks (bool quick);
 
 namespace
 {
@@ -200,5 +204,6 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
+    runTuningPageBenchmarks (quick);
     return 0;
 }

@@ -91,6 +91,8 @@ public:
         return true;
     }
 
+    bool isLost() const override { return ! link->alive; }
+
 private:
     std::shared_ptr<Link> link;
 };
@@ -314,13 +316,15 @@ void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* own
                 target->deliver (message.data(), message.size());
 
             if (link->stopping)
-                return;
+                break;
         }
     }
 
     {
         const std::lock_guard<std::mutex> guard (link->inputLock);
         link->alive = false;
+        for (auto& input : link->inputs)
+            input->markLost();
         link->inputs.clear();
     }
 

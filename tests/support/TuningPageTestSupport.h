@@ -20,6 +20,7 @@
 #include "ui/ApplicationLink.h"
 #include "ui/FontLibrary.h"
 #include "ui/ModalDialogState.h"
+#include "ui/ModalLoopDriver.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -216,6 +217,25 @@ inline void typeIntoSlider (TuningEditor::Slider& slider, const juce::String& te
     ASSERT_NE (editor, nullptr);
     editor->setText (text, false);
     box->hideEditor (false);
+}
+
+// The steps of a modal dialog's test, one per tick of the loop driver. A step never runs the
+// message loop itself (which could call the driver again from inside the step); what it posts,
+// a button click for one, runs in the dialog's own loop before the next step.
+template <typename Content>
+qztest::ModalLoopDriver::Step dialogSteps (std::vector<std::function<void (Content&, juce::Component& window)>> steps)
+{
+    auto next = std::make_shared<size_t> (0);
+    return [steps, next] (juce::Component& modal)
+    {
+        auto* window = dynamic_cast<juce::DialogWindow*> (&modal);
+        auto* content = window != nullptr ? dynamic_cast<Content*> (window->getContentComponent()) : nullptr;
+        if (content == nullptr || *next >= steps.size())
+            return content != nullptr;
+
+        steps[(*next)++] (*content, modal);
+        return *next >= steps.size();
+    };
 }
 
 // A top-level window that routes command keys to the command manager, as the main window does.

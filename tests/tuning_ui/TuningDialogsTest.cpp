@@ -142,33 +142,37 @@ TEST_F (TuningDialogs, ImportingAMapAndAScaleThroughTheDialog)
         bool flagAfterInnerChooser = false;
     } seen;
 
-    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-    {
-        auto* dialog = contentOf<TuningImportComponent> (modal);
-        if (dialog == nullptr)
-            return false;
-
-        seen.labelAtOpen = dialog->getMapNameLabel().getText();
-        dialog->getMapImportButton().triggerClick();
-        deliverMessages();
-        seen.labelAfterMap = dialog->getMapNameLabel().getText();
-        seen.flagAfterInnerChooser = modalFlag();
-        EXPECT_TRUE (qztest::writeSnapshot (modal, "TuningImportDialog"));
-
-        dialog->getScalaImportButton().triggerClick();
-        deliverMessages();
-        seen.labelAfterScale = dialog->getMapNameLabel().getText();
-
-        // A five-degree scale does not fit the twelve-key map, which is dropped with its name.
-        dialog->getScalaImportButton().triggerClick();
-        deliverMessages();
-        seen.labelAfterMismatch = dialog->getMapNameLabel().getText();
-
-        dialog->getClearButton().triggerClick();
-        seen.labelAfterClear = dialog->getMapNameLabel().getText();
-        dialog->getOkButton().triggerClick();
-        return true;
-    });
+    using Dialog = TuningImportComponent;
+    qztest::ModalLoopDriver driver (dialogSteps<Dialog> ({
+        [&] (Dialog& dialog, juce::Component&)
+        {
+            seen.labelAtOpen = dialog.getMapNameLabel().getText();
+            dialog.getMapImportButton().triggerClick();
+        },
+        [&] (Dialog& dialog, juce::Component& window)
+        {
+            seen.labelAfterMap = dialog.getMapNameLabel().getText();
+            seen.flagAfterInnerChooser = modalFlag();
+            EXPECT_TRUE (qztest::writeSnapshot (window, "TuningImportDialog"));
+            dialog.getScalaImportButton().triggerClick();
+        },
+        [&] (Dialog& dialog, juce::Component&)
+        {
+            seen.labelAfterScale = dialog.getMapNameLabel().getText();
+            // A five-degree scale does not fit the twelve-key map, which is dropped with its name.
+            dialog.getScalaImportButton().triggerClick();
+        },
+        [&] (Dialog& dialog, juce::Component&)
+        {
+            seen.labelAfterMismatch = dialog.getMapNameLabel().getText();
+            currentKeyboardMapFileName = "stale.kbm";
+            dialog.getClearButton().triggerClick();
+        },
+        [&] (Dialog& dialog, juce::Component&)
+        {
+            seen.labelAfterClear = dialog.getMapNameLabel().getText();
+            dialog.getOkButton().triggerClick();
+        } }));
 
     // A map name from an earlier run shows at once.
     currentKeyboardMapFileName = "earlier.kbm";
@@ -179,7 +183,7 @@ TEST_F (TuningDialogs, ImportingAMapAndAScaleThroughTheDialog)
     EXPECT_EQ (seen.labelAfterMap, "seven cents.kbm");
     EXPECT_EQ (seen.labelAfterScale, "seven cents.kbm");
     EXPECT_EQ (seen.labelAfterMismatch, "");
-    EXPECT_EQ (seen.labelAfterClear, "");
+    EXPECT_EQ (seen.labelAfterClear, "");   // the clear button empties even a name set behind its back
 
     // The inner choosers leave the flag to the dialog, which clears it when it closes.
     EXPECT_TRUE (seen.flagAfterInnerChooser);
@@ -209,17 +213,11 @@ TEST_F (TuningDialogs, AFailedImportFromTheDialogIsReportedAndChangesNothing)
     user.files = { write ("broken.scl", "broken\n3\n1.2.3\n"), juce::File() };
     const auto model = actiontest::snapshotModel();
 
-    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-    {
-        auto* dialog = contentOf<TuningImportComponent> (modal);
-        if (dialog == nullptr)
-            return false;
-
-        dialog->getScalaImportButton().triggerClick();   // a bad file
-        dialog->getMapImportButton().triggerClick();     // cancelled
-        closeParentDialog (dialog, 0);
-        return true;
-    });
+    using Dialog = TuningImportComponent;
+    qztest::ModalLoopDriver driver (dialogSteps<Dialog> ({
+        [] (Dialog& dialog, juce::Component&) { dialog.getScalaImportButton().triggerClick(); },   // a bad file
+        [] (Dialog& dialog, juce::Component&) { dialog.getMapImportButton().triggerClick(); },     // cancelled
+        [] (Dialog& dialog, juce::Component&) { closeParentDialog (&dialog, 0); } }));
 
     TuningImportComponent::showModally();
     EXPECT_EQ (user.readErrors, std::vector<int> { ReadErrorCode::FailedToImportScalaData });
@@ -257,21 +255,19 @@ TEST_F (TuningDialogs, TheProgramTuningDialogGivesTheChosenByteOnOkAndNothingOnC
     for (const bool ok : { true, false })
     {
         juce::String shownAtOpen;
-        qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-        {
-            auto* dialog = contentOf<ProgramTuningEditComponent> (modal);
-            if (dialog == nullptr)
-                return false;
-
-            deliverMessages();
-            shownAtOpen = dialog->getComboBox().getText();
-            EXPECT_TRUE (modalFlag());
-            dialog->getComboBox().setSelectedId (30, juce::sendNotificationSync);   // "UserOctave1"
-            if (ok)
-                EXPECT_TRUE (qztest::writeSnapshot (modal, "ProgramTuningDialog"));
-            (ok ? dialog->getOkButton() : dialog->getCancelButton()).triggerClick();
-            return true;
-        });
+        using Dialog = ProgramTuningEditComponent;
+        qztest::ModalLoopDriver driver (dialogSteps<Dialog> ({
+            // The entry is chosen with an asynchronous notification: one step later it shows.
+            [] (Dialog&, juce::Component&) {},
+            [&] (Dialog& dialog, juce::Component& window)
+            {
+                shownAtOpen = dialog.getComboBox().getText();
+                EXPECT_TRUE (modalFlag());
+                dialog.getComboBox().setSelectedId (30, juce::sendNotificationSync);   // "UserOctave1"
+                if (ok)
+                    EXPECT_TRUE (qztest::writeSnapshot (window, "ProgramTuningDialog"));
+                (ok ? dialog.getOkButton() : dialog.getCancelButton()).triggerClick();
+            } }));
 
         const int chosen = ProgramTuningEditComponent::showModally (131);
         EXPECT_EQ (shownAtOpen, "UserScale4");

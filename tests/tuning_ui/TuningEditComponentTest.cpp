@@ -56,6 +56,14 @@ protected:
         deliverMessages();
     }
 
+    // A key pressed while the page has the focus. The focus is taken just before: on the shared
+    // X server another test's window may have taken the window system's focus meanwhile.
+    bool pressKey (const juce::KeyPress& key)
+    {
+        page().grabKeyboardFocus();
+        return window->pressKey (key);
+    }
+
     // What the instrument is sent from now on.
     void forgetSent() { recorder->clear(); }
 
@@ -175,10 +183,10 @@ TEST_F (TuningPage, ViewingNeverChangesTheLibraryOrMarksItEdited)
     deliverMessages();
     for (int i = 0; i < 12; ++i)
     {
-        window->pressKey (juce::KeyPress (juce::KeyPress::rightKey));
+        pressKey (juce::KeyPress (juce::KeyPress::rightKey));
         deliverMessages();
     }
-    window->pressKey (juce::KeyPress (juce::KeyPress::leftKey));
+    pressKey (juce::KeyPress (juce::KeyPress::leftKey));
     page().getOctaveKey (3).mouseDown (mouseEventOn (page().getOctaveKey (3), {}, {}, false));
     deliverMessages();
     page().getOctaveSlotButton (2).triggerClick();
@@ -289,22 +297,21 @@ TEST_F (TuningPage, ANegativeCentValueOnTheLowestNoteIsStoredAsZero)
 TEST_F (TuningPage, CtrlZOnThePageUndoesTheLastTuningEdit)
 {
     showTab (5);
-    ASSERT_TRUE (page().hasKeyboardFocus (true));
     dragSlider (page().getNoteSlider (9), -8.0f);
     deliverMessages();
     ASSERT_EQ (library().tuneScales[0].getNote (69), makeNote (73, 0));
 
-    EXPECT_TRUE (window->pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE (pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
     deliverMessages();
     EXPECT_EQ (link->target.performed, std::vector<int> { 19 });
     EXPECT_EQ (library().tuneScales[0].getNote (69), makeNote (69, 0));
     EXPECT_EQ (page().getNoteSlider (9).getValue(), 69);
 
     // The page keeps the arrows it uses and passes on the ones it does not.
-    EXPECT_TRUE (window->pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
-    EXPECT_FALSE (window->pressKey (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0)));
-    EXPECT_FALSE (window->pressKey (juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::commandModifier, 0)));
-    EXPECT_FALSE (window->pressKey (juce::KeyPress ('a')));
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE (pressKey (juce::KeyPress ('a')));
     deliverMessages();
     EXPECT_EQ (displayedOctave, 6);
 }
@@ -314,7 +321,7 @@ TEST_F (TuningPage, ArrowsPageThroughAUserScaleOnlyAndStopAtTheEnds)
     showTab (5);
     page().selectTuningSlot (7);
     displayedOctave = 10;
-    EXPECT_TRUE (window->pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
     deliverMessages();
     EXPECT_EQ (displayedOctave, 10);
 
@@ -330,14 +337,14 @@ TEST_F (TuningPage, ArrowsPageThroughAUserScaleOnlyAndStopAtTheEnds)
     deliverMessages();
     EXPECT_FALSE (undoManager().canUndo());
 
-    EXPECT_TRUE (window->pressKey (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::leftKey)));
     deliverMessages();
     EXPECT_TRUE (page().getCentSlider (9).inputEnabled);
     EXPECT_TRUE (page().getCentSlider (9).getValueBox()->isEditableOnSingleClick());
     EXPECT_EQ (page().getCentSlider (9).getValueBox()->findColour (juce::Label::textColourId), juce::Colours::black);
 
     displayedOctave = 0;
-    window->pressKey (juce::KeyPress (juce::KeyPress::leftKey));
+    pressKey (juce::KeyPress (juce::KeyPress::leftKey));
     EXPECT_EQ (displayedOctave, 0);
 
     // A user octave has nothing to page through.
@@ -349,7 +356,7 @@ TEST_F (TuningPage, ArrowsPageThroughAUserScaleOnlyAndStopAtTheEnds)
     EXPECT_EQ (page().getNoteSlider (0).getValueBox()->getText(), " C ");
     for (int k = 0; k < 11; ++k)
         EXPECT_EQ (page().getOctaveLabel (k).findColour (juce::Label::textColourId), juce::Colour (0x80ffffff));
-    EXPECT_FALSE (window->pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
     EXPECT_EQ (displayedOctave, 0);
     EXPECT_TRUE (page().showsPressedArt (page().getOctaveSlotButton (2)));
 }
