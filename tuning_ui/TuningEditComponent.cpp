@@ -77,22 +77,20 @@ TuningEditComponent::TuningEditComponent()
     }
 
     // 3. The sliders, note sliders first.
-    for (int column = 0; column < numColumns; ++column)
+    auto makeSlider = [this] (const juce::String& name, juce::Rectangle<int> bounds)
     {
         auto slider = std::make_unique<TuningEditor::Slider>();
-        slider->setName ("NoteSlider " + juce::String (column));
-        slider->setBounds (columnPlaces[column].noteX, columnPlaces[column].noteY, 38, 18);
+        slider->setName (name);
+        slider->setBounds (bounds);
         addAndMakeVisible (*slider);
-        noteSliders[(size_t) column] = std::move (slider);
-    }
+        return slider;
+    };
     for (int column = 0; column < numColumns; ++column)
-    {
-        auto slider = std::make_unique<TuningEditor::Slider>();
-        slider->setName ("CentSlider " + juce::String (column));
-        slider->setBounds (columnPlaces[column].centX, columnPlaces[column].centY, 32, 18);
-        addAndMakeVisible (*slider);
-        centSliders[(size_t) column] = std::move (slider);
-    }
+        noteSliders[(size_t) column] = makeSlider ("NoteSlider " + juce::String (column),
+                                                   { columnPlaces[column].noteX, columnPlaces[column].noteY, 38, 18 });
+    for (int column = 0; column < numColumns; ++column)
+        centSliders[(size_t) column] = makeSlider ("CentSlider " + juce::String (column),
+                                                   { columnPlaces[column].centX, columnPlaces[column].centY, 32, 18 });
 
     // 4. The octave labels.
     for (int k = 0; k < numOctaves; ++k)

@@ -35,14 +35,6 @@ protected:
         return lines;
     }
 
-    static TuningNote makeNote (int noteValue, int fraction)
-    {
-        TuningNote note;
-        note.note = (juce::uint8) (noteValue & 0x7F);
-        note.setFraction (fraction);
-        return note;
-    }
-
     ScriptedUser user;
     juce::File folder { juce::File::createTempFile ("qz-tuning-commands") };
 };

@@ -222,11 +222,10 @@ TEST_F (NoteReceiver, AFullRingDropsTheNewestAndKeepsWhatIsUnread)
 TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
 {
     qzmiditest::ScopedVirtualMidi virt;
-    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
     auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
-    ASSERT_TRUE (manager->openPorts());
 
     std::memset (noteOnFlags, 0, sizeof (noteOnFlags));
     NoteLog log;
@@ -267,11 +266,10 @@ TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
 TEST (NoteReceiverOnPorts, ReceiversComeAndGoWhileNotesArrive)
 {
     qzmiditest::ScopedVirtualMidi virt;
-    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
     auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
-    ASSERT_TRUE (manager->openPorts());
 
     // The input thread calls the port layer's listeners while receivers of a derived type are
     // being built and taken down on the message thread.
@@ -306,11 +304,10 @@ TEST (NoteReceiverOnPorts, ReceiversComeAndGoWhileNotesArrive)
 TEST (NoteReceiverOnPorts, ClosingThePortsReleasesHeldNotesAndTheNextPortsAreHeard)
 {
     qzmiditest::ScopedVirtualMidi virt;
-    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
     auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
-    ASSERT_TRUE (manager->openPorts());
 
     std::memset (noteOnFlags, 0, sizeof (noteOnFlags));
     NoteLog log;

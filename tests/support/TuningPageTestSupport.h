@@ -16,6 +16,7 @@
 #include "files/KeyboardMap.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiNoteReceiveTask.h"
+#include "midi/CQRVMidiTestSupport.h"
 #include "tuning_ui/TuningEditorSlider.h"
 #include "ui/ApplicationLink.h"
 #include "ui/FontLibrary.h"
@@ -37,23 +38,28 @@ inline application::ApplicationUndoManager& undoManager() { return *Singleton<ap
 inline bool libraryEdited() { return Singleton<application::DataEditStatus>::getInstance()->edited; }
 inline bool modalFlag() { return Singleton<ui::ModalDialogState>::getInstance()->isModalDialogOpen(); }
 
-// Runs the message loop until the condition holds (false after the timeout).
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
+using qzmiditest::pumpUntil;
 
 // Lets every message already posted run (asynchronous updates, change messages).
 inline void deliverMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+}
+
+inline TuningNote makeNote (int noteValue, int fraction)
+{
+    TuningNote note;
+    note.note = (juce::uint8) (noteValue & 0x7F);
+    note.setFraction (fraction);
+    return note;
+}
+
+// The main tab bar's six tabs, the tuning page's tab last (index 5).
+inline void addMainTabs (juce::TabbedButtonBar& tabs)
+{
+    tabs.addTab ("PROGRAM", juce::Colours::black, 0);
+    for (int i = 1; i <= 5; ++i)
+        tabs.addTab ("TAB " + juce::String (i), juce::Colours::black, i);
 }
 
 // The command target of the stand-in application: records every command, undoes and redoes

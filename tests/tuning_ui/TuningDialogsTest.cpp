@@ -23,14 +23,6 @@ Content* contentOf (juce::Component& modal)
     return nullptr;
 }
 
-TuningNote makeNote (int noteValue, int fraction)
-{
-    TuningNote note;
-    note.note = (juce::uint8) (noteValue & 0x7F);
-    note.setFraction (fraction);
-    return note;
-}
-
 class TuningDialogs : public TuningUiTest
 {
 protected:

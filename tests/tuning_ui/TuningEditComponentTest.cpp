@@ -15,14 +15,6 @@ namespace
 {
 TuningNote noteAt (const juce::uint8* bytes, int entry) { return TuningNote::read (bytes + entry * 3); }
 
-TuningNote makeNote (int noteValue, int fraction)
-{
-    TuningNote note;
-    note.note = (juce::uint8) (noteValue & 0x7F);
-    note.setFraction (fraction);
-    return note;
-}
-
 // The page in its pane, in a window of its own, with the tuning tab as the main tab bar
 // would report it.
 class TuningPage : public TuningUiTest
@@ -33,9 +25,7 @@ protected:
         TuningUiTest::SetUp();
         pane = std::make_unique<TuningPaneComponent>();
         window = std::make_unique<TestWindow> (*pane, &link->commandManager);
-        tabs.addTab ("PROGRAM", juce::Colours::black, 0);
-        for (int i = 1; i <= 5; ++i)
-            tabs.addTab ("TAB " + juce::String (i), juce::Colours::black, i);
+        addMainTabs (tabs);
         tabs.addChangeListener (pane->getTabBarListener());
         deliverMessages();
     }
@@ -395,11 +385,10 @@ TEST_F (TuningPage, CommandButtonsTriggerTheirCommands)
 
 TEST_F (TuningPage, NotesPlayedOnTheInstrumentLightTheKeysUntilReleasedOrTheTabIsLeft)
 {
-    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
     auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
-    ASSERT_TRUE (manager->openPorts());
     showTab (5);
 
     // User scale 1 at octave 5: 61 lights its key and the C sharp of the keyboard, 73 its key only.
@@ -468,9 +457,7 @@ protected:
         ASSERT_TRUE (instrument->portsOpen);
         manager().useBackgroundSenders();
         pane = std::make_unique<TuningPaneComponent>();
-        tabs.addTab ("PROGRAM", juce::Colours::black, 0);
-        for (int i = 1; i <= 5; ++i)
-            tabs.addTab ("TAB " + juce::String (i), juce::Colours::black, i);
+        addMainTabs (tabs);
         tabs.addChangeListener (pane->getTabBarListener());
         deliverMessages();
     }
