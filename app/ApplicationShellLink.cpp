@@ -1,5 +1,6 @@
 #include "app/ApplicationShellLink.h"
 
+#include "app/commands/TuningImportExportCommands.h"
 #include "app/fileops/ApplicationFileOperations.h"
 #include "app/menu/ApplicationMenuManager.h"
 
@@ -33,6 +34,16 @@ void ApplicationShellLink::importDroppedPresetFile (const juce::File& file)
 void ApplicationShellLink::loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule)
 {
     x40893_application::loadUserUnitFile (file, slotIndex, paneModule);
+}
+
+void ApplicationShellLink::importScalaTuning()
+{
+    x40893_menu::importScalaTuning();
+}
+
+void ApplicationShellLink::importTuningMap()
+{
+    x40893_menu::importTuningMap();
 }
 
 void ApplicationShellLink::connect()

@@ -16,6 +16,8 @@ public:
     void loadDroppedProgramFile (const juce::File& file) override;
     void importDroppedPresetFile (const juce::File& file) override;
     void loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule) override;
+    void importScalaTuning() override;
+    void importTuningMap() override;
 
     // Connects the application's one link (it lives for the whole process).
     static void connect();

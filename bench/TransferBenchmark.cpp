@@ -2,7 +2,8 @@
 // (what is left is the program's own cost per exchange), and against one whose replies take
 // as long as they would on a MIDI cable. Measures and prints only.
 //
-// Usage: qz_bench [--quick]
+// Usage: qz_bench [--quick]; the tuning page's benchmarks (TuningPageBenchmark.cpp) follow, under
+// xvfb-run where there is no display.
 
 #include "Benchmarks.h"
 #include "data/LibraryData.h"
@@ -202,5 +203,6 @@ int main (int argc, char** argv)
     }
 
     runProgramListBenchmark (quick);
+    runTuningPageBenchmarks (quick);
     return 0;
 }

@@ -1,25 +1,34 @@
 #pragma once
 
-#include "ui/TuningPageActivation.h"
+#include "base/ScopedListenerRegistration.h"
+#include "tuning_ui/TuningEditComponent.h"
+#include "tuning_ui/TuningPanePageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The MICROTUNING page. Until the tuning editor is in place it holds nothing but the editor's
-// part in the tab bar: the page is marked active while it is shown.
-class TuningPaneComponent : public juce::Component
+// The page of the main window's "MICROTUNING" tab: a dark pane holding the tuning page at a
+// fixed place. The main component adds it to the tabs and registers getTabBarListener() with
+// the tab bar.
+class TuningPaneComponent : public juce::Component,
+                            public x40893_ui::TuningPanePageModelObserver
 {
 public:
-    TuningPaneComponent() = default;
+    TuningPaneComponent();
+    ~TuningPaneComponent() override;
 
-    // The listener the main component registers with its tab bar.
-    juce::ChangeListener* getTabBarListener() noexcept { return &tabBarListener; }
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void pageChanged() override;
+
+    // The tuning page, which hears of every change of the main tab.
+    juce::ChangeListener* getTabBarListener() noexcept { return &tuningEditComponent; }
+    TuningEditComponent& getTuningEditComponent() noexcept { return tuningEditComponent; }
 
 private:
-    ui::TuningPageActivation tabBarListener { [] (int page)
-    {
-        return page == ui::TuningPageActivation::tuningPageIndex ? ui::TuningPageActivation::Change::set
-                                                                 : ui::TuningPageActivation::Change::leave;
-    } };
+    TuningEditComponent tuningEditComponent;
+
+    // Last: leaves the model before the page goes.
+    ScopedListenerRegistration<x40893_ui::TuningPanePageModel, x40893_ui::TuningPanePageModelObserver> modelRegistration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningPaneComponent)
 };

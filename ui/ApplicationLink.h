@@ -27,6 +27,13 @@ public:
     // paneModule: 1 modulation effects, 2 delay effects, 3 reverb effects, 4 oscillators.
     virtual void loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule) = 0;
 
+    // The tuning-import dialog's two imports into the tuning being edited: a Scala scale file
+    // and a keyboard map, each with its own file chooser and error message. Called while that
+    // dialog is open, so not as commands (every command is disabled while a modal dialog is open).
+    // An application that offers no tuning import leaves them doing nothing.
+    virtual void importScalaTuning() {}
+    virtual void importTuningMap() {}
+
     static void connect (ApplicationLink* link) noexcept { current() = link; }
     static ApplicationLink* get() noexcept               { return current(); }
 

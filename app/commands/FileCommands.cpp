@@ -1,6 +1,7 @@
 #include "app/commands/FileCommands.h"
 
 #include "app/ApplicationQuit.h"
+#include "app/commands/TuningImportExportCommands.h"
 #include "app/fileops/ApplicationFileOperations.h"
 #include "base/CQRVResource.h"
 #include "base/DataEditStatus.h"
@@ -29,6 +30,10 @@ bool performFileCommand (int commandId)
         case fileSaveAs:  return saveLibraryAsCommand();
         case fileExit:    return exitApplication();
 
+        case fileImportTuning:    importScalaTuning(); return true;
+        case fileImportTuningMap: importTuningMap();   return true;
+        case fileExportTuning:    exportTuning();      return true;
+
         // Not built yet: their handlers plug in here. Until then they do nothing.
         case fileLoadProgram:
         case fileSaveProgram:
@@ -36,9 +41,6 @@ bool performFileCommand (int commandId)
         case fileLoadTuning:
         case fileSaveTuning:
         case fileImportTuningWindow:
-        case fileImportTuning:          // the tuning import and export operations
-        case fileImportTuningMap:
-        case fileExportTuning:
         case fileImportPresetFile:
         case fileImportVoicingEditorFile:
         case fileSavePreset:

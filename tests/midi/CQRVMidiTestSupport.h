@@ -1,5 +1,7 @@
 #pragma once
 
+#include "midi/MidiDeviceManager.h"
+
 #include "midi/CQRVMidi.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
@@ -115,6 +117,25 @@ struct ScopedVirtualMidi
 
     std::shared_ptr<platform::MidiVirtualBackend> backend;
 };
+
+// An instrument on the virtual back end whose ports the device manager opens by name, as the
+// application does with stored port names. False in `opened` when they would not open.
+struct InstrumentPorts
+{
+    platform::MidiVirtualBackend::Instrument ports {};
+    bool opened = false;
+};
+
+inline InstrumentPorts openInstrumentPorts (ScopedVirtualMidi& virt)
+{
+    InstrumentPorts result;
+    result.ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
+    manager->setAutoScan (false);
+    manager->setPortNames (CQRVMidi::getInputName (result.ports.sourceIndex), CQRVMidi::getOutputName (result.ports.destinationIndex));
+    result.opened = manager->openPorts();
+    return result;
+}
 
 // The instrument's reply to the device search (15 bytes).
 inline Bytes makeSearchReply (int echoedOutput, int family = 0x151, int member = 0x0001)
