@@ -246,9 +246,17 @@ TEST_F (MainWindowTest, TheProgramDisplayFollowsTheCurrentProgram)
     auto* current = x40893_data::CurrentProgramData::getInstance();
     auto& display = header().getDisplay();
 
+    // As a click in the program list does: a change of the library then makes the list's one
+    // selected program the current one again.
+    auto selectInList = [current] (int program)
+    {
+        ui::SelectedProgramStatus::getInstance()->setSelectedPrograms ({ program });
+        current->selectLibraryProgram (program);
+    };
+
     struct Case { const char* what; std::function<void()> set; juce::String line1, line2; };
     const Case cases[] = {
-        { "library program",     [&] { current->selectLibraryProgram (41); rename (41, "Bass"); },
+        { "library program",     [&] { selectInList (41); rename (41, "Bass"); },
                                  "    Prog 042", "      Bass" },
         { "trailing spaces",     [&] { rename (41, "Pad   "); },
                                  "    Prog 042", "      Pad" },
