@@ -8,6 +8,7 @@
 #include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
 #include "ui/main/MainWindowManager.h"
+#include "ui/presets/PresetWindowManager.h"
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
@@ -27,14 +28,20 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
     // Command lines of later starts are opened from now on (after this returns).
     x40893_application::InstanceHandOver::getInstance().open();
 
+    // The preset window comes back when it was open at the end of the last run (also when the
+    // command line's dialogs have completed the start-up already); the main window stays in front.
+    using namespace x40893_preferences;
+    if (PreferencesData::getInstance()->getBool (keys::showPresetWindow, true))
+    {
+        x40893_ui::PresetWindowManager::getInstance()->showPresetWindow();
+        if (auto* window = windows->getMainWindow())
+            window->toFront (true);
+    }
+
     // The command line's dialogs ran a modal loop in which the start-up has completed already.
     if (startupProcess.isDone())
         return;
 
-    // The preset window, when "ShowPresetWindow" is set, opens here once it exists (it is not
-    // built yet), the main window then coming back to the front.
-
-    using namespace x40893_preferences;
     if (PreferencesData::getInstance()->getBool (keys::midiPortAutoScan, true))
         x40893_application::startDeviceSearch();
     else

@@ -5,24 +5,9 @@
 #include "base/PreferencesData.h"
 #include "ui/ApplicationLink.h"
 #include "ui/ResourceImage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/main/MainComponent.h"
 #include "ui/main/TooltipWindowManager.h"
-
-namespace
-{
-// Enough of the window's top strip lies on a screen to be taken and moved.
-bool isOnAnyScreen (juce::Rectangle<int> bounds)
-{
-    const auto top = bounds.withHeight (juce::jmin (bounds.getHeight(), 40));
-    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-    {
-        const auto shown = display.userArea.getIntersection (top);
-        if (shown.getWidth() >= 100 && shown.getHeight() >= 20)
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     : DocumentWindow (name, juce::Colour (0xff111111), DocumentWindow::allButtons, false),
@@ -42,7 +27,7 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
 
     // A position partly beyond the left or top screen edge is not restored, nor one that no
     // screen shows any more (a screen that was there when the window was stored has gone).
-    if (x < 0 || y < 0 || ! isOnAnyScreen ({ x, y, storedWidth, juce::jlimit (minStoredHeight, maxStoredHeight, height) }))
+    if (x < 0 || y < 0 || ! ui::isOnAnyScreen ({ x, y, storedWidth, juce::jlimit (minStoredHeight, maxStoredHeight, height) }))
     {
         centreWithSize (getWidth(), height);
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/about/DebugWindow.h"
+#include "base/Singleton.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace x40893_debug
+{
+// Holds the one debug window, from the command that opens it to its close button (or shut-down).
+class DebugWindowManager : public Singleton<DebugWindowManager>,
+                           public juce::DeletedAtShutdown,
+                           public juce::AsyncUpdater
+{
+public:
+    DebugWindowManager() = default;
+    ~DebugWindowManager() override;
+
+    // Opens the window unless one is open; true when it opened one.
+    bool openDebugWindow();
+
+    // Deletes the window (after its close button's click has been handled).
+    void handleAsyncUpdate() override;
+
+    DebugWindow* getDebugWindow() const noexcept { return debugWindow.get(); }
+
+private:
+    std::unique_ptr<DebugWindow> debugWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (DebugWindowManager)
+};
+} // namespace x40893_debug

@@ -1,0 +1,56 @@
+#include "ui/presets/PresetWindow.h"
+
+#include "base/CQRVResource.h"
+#include "base/PreferenceKeys.h"
+#include "base/PreferencesData.h"
+#include "ui/presets/PresetWindowManager.h"
+
+namespace x40893_ui
+{
+PresetWindow::PresetWindow()
+    : DocumentWindow (CQRVResource::getLocalizedString ("PresetWindowTitle"), juce::Colour (0xffffffff),
+                      DocumentWindow::closeButton, false)
+{
+    // The native title bar before anything is sized, so the sizes that follow are the window's own.
+    setUsingNativeTitleBar (true);
+    addToDesktop();
+}
+
+PresetWindow::~PresetWindow()
+{
+    using namespace x40893_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt (keys::presetWindowPositionX, x);
+    preferences->setInt (keys::presetWindowPositionY, y);
+    preferences->setInt (keys::presetWindowWidth, width);
+    preferences->setInt (keys::presetWindowHeight, height);
+
+    clearContentComponent();
+}
+
+void PresetWindow::moved()
+{
+    DocumentWindow::moved();
+    recordBounds();
+}
+
+void PresetWindow::resized()
+{
+    DocumentWindow::resized();
+    recordBounds();
+}
+
+void PresetWindow::recordBounds()
+{
+    x = getX();
+    y = getY();
+    width = getWidth();
+    height = getHeight();
+}
+
+void PresetWindow::closeButtonPressed()
+{
+    // Deleted once this click has been handled.
+    PresetWindowManager::getInstance()->triggerAsyncUpdate();
+}
+} // namespace x40893_ui
