@@ -4,6 +4,7 @@
 #include "app/ApplicationQuit.h"
 #include "app/CommandLineProcessor.h"
 #include "app/InstanceHandOver.h"
+#include "app/about/DebugWindowManager.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
@@ -51,6 +52,13 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
 void qzRezudadidApplication::shutdown()
 {
     x40893_application::InstanceHandOver::getInstance().close();
+
+    // The windows go before the framework's own objects (their peers need them); an open preset
+    // window stores its bounds and opens again at the next start.
+    if (x40893_ui::PresetWindowManager::hasInstance())
+        x40893_ui::PresetWindowManager::getInstance()->deletePresetWindow();
+    if (x40893_debug::DebugWindowManager::hasInstance())
+        x40893_debug::DebugWindowManager::getInstance()->deleteDebugWindow();
 
     auto* windows = x40893_ui::MainWindowManager::getInstance();
     if (windows->getMainWindow() != nullptr)

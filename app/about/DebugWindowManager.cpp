@@ -4,6 +4,11 @@ namespace x40893_debug
 {
 DebugWindowManager::~DebugWindowManager()
 {
+    deleteDebugWindow();
+}
+
+void DebugWindowManager::deleteDebugWindow()
+{
     cancelPendingUpdate();
     debugWindow = nullptr;
 }

@@ -21,6 +21,9 @@ public:
     // Opens the window unless one is open; true when it opened one.
     bool openDebugWindow();
 
+    // Deletes an open window: the application's shut-down, before the framework's own objects go.
+    void deleteDebugWindow();
+
     // Deletes the window (after its close button's click has been handled).
     void handleAsyncUpdate() override;
 

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationInitialisation.h"
 #include "app/ApplicationQuit.h"
+#include "app/about/DebugWindowManager.h"
 #include "base/CQRVResource.h"
 #include "base/DebugModeModel.h"
 #include "midi/MidiDeviceManager.h"
@@ -11,6 +12,7 @@
 #include "ui/ApplicationLink.h"
 #include "ui/ModalLoopDriver.h"
 #include "ui/main/MainWindowManager.h"
+#include "ui/presets/PresetWindowManager.h"
 
 #include "support/ScopedConfigHome.h"
 #include "support/ScriptedFileChooser.h"
@@ -39,6 +41,11 @@ protected:
 
     void TearDown() override
     {
+        // Windows go before the framework's objects that their peers use.
+        if (x40893_ui::PresetWindowManager::hasInstance())
+            x40893_ui::PresetWindowManager::getInstance()->deletePresetWindow();
+        if (x40893_debug::DebugWindowManager::hasInstance())
+            x40893_debug::DebugWindowManager::getInstance()->deleteDebugWindow();
         if (x40893_ui::MainWindowManager::hasInstance())
             x40893_ui::MainWindowManager::getInstance()->deleteMainWindow();
 

@@ -15,6 +15,11 @@ constexpr int minimumStoredSize = 100;
 
 PresetWindowManager::~PresetWindowManager()
 {
+    deletePresetWindow();
+}
+
+void PresetWindowManager::deletePresetWindow()
+{
     cancelPendingUpdate();
     presetWindow = nullptr;
 }

@@ -24,6 +24,10 @@ public:
     // Opens the window at its stored bounds (centred the first time); nothing when one is open.
     void showPresetWindow();
 
+    // Deletes an open window (its bounds are stored) and keeps "ShowPresetWindow" as it is: the
+    // application's shut-down, before the framework's own objects go.
+    void deletePresetWindow();
+
     // The close button's deferred part: deletes the window and stores "ShowPresetWindow" false.
     void handleAsyncUpdate() override;
 
