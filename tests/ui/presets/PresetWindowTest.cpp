@@ -79,9 +79,12 @@ TEST_F (PresetWindow, OnAFirstStartItListsTheFactoryPresetsAsATreeInOneWindow)
     ASSERT_TRUE (invoke (ui::commands::optionOpenPresetWindow));
     EXPECT_EQ (presetWindow(), window);
 
+    // The start-up's notification of the list preferences rebuilds the tree once more.
+    pump();
     branch (0).setOpen (true);
     click (leaf (0, 2));
     pump();
+    EXPECT_TRUE (leaf (0, 2).isSelected());
     EXPECT_TRUE (qztest::writeSnapshot (*window, "preset-window"));
 }
 
