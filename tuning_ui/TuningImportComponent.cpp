@@ -5,6 +5,7 @@
 #include "tuning_ui/TuningDialogWindow.h"
 #include "ui/ApplicationLink.h"
 #include "ui/CloseParentDialog.h"
+#include "ui/CommandDialog.h"
 
 TuningImportComponent::TuningImportComponent()
 {
@@ -52,12 +53,7 @@ void TuningImportComponent::setUpLabel (juce::Label& label, const juce::String& 
 void TuningImportComponent::setUpButton (juce::TextButton& button, const juce::String& text, juce::Rectangle<int> bounds)
 {
     button.setButtonText (text);
-    button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
-                              | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0x49666666));
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x69999999));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    ui::styleDialogButton (button);
     button.setBounds (bounds);
     button.addListener (this);
     addAndMakeVisible (button);

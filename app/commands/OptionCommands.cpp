@@ -5,40 +5,17 @@
 #include "app/about/AboutComponent.h"
 #include "app/about/DebugWindowManager.h"
 #include "app/fileops/ApplicationFileOperations.h"
-#include "base/CQRVResource.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "files/PresetFileManager.h"
 #include "midi/MidiDeviceManager.h"
+#include "ui/CommandDialog.h"
 #include "ui/CommandIds.h"
-#include "ui/ModalDialogState.h"
 #include "ui/dialogs/PreferencesEditComponent.h"
 #include "ui/presets/PresetWindowManager.h"
 
 namespace x40893_menu
 {
-namespace
-{
-// Runs a dialog of the Option menu in the framework's modal dialog window (title from the text
-// table, opaque white, Escape closes it, not resizable), inside the modal bracket. -1 when
-// another modal dialog is open (nothing is shown then).
-int runOptionDialog (juce::Component& content, const char* titleKey)
-{
-    auto* state = Singleton<ui::ModalDialogState>::getInstance();
-
-    bool wasOpen = false;
-    state->enterModal (wasOpen);
-
-    int result = -1;
-    if (! wasOpen)
-        result = juce::DialogWindow::showModalDialog (CQRVResource::getLocalizedString (titleKey), &content, nullptr,
-                                                      juce::Colour (0xffffffff), true, false, false);
-
-    state->leaveModal (wasOpen);
-    return result;
-}
-} // namespace
-
 bool performOptionCommand (int commandId)
 {
     using namespace ui::commands;
@@ -59,7 +36,7 @@ bool editPreferences()
     int result = 0;
     {
         PreferencesEditComponent content;
-        result = runOptionDialog (content, "PreferencesDialogTitle");
+        result = ui::runCommandDialog (content, "PreferencesDialogTitle");
     }
 
     if (result <= 0)
@@ -107,7 +84,7 @@ bool showAboutBox()
 {
     AboutComponent content;
     content.setSize (AboutComponent::boxWidth, AboutComponent::boxHeight);
-    return runOptionDialog (content, "AboutDialogTitle") >= 0;
+    return ui::runCommandDialog (content, "AboutDialogTitle") >= 0;
 }
 
 bool initialiseApplication()

@@ -6,6 +6,7 @@
 #include "base/PreferencesDataChangeBroadcaster.h"
 #include "midi/CQRVMidi.h"
 #include "ui/CloseParentDialog.h"
+#include "ui/CommandDialog.h"
 
 namespace
 {
@@ -47,12 +48,7 @@ void setUpCombo (juce::ComboBox& combo)
 void setUpButton (juce::TextButton& button, const char* fixedText, const char* key)
 {
     button.setButtonText (textOf (fixedText, key));
-    button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
-                              | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0x49666666));
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x69999999));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    ui::styleDialogButton (button);
 }
 } // namespace
 
@@ -67,73 +63,62 @@ int PreferencesEditComponent::sliderPositionOfHeight (int height)
 
 PreferencesEditComponent::PreferencesEditComponent()
 {
-    addAndMakeVisible (otherGroup);
+    // Children in the order the dialog stacks them.
+    const auto add = [this] (juce::Component& child, juce::Rectangle<int> bounds)
+    {
+        addAndMakeVisible (child);
+        child.setBounds (bounds);
+    };
+    const auto addToggle = [this, &add] (juce::ToggleButton& toggle, const char* fixedText, const char* key,
+                                         juce::Rectangle<int> bounds)
+    {
+        toggle.setButtonText (textOf (fixedText, key));
+        toggle.addListener (this);
+        add (toggle, bounds);
+    };
+
     setUpGroup (otherGroup, "Misc.", "PreferencesDialogGroupOther");
-    otherGroup.setBounds (8, 144, 520, 120);
-
-    addAndMakeVisible (portGroup);
+    add (otherGroup, { 8, 144, 520, 120 });
     setUpGroup (portGroup, "MIDI port", "PreferencesDialogGroupMidiPort");
-    portGroup.setBounds (8, 8, 520, 136);
+    add (portGroup, { 8, 8, 520, 136 });
 
-    addAndMakeVisible (inputCombo);
-    setUpCombo (inputCombo);
-    inputCombo.addListener (this);
-    inputCombo.setBounds (120, 64, 376, 24);
+    for (auto* combo : { &inputCombo, &outputCombo })
+    {
+        setUpCombo (*combo);
+        combo->addListener (this);
+    }
+    add (inputCombo, { 120, 64, 376, 24 });
+    add (outputCombo, { 120, 96, 376, 24 });
 
-    addAndMakeVisible (outputCombo);
-    setUpCombo (outputCombo);
-    outputCombo.addListener (this);
-    outputCombo.setBounds (120, 96, 376, 24);
+    addToggle (manualToggle, "Set MIDI ports manually", "PreferencesDialogMidiPortManualSetting", { 32, 32, 456, 24 });
+    addToggle (autoReceiveToggle, "Receive library data automatically", "PreferencesDialogAutoReceive", { 32, 168, 464, 24 });
+    addToggle (warnToggle, "Warn before writing data", "PreferencesDialogWarningBeforeWriting", { 32, 192, 472, 24 });
 
-    addAndMakeVisible (manualToggle);
-    manualToggle.setButtonText (textOf ("Set MIDI ports manually", "PreferencesDialogMidiPortManualSetting"));
-    manualToggle.addListener (this);
-    manualToggle.setBounds (32, 32, 456, 24);
-
-    addAndMakeVisible (autoReceiveToggle);
-    autoReceiveToggle.setButtonText (textOf ("Receive library data automatically", "PreferencesDialogAutoReceive"));
-    autoReceiveToggle.addListener (this);
-    autoReceiveToggle.setBounds (32, 168, 464, 24);
-
-    addAndMakeVisible (warnToggle);
-    warnToggle.setButtonText (textOf ("Warn before writing data", "PreferencesDialogWarningBeforeWriting"));
-    warnToggle.addListener (this);
-    warnToggle.setBounds (32, 192, 472, 24);
-
-    addAndMakeVisible (inputLabel);
     setUpLabel (inputLabel, textOf ("MIDI IN", "PreferencesDialogMidiInPort"));
-    inputLabel.setBounds (32, 64, 80, 24);
-
-    addAndMakeVisible (outputLabel);
+    add (inputLabel, { 32, 64, 80, 24 });
     setUpLabel (outputLabel, textOf ("MIDI OUT", "PreferencesDialogMidiOutPort"));
-    outputLabel.setBounds (32, 96, 80, 24);
+    add (outputLabel, { 32, 96, 80, 24 });
 
-    addAndMakeVisible (cancelButton);
     setUpButton (cancelButton, "cancel", "CommonCancel");
-    cancelButton.addListener (this);
-    cancelButton.setBounds (328, 278, 94, 24);
-
-    addAndMakeVisible (okButton);
     setUpButton (okButton, "ok", "CommonOK");
-    okButton.addListener (this);
-    okButton.setBounds (432, 278, 94, 24);
+    for (auto* button : { &cancelButton, &okButton })
+        button->addListener (this);
+    add (cancelButton, { 328, 278, 94, 24 });
+    add (okButton, { 432, 278, 94, 24 });
 
-    addAndMakeVisible (fontSizeLabel);
     setUpLabel (fontSizeLabel, textOf ("Program list font size", "PreferencesDialogFontSize"));
-    fontSizeLabel.setBounds (48, 224, 160, 24);
+    add (fontSizeLabel, { 48, 224, 160, 24 });
 
-    addAndMakeVisible (sizeSlider);
     sizeSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     sizeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     sizeSlider.setRange (0.0, (double) listHeightTable.size() - 1.0, 1.0);
     sizeSlider.setColour (juce::Slider::thumbColourId, juce::Colour (0xff666666));
     sizeSlider.setColour (juce::Slider::trackColourId, juce::Colour (0xff111111));
     sizeSlider.addListener (this);
-    sizeSlider.setBounds (216, 224, 184, 24);
+    add (sizeSlider, { 216, 224, 184, 24 });
 
-    addAndMakeVisible (sizeValueLabel);
     setUpLabel (sizeValueLabel, "3");
-    sizeValueLabel.setBounds (416, 224, 32, 24);
+    add (sizeValueLabel, { 416, 224, 32, 24 });
 
     // The values as stored.
     using namespace x40893_preferences;
