@@ -45,16 +45,33 @@ protected:
 
     static x40893_data::PresetLibrary& presets() { return x40893_data::DataCenter::getInstance()->presetLibrary; }
 
-    // Presses and releases the mouse on an item (opened branches above it), as a hand does.
-    static void click (juce::TreeViewItem& item, juce::ModifierKeys mods = {})
+    // Where the display's own pointer is not, so that none of its events reach the window.
+    static void keepAwayFromPointer()
+    {
+        auto& window = *presetWindow();
+        const auto pointer = juce::Desktop::getMousePosition();
+        if (window.getScreenBounds().expanded (10).contains (pointer))
+            window.setTopLeftPosition (pointer.x > window.getWidth() + 20 ? 0 : pointer.x + 20, window.getY());
+    }
+
+    // The middle of an item's text (opened branches above it), scrolled into view.
+    static juce::Point<int> pointOn (juce::TreeViewItem& item)
     {
         // The tree lays out opened branches asynchronously.
         pump();
         tree().scrollToKeepItemVisible (&item);
         pump();
+        keepAwayFromPointer();
         const auto area = item.getItemPosition (true);
+        return { area.getX() + 30, area.getCentreY() };
+    }
+
+    // Presses and releases the mouse on an item, as a hand does.
+    static void click (juce::TreeViewItem& item, juce::ModifierKeys mods = {})
+    {
+        const auto point = pointOn (item);
         SimulatedMouse mouse (*presetWindow());
-        mouse.press (tree(), { area.getX() + 30, area.getCentreY() }, mods);
+        mouse.press (tree(), point, mods);
         mouse.release();
     }
 };

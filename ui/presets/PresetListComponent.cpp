@@ -25,7 +25,6 @@ PresetListComponent::PresetListComponent()
     treeView->setMultiSelectEnabled (true);
 
     rebuildPresetTree();
-    treeView->setRootItem (rootItem.get());
 
     setSize (defaultWidth, defaultHeight);
 }
@@ -48,18 +47,12 @@ void PresetListComponent::resized()
     treeView->setBounds (0, 0, getWidth(), getHeight());
 }
 
-void PresetListComponent::presetDataChanged()      { refreshTree(); }
-void PresetListComponent::preferencesDataChanged() { refreshTree(); }
-
-void PresetListComponent::refreshTree()
-{
-    treeView->setRootItem (nullptr);
-    rebuildPresetTree();
-    treeView->setRootItem (rootItem.get());
-}
+void PresetListComponent::presetDataChanged()      { rebuildPresetTree(); }
+void PresetListComponent::preferencesDataChanged() { rebuildPresetTree(); }
 
 void PresetListComponent::rebuildPresetTree()
 {
+    treeView->setRootItem (nullptr);
     rootItem = std::make_unique<RootItem>();
 
     const auto& presets = x40893_data::DataCenter::getInstance()->presetLibrary;
@@ -76,4 +69,6 @@ void PresetListComponent::rebuildPresetTree()
 
         rootItem->addSubItem (branch.release());
     }
+
+    treeView->setRootItem (rootItem.get());
 }

@@ -39,16 +39,14 @@ public:
     void presetDataChanged() override;
     void preferencesDataChanged() override;
 
-    // A new tree of the installed presets, all branches closed, nothing selected.
+    // A new tree of the installed presets, all branches closed, nothing selected: the old root
+    // leaves the tree view before it is deleted, the new one is attached.
     void rebuildPresetTree();
 
     juce::TreeView& getTreeView() noexcept { return *treeView; }
     RootItem& getRootItem() noexcept { return *rootItem; }
 
 private:
-    // Detaches the root, rebuilds the tree and attaches the new root.
-    void refreshTree();
-
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     std::unique_ptr<RootItem> rootItem;
     std::unique_ptr<juce::TreeView> treeView;

@@ -140,10 +140,28 @@ TEST_F (PresetWindow, DraggedProgramsAreCopiedIntoTheLibraryAsOneStep)
     click (branch (69), juce::ModifierKeys::commandModifier);
     click (leaf (69, 3), juce::ModifierKeys::commandModifier);
 
-    // Tree order; the selected branch contributes nothing.
-    const auto description = leaf (0, 1).getDragSourceDescription();
+    // A drag from a selected leaf carries every selected program in tree order; the selected
+    // branch contributes nothing.
+    juce::var description;
+    {
+        qztest::SimulatedMouse mouse (*presetWindow());
+        mouse.press (tree(), pointOn (leaf (0, 1)));
+        mouse.dragTo (tree(), pointOn (leaf (0, 1)) + juce::Point<int> (0, 40));
+        ASSERT_TRUE (presetList().isDragAndDropActive());
+        description = presetList().getCurrentDragDescription();
+        mouse.release();
+    }
+    EXPECT_TRUE (pumpUntil ([] { return ! presetList().isDragAndDropActive(); }));
     EXPECT_EQ (idsOf (description), (std::vector<int> { 0, 1, 2, (69 << 10) | 3 }));
-    EXPECT_TRUE (branch (69).getDragSourceDescription().isVoid());
+
+    // A drag that starts on a preset's branch starts nothing.
+    {
+        qztest::SimulatedMouse mouse (*presetWindow());
+        mouse.press (tree(), pointOn (branch (69)), juce::ModifierKeys::commandModifier);
+        mouse.dragTo (tree(), pointOn (branch (69)) + juce::Point<int> (0, 40));
+        EXPECT_FALSE (presetList().isDragAndDropActive());
+        mouse.release();
+    }
 
     auto* pane = dynamic_cast<ProgramPaneComponent*> (main->getMainComponent()->getTabs().getTabContentComponent (0));
     ASSERT_NE (pane, nullptr);
