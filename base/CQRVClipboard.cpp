@@ -2,22 +2,25 @@
 
 #include "platform/X11PrivateClipboard.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 
 namespace
 {
-// The process-wide owner of the selection, shared by every CQRVClipboard object.
+// The process-wide owners of the selection, one per type, shared by every CQRVClipboard object.
+// Publishing under one type takes the selection from the other owner, which drops its bytes.
 struct SharedClipboard
 {
     std::mutex lock;
     juce::String selectionName { CQRVClipboard::defaultSelectionName };
-    std::unique_ptr<platform::X11PrivateClipboard> owner;
+    std::map<std::string, std::unique_ptr<platform::X11PrivateClipboard>> owners;
 
-    platform::X11PrivateClipboard& get()
+    platform::X11PrivateClipboard& get (const std::string& type)
     {
+        auto& owner = owners[type];
         if (owner == nullptr)
-            owner = std::make_unique<platform::X11PrivateClipboard> (selectionName.toStdString(), CQRVClipboard::pasteboardType);
+            owner = std::make_unique<platform::X11PrivateClipboard> (selectionName.toStdString(), type);
         return *owner;
     }
 };
@@ -58,23 +61,33 @@ bool CQRVClipboard::unwrapContent (const void* data, size_t size, juce::MemoryBl
     return true;
 }
 
-void CQRVClipboard::copyToPasteboard (const juce::MemoryBlock& block)
+bool CQRVClipboard::copyToPasteboard (const juce::MemoryBlock& block)
+{
+    return copyToPasteboard (pasteboardType, block);
+}
+
+bool CQRVClipboard::readFromPasteboard (juce::MemoryBlock& block)
+{
+    return readFromPasteboard (pasteboardType, block);
+}
+
+bool CQRVClipboard::copyToPasteboard (const char* type, const juce::MemoryBlock& block)
 {
     const auto container = wrapContent (block);
     const auto* bytes = static_cast<const uint8_t*> (container.getData());
 
     auto& s = shared();
     std::lock_guard<std::mutex> guard (s.lock);
-    s.get().publish (std::vector<uint8_t> (bytes, bytes + container.getSize()), timeoutMs);
+    return s.get (type).publish (std::vector<uint8_t> (bytes, bytes + container.getSize()), timeoutMs);
 }
 
-bool CQRVClipboard::readFromPasteboard (juce::MemoryBlock& block)
+bool CQRVClipboard::readFromPasteboard (const char* type, juce::MemoryBlock& block)
 {
     std::vector<uint8_t> container;
     {
         auto& s = shared();
         std::lock_guard<std::mutex> guard (s.lock);
-        if (! s.get().fetch (container, timeoutMs))
+        if (! s.get (type).fetch (container, timeoutMs))
             return false;
     }
     return unwrapContent (container.data(), container.size(), block);
@@ -84,7 +97,7 @@ void CQRVClipboard::setSelectionName (const juce::String& name)
 {
     auto& s = shared();
     std::lock_guard<std::mutex> guard (s.lock);
-    s.owner.reset();
+    s.owners.clear();
     s.selectionName = name;
 }
 

@@ -1,11 +1,12 @@
 // A command-line front end to the program clipboard and the single-instance channel, so that a
 // second process can take part in their tests (and a person can poke at a running instance).
 //
-//   qz_platform_probe paste <selection>
+//   qz_platform_probe paste <selection> [type]
 //       prints the pasted chunk stream in hexadecimal, or "none"
-//   qz_platform_probe copy <selection> <hex>
+//   qz_platform_probe copy <selection> <hex> [type]
 //       copies the bytes, prints "ready", and stays until another client takes the selection
 //       (then prints "taken", exit 0) or 30 s have passed (exit 1)
+// The type is the program's unless given.
 //   qz_platform_probe hand-over <folder> <name> <command line>
 //       starts a channel there and prints "listening", "handedOver" or "failed"
 
@@ -20,28 +21,28 @@ namespace
 {
 int usage()
 {
-    std::fputs ("usage: qz_platform_probe paste <selection> | copy <selection> <hex> | "
+    std::fputs ("usage: qz_platform_probe paste <selection> [type] | copy <selection> <hex> [type] | "
                 "hand-over <folder> <name> <command line>\n", stderr);
     return 2;
 }
 
-int paste (const juce::String& selection)
+int paste (const juce::String& selection, const juce::String& type)
 {
     CQRVClipboard::setSelectionName (selection);
     juce::MemoryBlock block;
-    std::printf ("%s\n", CQRVClipboard().readFromPasteboard (block) ? juce::String::toHexString (block.getData(), (int) block.getSize(), 0).toRawUTF8()
+    std::printf ("%s\n", CQRVClipboard().readFromPasteboard (type.toRawUTF8(), block) ? juce::String::toHexString (block.getData(), (int) block.getSize(), 0).toRawUTF8()
                                                                      : "none");
     return 0;
 }
 
-int copy (const juce::String& selection, const juce::String& hex)
+int copy (const juce::String& selection, const juce::String& hex, const juce::String& type)
 {
     juce::MemoryBlock block;
     block.loadFromHexString (hex);
     const auto container = CQRVClipboard::wrapContent (block);
     const auto* bytes = static_cast<const uint8_t*> (container.getData());
 
-    platform::X11PrivateClipboard clipboard (selection.toStdString(), CQRVClipboard::pasteboardType);
+    platform::X11PrivateClipboard clipboard (selection.toStdString(), type.toStdString());
     if (! clipboard.publish (std::vector<uint8_t> (bytes, bytes + container.getSize())))
     {
         std::puts ("failed");
@@ -76,10 +77,12 @@ int main (int argc, char** argv)
     const juce::String command = argc > 1 ? juce::String::fromUTF8 (argv[1]) : juce::String();
     auto arg = [&] (int i) { return juce::String::fromUTF8 (argv[i]); };
 
-    if (command == "paste" && argc == 3)
-        return paste (arg (2));
-    if (command == "copy" && argc == 4)
-        return copy (arg (2), arg (3));
+    auto typeAt = [&] (int i) { return argc > i ? arg (i) : juce::String (CQRVClipboard::pasteboardType); };
+
+    if (command == "paste" && (argc == 3 || argc == 4))
+        return paste (arg (2), typeAt (3));
+    if (command == "copy" && (argc == 4 || argc == 5))
+        return copy (arg (2), arg (3), typeAt (4));
     if (command == "hand-over" && argc == 5)
         return handOver (arg (2), arg (3), arg (4));
     return usage();

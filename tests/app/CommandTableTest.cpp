@@ -127,11 +127,12 @@ TEST_F (CommandTableTest, EnableRulesFollowTheSelectionsTheTabAndTheUndoHistory)
         { "start-up: program 0, program tab",      0, { 0 },      { 0 }, { 0 }, { 0 }, { 0 }, false, { 5, 6, 21, 22, 23, 24, 25, 28, 29 } },
         { "two programs",                          0, { 3, 7 },   { 0 }, { 0 }, { 0 }, { 0 }, false, { 24, 28, 29 } },
         { "no program",                            0, {},         { 0 }, { 0 }, { 0 }, { 0 }, false, {} },
-        { "one program, oscillator tab",           1, { 3 },      { 2 }, {},    {},    {},    false, { 5, 6, 24, 25, 28, 29 } },
+        { "one program, oscillator tab",           1, { 3 },      { 2 }, {},    {},    {},    false, { 5, 6, 23, 24, 25, 28, 29 } },
         { "oscillator tab, nothing selected there",1, { 3 },      {},    { 1 }, {},    {},    false, { 5, 6, 25, 28, 29 } },
-        { "modulation tab",                        2, {},         {},    { 1 }, {},    {},    false, { 24 } },
+        { "modulation tab",                        2, {},         {},    { 1 }, {},    {},    false, { 23, 24 } },
+        { "two slots on the modulation tab",       2, {},         {},    { 1, 2 }, {}, {},    false, { 24 } },
         { "delay tab, empty selection",            3, {},         { 1 }, { 1 }, {},    { 1 }, false, {} },
-        { "reverb tab",                            4, { 1, 2 },   {},    {},    {},    { 7 }, false, { 24, 28, 29 } },
+        { "reverb tab",                            4, { 1, 2 },   {},    {},    {},    { 7 }, false, { 23, 24, 28, 29 } },
         { "tuning tab: clear never",               5, { 3 },      { 1 }, { 1 }, { 1 }, { 1 }, false, { 5, 6, 25, 28, 29 } },
         { "undo possible",                         0, { 3 },      { 0 }, { 0 }, { 0 }, { 0 }, true,  { 5, 6, 19, 21, 22, 23, 24, 25, 28, 29 } },
     };
@@ -217,7 +218,7 @@ TEST_F (CommandTableTest, CommandsOutsideTheTableAndHandlersNotInPlaceReportFals
     }
 
     // Handlers of later steps do nothing yet, and say so.
-    for (const int id : { fileLoadProgram, editCut, midiWriteLibrary, optionAbout, midiReceiveUserEnv })
+    for (const int id : { fileLoadProgram, midiWriteLibrary, optionAbout, midiReceiveUserEnv })
     {
         juce::ApplicationCommandTarget::InvocationInfo info (id);
         EXPECT_FALSE (target.perform (info)) << id;
