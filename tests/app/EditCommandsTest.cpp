@@ -18,6 +18,7 @@
 #include "ui/SelectedUserRevFXStatus.h"
 
 #include "support/ApplicationShellFixture.h"
+#include "support/ChildProcessLine.h"
 #include "support/ScopedEnvironment.h"
 #include "support/Snapshot.h"
 
@@ -99,15 +100,6 @@ const UnitPage unitPages[] = {
       [] (int i) -> x40893_data::UserUnitSlotData& { return userData().userRevFXData[(size_t) i]; } },
 };
 
-// Reads one line of a child's output (blocking until it comes or the child ends).
-juce::String readLine (juce::ChildProcess& child)
-{
-    juce::String line;
-    char c = 0;
-    while (child.readProcessOutput (&c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
-}
 
 // The Edit commands as the user reaches them: through the application's command manager, on a
 // clipboard selection of the test's own (other test processes share the X server).
@@ -320,7 +312,7 @@ TEST_F (EditCommands, ProgramsAndUnitsCopiedHerePasteInAnotherProcessAndTheOther
         // The other process copies; the Paste command here takes it.
         juce::ChildProcess copier;
         ASSERT_TRUE (copier.start (juce::StringArray { QZ_PLATFORM_PROBE, "copy", selection, hexOf (c.incoming), c.type }));
-        ASSERT_EQ (readLine (copier), "ready");
+        ASSERT_EQ (qztest::readLine (copier), "ready");
         c.selectTarget();
         ASSERT_TRUE (invoke (editPaste));
         EXPECT_EQ (c.target(), c.incoming);
@@ -328,7 +320,7 @@ TEST_F (EditCommands, ProgramsAndUnitsCopiedHerePasteInAnotherProcessAndTheOther
         // Copying here again takes the clipboard back from it.
         c.selectSource();
         ASSERT_TRUE (invoke (editCopy));
-        EXPECT_EQ (readLine (copier), "taken");
+        EXPECT_EQ (qztest::readLine (copier), "taken");
         EXPECT_TRUE (copier.waitForProcessToFinish (10000));
     }
 }
