@@ -2,25 +2,22 @@
 
 #include "platform/X11PrivateClipboard.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 
 namespace
 {
-// The process-wide owners of the selection, one per type, shared by every CQRVClipboard object.
-// Publishing under one type takes the selection from the other owner, which drops its bytes.
+// The process-wide owner of the selection, shared by every CQRVClipboard object.
 struct SharedClipboard
 {
     std::mutex lock;
     juce::String selectionName { CQRVClipboard::defaultSelectionName };
-    std::map<std::string, std::unique_ptr<platform::X11PrivateClipboard>> owners;
+    std::unique_ptr<platform::X11PrivateClipboard> owner;
 
-    platform::X11PrivateClipboard& get (const std::string& type)
+    platform::X11PrivateClipboard& get()
     {
-        auto& owner = owners[type];
         if (owner == nullptr)
-            owner = std::make_unique<platform::X11PrivateClipboard> (selectionName.toStdString(), type);
+            owner = std::make_unique<platform::X11PrivateClipboard> (selectionName.toStdString(), CQRVClipboard::pasteboardType);
         return *owner;
     }
 };
@@ -63,31 +60,21 @@ bool CQRVClipboard::unwrapContent (const void* data, size_t size, juce::MemoryBl
 
 bool CQRVClipboard::copyToPasteboard (const juce::MemoryBlock& block)
 {
-    return copyToPasteboard (pasteboardType, block);
-}
-
-bool CQRVClipboard::readFromPasteboard (juce::MemoryBlock& block)
-{
-    return readFromPasteboard (pasteboardType, block);
-}
-
-bool CQRVClipboard::copyToPasteboard (const char* type, const juce::MemoryBlock& block)
-{
     const auto container = wrapContent (block);
     const auto* bytes = static_cast<const uint8_t*> (container.getData());
 
     auto& s = shared();
     std::lock_guard<std::mutex> guard (s.lock);
-    return s.get (type).publish (std::vector<uint8_t> (bytes, bytes + container.getSize()), timeoutMs);
+    return s.get().publish (std::vector<uint8_t> (bytes, bytes + container.getSize()), timeoutMs);
 }
 
-bool CQRVClipboard::readFromPasteboard (const char* type, juce::MemoryBlock& block)
+bool CQRVClipboard::readFromPasteboard (juce::MemoryBlock& block)
 {
     std::vector<uint8_t> container;
     {
         auto& s = shared();
         std::lock_guard<std::mutex> guard (s.lock);
-        if (! s.get (type).fetch (container, timeoutMs))
+        if (! s.get().fetch (container, timeoutMs))
             return false;
     }
     return unwrapContent (container.data(), container.size(), block);
@@ -97,7 +84,7 @@ void CQRVClipboard::setSelectionName (const juce::String& name)
 {
     auto& s = shared();
     std::lock_guard<std::mutex> guard (s.lock);
-    s.owners.clear();
+    s.owner.reset();
     s.selectionName = name;
 }
 

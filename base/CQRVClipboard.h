@@ -6,22 +6,20 @@
 
 // The program clipboard: one program's chunk stream on the desktop clipboard under the private
 // type "x40893_ProgramData", so that programs move between running copies of the application
-// while text editors see nothing to paste. A user unit travels the same way under its own type,
-// "x40893_UserUnitData"; the clipboard holds one of the two at a time.
+// while text editors see nothing to paste.
 //
 // Layers, from the outside in: the X selection's private target, our container (the magic
 // "QZPB", a format version and the payload's length, each 4 bytes, little-endian numbers), and
 // the chunk stream bytes the caller hands in.
 //
 // The X selection needs an owner that outlives the copy command, so every CQRVClipboard object
-// shares one process-wide owner per type, made on first use. Without an X display the clipboard is empty
+// shares one process-wide owner, made on first use. Without an X display the clipboard is empty
 // and copying does nothing. Copy and read block their caller until the X server answered, at
 // most timeoutMs each.
 class CQRVClipboard : public Singleton<CQRVClipboard>
 {
 public:
     static constexpr const char* pasteboardType = "x40893_ProgramData";
-    static constexpr const char* userUnitPasteboardType = "x40893_UserUnitData";
     static constexpr const char* defaultSelectionName = "CLIPBOARD";
     static constexpr int timeoutMs = 1000;
 
@@ -32,17 +30,13 @@ public:
     CQRVClipboard() = default;
     ~CQRVClipboard() override = default;
 
-    // Puts the block on the clipboard under the program type, replacing what was there. False
-    // when it did not reach the clipboard (no display, too large, the server did not answer).
+    // Puts the block on the clipboard, replacing what was there. False when it did not reach
+    // the clipboard (no display, too large, the server did not answer).
     bool copyToPasteboard (const juce::MemoryBlock& block);
 
-    // The block last put on the clipboard under the program type, by this or another process;
+    // The block last put on the clipboard under the private type, by this or another process;
     // false (block untouched) when the clipboard holds none or its content is not our container.
     bool readFromPasteboard (juce::MemoryBlock& block);
-
-    // The same for any private type.
-    bool copyToPasteboard (const char* type, const juce::MemoryBlock& block);
-    bool readFromPasteboard (const char* type, juce::MemoryBlock& block);
 
     static juce::MemoryBlock wrapContent (const juce::MemoryBlock& chunkStream);
     static bool unwrapContent (const void* data, size_t size, juce::MemoryBlock& chunkStream);

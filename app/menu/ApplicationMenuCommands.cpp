@@ -77,8 +77,7 @@ bool ApplicationMenuCommands::isCommandEnabled (int commandId)
         case EnableRule::always:               return true;
         case EnableRule::canUndo:              return Singleton<application::ApplicationUndoManager>::getInstance()->canUndo();
         case EnableRule::canRedo:              return Singleton<application::ApplicationUndoManager>::getInstance()->canRedo();
-        case EnableRule::clipboardSource:      return canCutOrCopySelection();
-        case EnableRule::clipboardTarget:      return canPasteIntoSelection();
+        case EnableRule::programTabOneProgram: return currentTab() == 0 && numSelectedPrograms() == 1;
         case EnableRule::oneProgram:           return numSelectedPrograms() == 1;
         case EnableRule::currentTabSelection:  return currentTabHasSelection();
         case EnableRule::anyProgram:           return numSelectedPrograms() > 0;

@@ -34,9 +34,9 @@ const CommandDescription table[] = {
     { "MenuFileTuningTemplate",          false, "File",   0,   0,            R::always },               // 18
     { "MenuEditUndo",                    false, "Edit",   'z', command,      R::canUndo },              // 19
     { "MenuEditRedo",                    false, "Edit",   'z', commandShift, R::canRedo },              // 20
-    { "MenuEditCut",                     false, "Edit",   'x', command,      R::clipboardSource },      // 21
-    { "MenuEditCopy",                    false, "Edit",   'c', command,      R::clipboardSource },      // 22
-    { "MenuEditPaste",                   false, "Edit",   'v', command,      R::clipboardTarget },      // 23
+    { "MenuEditCut",                     false, "Edit",   'x', command,      R::programTabOneProgram }, // 21
+    { "MenuEditCopy",                    false, "Edit",   'c', command,      R::programTabOneProgram }, // 22
+    { "MenuEditPaste",                   false, "Edit",   'v', command,      R::programTabOneProgram }, // 23
     { "MenuEditClear",                   false, "Edit",   'k', command,      R::currentTabSelection },  // 24
     { "MenuEditProgramTuning",           false, "Edit",   0,   0,            R::oneProgram },           // 25
     { "MenuMidiReceiveLibrary",          false, "MIDI",   'l', command,      R::always },               // 26

@@ -12,8 +12,7 @@ enum class EnableRule
     always,
     canUndo,                 // the undo manager can undo
     canRedo,                 // the undo manager can redo
-    clipboardSource,         // one program on the program tab, or one unit that can travel on a user-unit tab
-    clipboardTarget,         // one program on the program tab, or one slot on a user-unit tab
+    programTabOneProgram,    // the program tab is current and exactly one program is selected
     oneProgram,              // exactly one program is selected
     currentTabSelection,     // the current tab's list has a selection (never on the tuning tab)
     anyProgram               // at least one program is selected

@@ -70,6 +70,12 @@ juce::MemoryBlock unitRecord (int module, int id)
     return UserUnitRecord::assemble (header, payload);
 }
 
+bool sameUnits (const x40893_data::UserData& a, const x40893_data::UserData& b)
+{
+    return a.userOscData == b.userOscData && a.userModFXData == b.userModFXData
+        && a.userDelFXData == b.userDelFXData && a.userRevFXData == b.userRevFXData;
+}
+
 juce::MemoryBlock bytesOf (const x40893_data::ProgramData& p) { return { p.binary, sizeof (p.binary) }; }
 
 juce::String hexOf (const juce::MemoryBlock& block) { return juce::String::toHexString (block.getData(), (int) block.getSize(), 0); }
@@ -147,10 +153,10 @@ protected:
 
     static juce::StringArray undoSteps() { return undoManager().getUndoDescriptions(); }
 
-    static juce::MemoryBlock clipboardContent (const char* type)
+    static juce::MemoryBlock clipboardContent()
     {
         juce::MemoryBlock block;
-        CQRVClipboard().readFromPasteboard (type, block);
+        CQRVClipboard().readFromPasteboard (block);
         return block;
     }
 
@@ -173,7 +179,7 @@ TEST_F (EditCommands, CutCopyPasteAndClearOfProgramsAreOneNamedUndoStepEach)
     // Copy puts the first selected program on the clipboard and is no edit.
     onProgramTab ({ 5 });
     ASSERT_TRUE (invoke (editCopy));
-    EXPECT_EQ (clipboardContent (CQRVClipboard::pasteboardType), five.serialize().getMemoryBlock());
+    EXPECT_EQ (clipboardContent(), five.serialize().getMemoryBlock());
     EXPECT_TRUE (undoSteps().isEmpty());
 
     onProgramTab ({ 9 });
@@ -184,7 +190,7 @@ TEST_F (EditCommands, CutCopyPasteAndClearOfProgramsAreOneNamedUndoStepEach)
     // Cut: the program's bytes become the initial program's, its texts stay.
     onProgramTab ({ 5 });
     ASSERT_TRUE (invoke (editCut));
-    EXPECT_EQ (clipboardContent (CQRVClipboard::pasteboardType), five.serialize().getMemoryBlock());
+    EXPECT_EQ (clipboardContent(), five.serialize().getMemoryBlock());
     const x40893_data::ProgramData init;
     EXPECT_EQ (bytesOf (library().programs[5]), bytesOf (init));
     EXPECT_EQ (library().programs[5].hash, init.hash);
@@ -246,7 +252,6 @@ TEST_F (EditCommands, PasteRefusesWhatIsNotAProgramAndChangesNothing)
         { "a program with too few bytes", CQRVClipboard::pasteboardType, stream ("pvqzProg", { { "pvqzPrgD", 100 } }), true },
         { "a program whose texts do not parse", CQRVClipboard::pasteboardType,
           stream ("pvqzProg", { { "pvqzPrgD", 1024 }, { "pvqzPrgI", 20 } }), true },
-        { "a user unit", CQRVClipboard::userUnitPasteboardType, unitRecord (UserUnitModuleOsc, 3), true },
     };
 
     library().programs[9] = sampleProgram ("Kept", 9);
@@ -279,150 +284,87 @@ TEST_F (EditCommands, PasteRefusesWhatIsNotAProgramAndChangesNothing)
     EXPECT_TRUE (sameProgram (library().programs[9], sampleProgram ("Whole", 1)));
 }
 
-TEST_F (EditCommands, ProgramsAndUnitsCopiedHerePasteInAnotherProcessAndTheOtherWayRound)
+TEST_F (EditCommands, ProgramsCopiedHerePasteInAnotherProcessAndTheOtherWayRound)
 {
     library().programs[3] = sampleProgram ("To Probe", 3);
-    userData().userModFXData[4] = x40893_data::UserModFXData (unitRecord (UserUnitModuleModFX, 44));
+    onProgramTab ({ 3 });
+    ASSERT_TRUE (invoke (editCopy));
 
-    struct Case { const char* type; std::function<void()> selectSource, selectTarget; juce::MemoryBlock incoming;
-                  std::function<juce::MemoryBlock()> source, target; };
-    const Case cases[] = {
-        { CQRVClipboard::pasteboardType,
-          [] { onProgramTab ({ 3 }); }, [] { onProgramTab ({ 8 }); },
-          sampleProgram ("From Probe", 12).serialize().getMemoryBlock(),
-          [] { return library().programs[3].serialize().getMemoryBlock(); },
-          [] { return library().programs[8].serialize().getMemoryBlock(); } },
-        { CQRVClipboard::userUnitPasteboardType,
-          [] { onUnitPage (unitPages[1], { 4 }); }, [] { onUnitPage (unitPages[1], { 11 }); },
-          unitRecord (UserUnitModuleModFX, 77),
-          [] { return userData().userModFXData[4].record; },
-          [] { return userData().userModFXData[11].record; } },
-    };
+    juce::ChildProcess paster;
+    ASSERT_TRUE (paster.start (juce::StringArray { QZ_PLATFORM_PROBE, "paste", selection }));
+    EXPECT_EQ (paster.readAllProcessOutput().trim(), hexOf (library().programs[3].serialize().getMemoryBlock()));
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.type);
-        c.selectSource();
-        ASSERT_TRUE (invoke (editCopy));
+    // The other process copies; the Paste command here takes it.
+    const auto incoming = sampleProgram ("From Probe", 12);
+    juce::ChildProcess copier;
+    ASSERT_TRUE (copier.start (juce::StringArray { QZ_PLATFORM_PROBE, "copy", selection, hexOf (incoming.serialize().getMemoryBlock()) }));
+    ASSERT_EQ (qztest::readLine (copier), "ready");
+    onProgramTab ({ 8 });
+    ASSERT_TRUE (invoke (editPaste));
+    EXPECT_TRUE (sameProgram (library().programs[8], incoming));
 
-        juce::ChildProcess paster;
-        ASSERT_TRUE (paster.start (juce::StringArray { QZ_PLATFORM_PROBE, "paste", selection, c.type }));
-        EXPECT_EQ (paster.readAllProcessOutput().trim(), hexOf (c.source()));
-
-        // The other process copies; the Paste command here takes it.
-        juce::ChildProcess copier;
-        ASSERT_TRUE (copier.start (juce::StringArray { QZ_PLATFORM_PROBE, "copy", selection, hexOf (c.incoming), c.type }));
-        ASSERT_EQ (qztest::readLine (copier), "ready");
-        c.selectTarget();
-        ASSERT_TRUE (invoke (editPaste));
-        EXPECT_EQ (c.target(), c.incoming);
-
-        // Copying here again takes the clipboard back from it.
-        c.selectSource();
-        ASSERT_TRUE (invoke (editCopy));
-        EXPECT_EQ (qztest::readLine (copier), "taken");
-        EXPECT_TRUE (copier.waitForProcessToFinish (10000));
-    }
+    // Copying here again takes the clipboard back from it.
+    onProgramTab ({ 3 });
+    ASSERT_TRUE (invoke (editCopy));
+    EXPECT_EQ (qztest::readLine (copier), "taken");
+    EXPECT_TRUE (copier.waitForProcessToFinish (10000));
 }
 
-TEST_F (EditCommands, UnitsAreCutCopiedPastedAndClearedOnEachUnitPage)
+TEST_F (EditCommands, OnEachUnitPageClearEmptiesTheSelectedUnitsWhileTheClipboardCommandsDoNothing)
 {
+    // A program is on the clipboard and exactly one program is selected on the program page, so
+    // a clipboard command that ignored the current tab would change the library or the clipboard.
+    library().programs[0] = sampleProgram ("On Clipboard", 4);
+    onProgramTab ({ 0 });
+    ASSERT_TRUE (invoke (editCopy));
+    const auto onClipboard = clipboardContent();
+    ui::SelectedProgramStatus::getInstance()->setSelectedPrograms ({ 6 });
+    const auto libraryBefore = library();
+
     for (const auto& page : unitPages)
     {
         SCOPED_TRACE (page.kind);
         const juce::String kind (page.kind);
         undoManager().clearUndoHistory();
 
-        const auto record = unitRecord (page.module, 10 + page.tab);
-        page.slot (1) = x40893_data::UserUnitSlotData (record);
-        page.slot (0) = x40893_data::UserUnitSlotData (unitRecord (page.module, 50));
-        page.slot (0).slotIndex = 0;   // written earlier: on the instrument, with its record
-        page.slot (0).state = UserUnitSlotState::OnDevice;
+        // Row 0 was reported by the instrument and is known only by its header; row 1 was loaded.
+        auto& reported = page.slot (0);
+        reported = x40893_data::UserUnitSlotData();
+        reported.header = UserUnitHeaderPrefix (unitRecord (page.module, 50).getData(), 32);
+        reported.slotIndex = 0;
+        reported.state = UserUnitSlotState::OnDevice;
+        page.slot (1) = x40893_data::UserUnitSlotData (unitRecord (page.module, 10 + page.tab));
         const auto before = userData();
 
         onUnitPage (page, { 1 });
-        EXPECT_TRUE (isEnabled (editCut));
-        ASSERT_TRUE (invoke (editCopy));
+        for (const int id : { editCut, editCopy, editPaste })
+        {
+            EXPECT_FALSE (isEnabled (id)) << id;
+            EXPECT_FALSE (x40893_menu::performEditCommand (id)) << id;
+        }
+        EXPECT_TRUE (sameUnits (userData(), before));
         EXPECT_TRUE (undoSteps().isEmpty());
+        EXPECT_EQ (clipboardContent(), onClipboard);
 
-        // A pasted unit is new to the instrument: loaded, claiming no instrument slot.
-        const int last = page.numSlots - 1;
-        onUnitPage (page, { last });
-        ASSERT_TRUE (invoke (editPaste));
-        EXPECT_EQ (page.slot (last).record, record);
-        EXPECT_EQ (page.slot (last).state, UserUnitSlotState::Loaded);
-        EXPECT_EQ (page.slot (last).slotIndex, -1);
-        EXPECT_EQ (page.slot (last).header.getName(), "Unit " + juce::String (10 + page.tab));
-
-        // Cut of the unit on the instrument: its record goes to the clipboard, the row is empty.
-        onUnitPage (page, { 0 });
-        ASSERT_TRUE (invoke (editCut));
-        EXPECT_TRUE (page.slot (0).isEmpty());
-        EXPECT_EQ (clipboardContent (CQRVClipboard::userUnitPasteboardType), unitRecord (page.module, 50));
-
-        // Clear of several rows, one of them outside the page's slots (dropped by the model).
-        onUnitPage (page, { 1, last, page.numSlots });
+        // Clear of several rows, one of them outside the page's slots (dropped by the model):
+        // one step. The reported unit leaves the instrument at the next write.
+        onUnitPage (page, { 0, 1, page.numSlots });
+        EXPECT_TRUE (isEnabled (editClear));
         ASSERT_TRUE (invoke (editClear));
+        EXPECT_TRUE (page.slot (0).isEmpty());
+        EXPECT_EQ (page.slot (0).slotIndex, -1);
         EXPECT_TRUE (page.slot (1).isEmpty());
-        EXPECT_TRUE (page.slot (last).isEmpty());
-        EXPECT_EQ (undoSteps().joinIntoString (","), "Clear" + kind + ",Cut" + kind + ",Paste" + kind);
+        EXPECT_EQ (undoSteps(), juce::StringArray ("Clear" + kind));
 
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE (invoke (editUndo));
-        EXPECT_TRUE (userData().userOscData == before.userOscData && userData().userModFXData == before.userModFXData
-                     && userData().userDelFXData == before.userDelFXData && userData().userRevFXData == before.userRevFXData);
-
-        // A unit pastes only on its own page.
-        const auto& otherPage = unitPages[page.tab % 4];
-        onUnitPage (otherPage, { 2 });
-        const auto untouched = otherPage.slot (2);
-        EXPECT_TRUE (isEnabled (editPaste));
-        EXPECT_FALSE (invoke (editPaste));
-        EXPECT_EQ (otherPage.slot (2), untouched);
-        EXPECT_TRUE (undoSteps().isEmpty());
-
-        // Nor on the program tab.
-        onProgramTab ({ 6 });
-        const auto program = library().programs[6];
-        EXPECT_FALSE (invoke (editPaste));
-        EXPECT_TRUE (sameProgram (library().programs[6], program));
+        ASSERT_TRUE (invoke (editUndo));
+        EXPECT_TRUE (sameUnits (userData(), before));
+        ASSERT_TRUE (invoke (editRedo));
+        EXPECT_TRUE (page.slot (1).isEmpty());
     }
-}
 
-TEST_F (EditCommands, AUnitKnownOnlyByItsHeaderIsNeitherCutNorCopiedButCanBeCleared)
-{
-    auto& slot = userData().userOscData[2];
-    slot.header = UserUnitHeaderPrefix (unitRecord (UserUnitModuleOsc, 2).getData(), 32);
-    slot.slotIndex = 2;
-    slot.state = UserUnitSlotState::OnDevice;
-    const auto reported = slot;
-
-    // Something else is on the clipboard; it stays there.
-    library().programs[0] = sampleProgram ("On Clipboard", 4);
-    onProgramTab ({ 0 });
-    ASSERT_TRUE (invoke (editCopy));
-
-    onUnitPage (unitPages[0], { 2 });
-    EXPECT_FALSE (isEnabled (editCut));
-    EXPECT_FALSE (isEnabled (editCopy));
-    EXPECT_TRUE (isEnabled (editPaste));
-    EXPECT_FALSE (x40893_menu::performEditCommand (editCut));
-    EXPECT_FALSE (x40893_menu::performEditCommand (editCopy));
-    EXPECT_EQ (slot, reported);
-    EXPECT_TRUE (undoSteps().isEmpty());
-    EXPECT_EQ (clipboardContent (CQRVClipboard::pasteboardType), library().programs[0].serialize().getMemoryBlock());
-
-    // An empty row has nothing to copy either.
-    onUnitPage (unitPages[0], { 3 });
-    EXPECT_FALSE (isEnabled (editCopy));
-
-    // Clear empties the row (the next write clears the instrument's slot); Undo brings it back.
-    onUnitPage (unitPages[0], { 2 });
-    ASSERT_TRUE (invoke (editClear));
-    EXPECT_TRUE (slot.isEmpty());
-    EXPECT_EQ (slot.slotIndex, -1);
-    ASSERT_TRUE (invoke (editUndo));
-    EXPECT_EQ (slot, reported);
+    for (int p = 0; p < 500; ++p)
+        ASSERT_TRUE (sameProgram (library().programs[(size_t) p], libraryBefore.programs[(size_t) p])) << p;
+    EXPECT_EQ (clipboardContent(), onClipboard);
 }
 
 TEST_F (EditCommands, ClearOnTheTuningPageAndClipboardCommandsWithoutASelectionDoNothing)
@@ -498,8 +440,6 @@ TEST_F (EditCommands, WithoutADisplayCopyDoesNothingAndCutKeepsWhatItCouldNotCop
 {
     library().programs[2] = sampleProgram ("Stays", 2);
     const auto kept = library().programs[2];
-    userData().userOscData[1] = x40893_data::UserOscData (unitRecord (UserUnitModuleOsc, 1));
-    const auto unit = userData().userOscData[1];
 
     ScopedEnvironment noDisplay ("DISPLAY", nullptr);
     CQRVClipboard::setSelectionName (selection + "_none");   // the owners are made again, now without a display
@@ -509,9 +449,5 @@ TEST_F (EditCommands, WithoutADisplayCopyDoesNothingAndCutKeepsWhatItCouldNotCop
     EXPECT_FALSE (invoke (editCut));
     EXPECT_FALSE (invoke (editPaste));
     EXPECT_TRUE (sameProgram (library().programs[2], kept));
-
-    onUnitPage (unitPages[0], { 1 });
-    EXPECT_FALSE (invoke (editCut));
-    EXPECT_EQ (userData().userOscData[1], unit);
     EXPECT_TRUE (undoSteps().isEmpty());
 }
