@@ -18,10 +18,8 @@
 #include "files/ProgramFileReader.h"
 #include "files/ProgramFileWriter.h"
 #include "files/ReadErrorCode.h"
-#include "files/TuneOctFileReader.h"
-#include "files/TuneOctFileWriter.h"
-#include "files/TuneScaleFileReader.h"
-#include "files/TuneScaleFileWriter.h"
+#include "files/TuningFileReader.h"
+#include "files/TuningFileWriter.h"
 #include "files/UserUnitFileReader.h"
 #include "files/VoicingEditorLibraryDataImporter.h"
 #include "files/WriteErrorCode.h"
@@ -203,6 +201,51 @@ int placeUserUnit (const x40893_data::UserUnitData& unit)
 
 // The slot being edited: 0-5 a user octave, 6-11 a user scale (slot - 6).
 bool isOctaveSlot (int slot) { return slot < 6; }
+
+// The files of one kind of tuning: what Load Tuning offers, and what Save Tuning writes.
+struct TuningFiles
+{
+    const char* loadTitleKey;
+    juce::StringArray loadExtensions;
+    const char* saveTitleKey;
+    juce::String saveExtension;
+    const char* transaction;
+};
+
+const TuningFiles octaveFiles { "FileLoadTuneOctTitle",
+                                { tuneOctFileExtension, parvolineTuneOctFileExtension, solvarineTuneOctFileExtension,
+                                  ostinaveTuneOctFileExtension },
+                                "FileSaveTuneOctTitle", tuneOctFileExtension, "LoadTuneOct" };
+
+const TuningFiles scaleFiles { "FileLoadTuneScaleTitle",
+                               { tuneScaleFileExtension, parvolineTuneScaleFileExtension, solvarineTuneScaleFileExtension },
+                               "FileSaveTuneScaleTitle", tuneScaleFileExtension, "LoadTuneScale" };
+
+template <typename Tuning, typename Action>
+void loadTuningFile (int index, const TuningFiles& files)
+{
+    const auto file = chooseToOpen (files.loadTitleKey, files.loadExtensions, FileChooserRequest::Mode::openSeveral);
+    if (! file.has_value())
+        return;
+
+    Tuning tuning;
+    if (const int code = x40893_file::TuningFileReader<Tuning> (&tuning).read (*file); code != ReadErrorCode::NoError)
+    {
+        showReadErrorDialog (code);
+        return;
+    }
+
+    auto& undo = *Singleton<application::ApplicationUndoManager>::getInstance();
+    undo.beginNewTransaction (files.transaction);
+    undo.perform (new Action (index, tuning));
+}
+
+template <typename Tuning>
+void saveTuningFile (const Tuning& tuning, const TuningFiles& files)
+{
+    if (const auto file = chooseFileToSave (files.saveTitleKey, files.saveExtension))
+        reportWrite (x40893_file::TuningFileWriter<Tuning> (&tuning).write (*file));
+}
 } // namespace
 
 bool performFileCommand (int commandId)
@@ -316,48 +359,11 @@ bool loadTuning()
 {
     // The slot the file was chosen for, also should the page change while the chooser is open.
     const int slot = currentTuningSlot;
-    auto& undo = *Singleton<application::ApplicationUndoManager>::getInstance();
 
     if (isOctaveSlot (slot))
-    {
-        const auto file = chooseToOpen ("FileLoadTuneOctTitle",
-                                        { tuneOctFileExtension, parvolineTuneOctFileExtension,
-                                          solvarineTuneOctFileExtension, ostinaveTuneOctFileExtension },
-                                        FileChooserRequest::Mode::openSeveral);
-        if (! file.has_value())
-            return true;
-
-        x40893_data::TuneOctData octave;
-        const int code = x40893_file::TuneOctFileReader (&octave).read (*file);
-        if (code != ReadErrorCode::NoError)
-        {
-            showReadErrorDialog (code);
-            return true;
-        }
-
-        undo.beginNewTransaction ("LoadTuneOct");
-        undo.perform (new x40893_action::SetTuneOctDataAction (slot, octave));
-    }
+        loadTuningFile<x40893_data::TuneOctData, x40893_action::SetTuneOctDataAction> (slot, octaveFiles);
     else
-    {
-        const auto file = chooseToOpen ("FileLoadTuneScaleTitle",
-                                        { tuneScaleFileExtension, parvolineTuneScaleFileExtension,
-                                          solvarineTuneScaleFileExtension },
-                                        FileChooserRequest::Mode::openSeveral);
-        if (! file.has_value())
-            return true;
-
-        x40893_data::TuneScaleData scale;
-        const int code = x40893_file::TuneScaleFileReader (&scale).read (*file);
-        if (code != ReadErrorCode::NoError)
-        {
-            showReadErrorDialog (code);
-            return true;
-        }
-
-        undo.beginNewTransaction ("LoadTuneScale");
-        undo.perform (new x40893_action::SetTuneScaleDataAction (slot - 6, scale));
-    }
+        loadTuningFile<x40893_data::TuneScaleData, x40893_action::SetTuneScaleDataAction> (slot - 6, scaleFiles);
 
     return true;
 }
@@ -367,15 +373,9 @@ bool saveTuning()
     const int slot = currentTuningSlot;
 
     if (isOctaveSlot (slot))
-    {
-        if (const auto file = chooseFileToSave ("FileSaveTuneOctTitle", tuneOctFileExtension))
-            reportWrite (x40893_file::TuneOctFileWriter (&library().getTuneOct (slot)).write (*file));
-    }
+        saveTuningFile (library().getTuneOct (slot), octaveFiles);
     else
-    {
-        if (const auto file = chooseFileToSave ("FileSaveTuneScaleTitle", tuneScaleFileExtension))
-            reportWrite (x40893_file::TuneScaleFileWriter (&library().getTuneScale (slot - 6)).write (*file));
-    }
+        saveTuningFile (library().getTuneScale (slot - 6), scaleFiles);
 
     return true;
 }

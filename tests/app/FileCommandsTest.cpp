@@ -424,6 +424,8 @@ TEST_F (FileCommandsTest, AUserUnitGoesToItsPageAndSlot)
 
     const auto osc = unitpackage::unitOf ("osc", "Saw").writeTo (tmp / "saw.pvlnqzunit");
     const auto modfx = unitpackage::unitOf ("modfx", "Chorus").writeTo (tmp / "chorus.ostvunit");
+    const auto global = unitpackage::Package::unit (unitpackage::manifest ("global"), unitpackage::payload ("UGLB", 64))
+                            .writeTo (tmp / "global.pvlnqzunit");
     const auto occupied = x40893_data::UserOscData (juce::MemoryBlock (1024, true));
 
     struct Case
@@ -441,6 +443,7 @@ TEST_F (FileCommandsTest, AUserUnitGoesToItsPageAndSlot)
         { "own page, nothing selected",     osc,   1, {},    3,  0,  1, 3, 0 },
         { "modulation effects all taken",   modfx, 0, { 0 }, 0,  16, 2, -1, ReadErrorCode::FailedToFindFreeModFXSlot },
         { "modulation effect, one free",    modfx, 0, { 0 }, 0,  15, 2, 15, 0 },
+        { "a module without a list",        global, 0, { 0 }, 0, 0,  0, -1, ReadErrorCode::InvalidModuleForUserUnitFile },
     };
 
     for (const auto& c : cases)
