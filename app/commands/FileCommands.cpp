@@ -180,7 +180,10 @@ int placeUserUnit (const x40893_data::UserUnitData& unit)
     const auto selected = info->selection();
     if (previousTab == info->tabIndex && ! selected.empty())
     {
+        // A row the module does not have would land in the spare slot and be lost.
         slot = *std::min_element (selected.begin(), selected.end());
+        if (! juce::isPositiveAndBelow (slot, getNumUserUnitSlots (module)))
+            return ReadErrorCode::FailedToImportUserUnitData;
     }
     else
     {

@@ -4,7 +4,9 @@
 #include "base/DebugModeModel.h"
 #include "base/LastSavedFileStatus.h"
 #include "data/ApplicationUndoManager.h"
+#include "base/ScopedListenerRegistration.h"
 #include "data/DataCenter.h"
+#include "data/DataChangeBroadcaster.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/SetProgramNameAction.h"
 #include "data/TuningGlobals.h"
@@ -24,6 +26,7 @@
 #include "tuning_ui/TuningTemplateComponent.h"
 #include "ui/CommandIds.h"
 #include "ui/CustomTabbedComponent.h"
+#include "ui/SelectedUserDelFXStatus.h"
 #include "ui/SelectedUserModFXStatus.h"
 #include "ui/SelectedUserOscStatus.h"
 #include "ui/dialogs/PresetInformationEditComponent.h"
@@ -424,6 +427,7 @@ TEST_F (FileCommandsTest, AUserUnitGoesToItsPageAndSlot)
 
     const auto osc = unitpackage::unitOf ("osc", "Saw").writeTo (tmp / "saw.pvlnqzunit");
     const auto modfx = unitpackage::unitOf ("modfx", "Chorus").writeTo (tmp / "chorus.ostvunit");
+    const auto delfx = unitpackage::unitOf ("delfx", "Echo").writeTo (tmp / "echo.kvzdigunit");
     const auto global = unitpackage::Package::unit (unitpackage::manifest ("global"), unitpackage::payload ("UGLB", 64))
                             .writeTo (tmp / "global.pvlnqzunit");
     const auto occupied = x40893_data::UserOscData (juce::MemoryBlock (1024, true));
@@ -443,6 +447,7 @@ TEST_F (FileCommandsTest, AUserUnitGoesToItsPageAndSlot)
         { "own page, nothing selected",     osc,   1, {},    3,  0,  1, 3, 0 },
         { "modulation effects all taken",   modfx, 0, { 0 }, 0,  16, 2, -1, ReadErrorCode::FailedToFindFreeModFXSlot },
         { "modulation effect, one free",    modfx, 0, { 0 }, 0,  15, 2, 15, 0 },
+        { "own page, a row it has not",     delfx, 3, {},    0,  0,  3, -1, ReadErrorCode::FailedToImportUserUnitData },
         { "a module without a list",        global, 0, { 0 }, 0, 0,  0, -1, ReadErrorCode::InvalidModuleForUserUnitFile },
     };
 
@@ -456,6 +461,7 @@ TEST_F (FileCommandsTest, AUserUnitGoesToItsPageAndSlot)
             units().userModFXData[(size_t) i] = x40893_data::UserModFXData (juce::MemoryBlock (1024, true));
         tabs.setCurrentTabIndex (c.startTab);
         ui::SelectedUserOscStatus::getInstance()->setSelectedSlots (c.oscSelection);
+        ui::SelectedUserDelFXStatus::getInstance()->setSelectedSlots ({ 9 });   // only a stale selection could hold it
         undo().clearUndoHistory();
 
         chooser.answer (c.file);
@@ -601,4 +607,48 @@ TEST_F (FileCommandsTest, TheTuningDialogsOpenFromTheMenu)
         EXPECT_TRUE (flagWhileOpen);
         EXPECT_FALSE (ui::ModalDialogState::getInstance()->isModalDialogOpen());
     }
+}
+
+// The views hear of a change when a command may have changed the model, also when Open was
+// cancelled; the save commands and a cancelled import change nothing and say nothing.
+TEST_F (FileCommandsTest, WhichCommandsTellTheViews)
+{
+    struct Counter : data::DataChangeObserver
+    {
+        void dataChanged() override { ++calls; }
+        int calls = 0;
+    };
+
+    library().getProgram (2).setProgramName ("Two");
+    selectPrograms ({ 2 });
+    currentTuningSlot = 1;
+
+    struct Case { const char* what; int command; std::optional<juce::File> chosen; int expectedCalls; };
+    const Case cases[] = {
+        { "open, chooser cancelled",         fileOpen,           std::nullopt,               1 },
+        { "load program, chooser cancelled", fileLoadProgram,    std::nullopt,               1 },
+        { "save program",                    fileSaveProgram,    tmp / "two",                0 },
+        { "save tuning",                     fileSaveTuning,     tmp / "octave",             0 },
+        { "import user unit, cancelled",     fileImportUserUnit, std::nullopt,               0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        pump();
+        Counter counter;
+        ScopedListenerRegistration<data::DataChangeBroadcaster, data::DataChangeObserver> registration (
+            *data::DataChangeBroadcaster::getInstance(), counter);
+
+        if (c.chosen.has_value())
+            chooser.answer (*c.chosen);
+        else
+            chooser.cancel();
+        EXPECT_EQ (invokeAnswering (c.command).shown, 0);
+        pump();
+        EXPECT_EQ (counter.calls, c.expectedCalls);
+    }
+
+    EXPECT_TRUE ((tmp / "two.pvlnqzprog").existsAsFile());
+    EXPECT_TRUE ((tmp / "octave.pvlnqztuno").existsAsFile());
 }
