@@ -18,6 +18,7 @@
 #include "ui/FontLibrary.h"
 
 #include "support/MessageLoop.h"
+#include "support/ScopedModifierKeys.h"
 #include "support/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
@@ -143,19 +144,7 @@ public:
     ScopedConfigHome configHome;
 };
 
-// Holds the framework's current modifier keys (what a drop and the drop marks test) for a scope.
-class ScopedModifierKeys
-{
-public:
-    explicit ScopedModifierKeys (juce::ModifierKeys keys) : saved (juce::ModifierKeys::currentModifiers)
-    {
-        juce::ModifierKeys::currentModifiers = keys;
-    }
-    ~ScopedModifierKeys() { juce::ModifierKeys::currentModifiers = saved; }
-
-private:
-    juce::ModifierKeys saved;
-};
+using qztest::ScopedModifierKeys;
 
 // A page laid out at the size the main window gives it, with what a test does to its list.
 template <typename Pane>

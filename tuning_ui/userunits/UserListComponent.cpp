@@ -7,7 +7,6 @@
 #include "ui/widgets/DragDescription.h"
 #include "ui/widgets/DragInsertOrder.h"
 
-#include <algorithm>
 #include <list>
 #include <numeric>
 
@@ -65,30 +64,8 @@ int UserListComponent::getNumRows()
 void UserListComponent::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
 {
     view->paintRowBackground (g, row, width, height, selected);
-
-    if (! table->isDragging())
-        return;
-
-    if (juce::ModifierKeys::getCurrentModifiers().isAltDown())
-    {
-        if (row == table->getHoverRow())
-        {
-            g.setColour (copyTargetColour);
-            g.fillRect (0, 0, width, height);
-        }
-        return;
-    }
-
-    const int insertIndex = table->getInsertIndex();
-    if (insertIndex < 0)
-        return;
-
-    const bool behindLastRow = insertIndex >= getNumRows();
-    if (row == (behindLastRow ? insertIndex - 1 : insertIndex))
-    {
-        g.setColour (insertLineColour);
-        g.fillRect (0, behindLastRow ? height - 2 : 0, width, 2);
-    }
+    table->paintDropMark (g, row, width, height, juce::ModifierKeys::getCurrentModifiers().isAltDown(),
+                          insertLineColour, copyTargetColour);
 }
 
 void UserListComponent::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool selected)
@@ -104,28 +81,7 @@ juce::Component* UserListComponent::refreshComponentForCell (int row, int column
 
 std::vector<int> UserListComponent::getSelectedRowList() const
 {
-    std::vector<int> rows;
-    const auto selection = table->getSelectedRows();
-    const int numRows = view->getNumRows();
-
-    for (int i = 0; i < selection.getNumRanges(); ++i)
-    {
-        const auto range = selection.getRange (i);
-        for (int row = juce::jmax (0, range.getStart()); row < juce::jmin (numRows, range.getEnd()); ++row)
-            rows.push_back (row);
-    }
-
-    return rows;
-}
-
-void UserListComponent::selectRows (const std::vector<int>& rows, juce::NotificationType notification)
-{
-    juce::SparseSet<int> selection;
-    for (auto row : rows)
-        if (juce::isPositiveAndBelow (row, getNumRows()))
-            selection.addRange ({ row, row + 1 });
-
-    table->setSelectedRows (selection, notification);
+    return table->getSelectedRowList();
 }
 
 void UserListComponent::selectedRowsChanged (int)
@@ -178,14 +134,7 @@ std::vector<int> UserListComponent::readDraggedRows (const juce::var& descriptio
 {
     ui::UserListDragItem item;
     item.fromVar (description);
-
-    auto rows = item.slots;
-    const int numRows = view->getNumRows();
-    rows.erase (std::remove_if (rows.begin(), rows.end(), [numRows] (int r) { return ! juce::isPositiveAndBelow (r, numRows); }),
-                rows.end());
-    std::sort (rows.begin(), rows.end());
-    rows.erase (std::unique (rows.begin(), rows.end()), rows.end());
-    return rows;
+    return table->keepExistingRows (item.slots);
 }
 
 void UserListComponent::itemDropped (const juce::var& description, juce::Component* source, juce::Point<int>)
@@ -215,7 +164,7 @@ void UserListComponent::itemDropped (const juce::var& description, juce::Compone
         std::vector<int> targetRows;
         for (const auto& entry : copy.targets)
             targetRows.push_back (entry.first);
-        selectRows (targetRows, juce::sendNotification);
+        table->selectRowList (targetRows, juce::sendNotification);
         return;
     }
 
@@ -229,5 +178,5 @@ void UserListComponent::itemDropped (const juce::var& description, juce::Compone
     ui::DragInsertOrder order (&currentOrder);
     order.calculate (insertIndex, dragged);
     controller->moveRows (order.newOrder, insertIndex);
-    selectRows (order.movedPositions, juce::sendNotification);
+    table->selectRowList (order.movedPositions, juce::sendNotification);
 }

@@ -58,7 +58,6 @@ private:
     bool isDragOfThisList (const juce::var& description, juce::Component* source) const;
     // The dragged rows as rows of this list: in range, each once, ascending.
     std::vector<int> readDraggedRows (const juce::var& description) const;
-    void selectRows (const std::vector<int>& rows, juce::NotificationType notification);
 
     ui::UserListViewInterface* view;
     ui::UserListControllerInterface* controller;
