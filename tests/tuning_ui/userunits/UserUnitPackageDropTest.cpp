@@ -3,11 +3,13 @@
 // message on every page.
 
 #include "support/ApplicationShellFixture.h"
+#include "support/Snapshot.h"
 #include "support/UserUnitPageFixture.h"
 
 #include "data/ApplicationUndoManager.h"
 #include "files/ReadErrorCode.h"
 #include "files/UserUnitPackageSupport.h"
+#include "ui/main/MainComponent.h"
 
 namespace
 {
@@ -99,4 +101,41 @@ TEST_F (UserUnitPackageDrop, APackageOfAnotherKindIsRefusedWithItsMessageOnEvery
     EXPECT_TRUE (after.userModFXData == before.userModFXData);
     EXPECT_TRUE (after.userDelFXData == before.userDelFXData);
     EXPECT_TRUE (after.userRevFXData == before.userRevFXData);
+}
+
+// The page in the main window, the package dropped through the window system's drop entry
+// point: the window hands it to the page under the pointer, not to the main window's own drop.
+TEST_F (UserUnitPackageDrop, InTheMainWindowThePageUnderThePointerTakesThePackage)
+{
+    const auto chorus = unitpackage::unitOf ("modfx", "Chorus").writeTo (tmp / "chorus.pvlnqzunit");
+    auto* window = x40893_ui::MainWindowManager::getInstance()->createMainWindow ("parvoline qz Raruv Rezudadid");
+    ASSERT_NE (window, nullptr);
+    auto& tabs = x40893_ui::MainWindowManager::getInstance()->getMainComponent()->getTabs();
+    tabs.setCurrentTabIndex (2, true);
+    pump();
+
+    auto* page = dynamic_cast<UserModFXPaneComponent*> (tabs.getTabContentComponent (2));
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (page->isShowing());
+    auto& table = page->getList().getTable();
+    const auto row9 = table.getRowPosition (9, true).getCentre();
+
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    juce::ComponentPeer::DragInfo drag;
+    drag.files.add (chorus.getFullPathName());
+    drag.position = peer->getComponent().getLocalPoint (&table, row9);
+    EXPECT_TRUE (peer->handleDragMove (drag));
+    EXPECT_TRUE (peer->handleDragDrop (drag));
+
+    auto& slots = unitpage::userData().userModFXData;
+    ASSERT_TRUE (pumpUntil ([&] { return slots[9].state == UserUnitSlotState::Loaded; }, 5000));
+    EXPECT_EQ (slots[9].header.getName(), "Chorus");
+    EXPECT_EQ (unitpage::undoManager().getUndoDescriptions(), juce::StringArray ("LoadUserModFXData"));
+
+    pump();
+    page->getList().getTable().selectRow (9);
+    pump();
+    EXPECT_EQ (ui::SelectedUserModFXStatus::getInstance()->getSelectedSlots(), std::vector<int> { 9 });
+    EXPECT_TRUE (qztest::writeSnapshot (*window, "main-window-user-modulation-fx"));
 }
