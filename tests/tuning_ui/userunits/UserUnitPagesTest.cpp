@@ -394,3 +394,20 @@ TEST_F (UserUnitPages, SnapshotsOfTheFourPages)
     delay.table().itemDragExit (details);
     EXPECT_FALSE (undoManager().canUndo());
 }
+
+TEST_F (UserUnitPages, ASlotOutsideTheListIsReportedAndReadsAsTheSpare)
+{
+    fillDelaySlots();
+    auto& slots = userData().userDelFXData;
+    slots[8] = loadedUnit<x40893_data::UserDelFXData> (UserUnitModuleDelFX, "Spare");
+    x40893_ui::UserDelFXListController controller (userData());
+
+    testing::internal::CaptureStdout();
+    controller.copyRows ({ { 2, 11 }, { 9, 0 } }, 2);
+    EXPECT_EQ (testing::internal::GetCapturedStdout(), "User delay fx slot index error: 11\n");
+
+    // The spare's unit lands in slot 2; a target outside the list is left out.
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragCopy"));
+    EXPECT_EQ (delayNames(), names ({ "D0", "D1", "Spare", "D3", "D4", "D5", "D6", "D7" }));
+    EXPECT_EQ (slots[8].header.getName(), "Spare");
+}
