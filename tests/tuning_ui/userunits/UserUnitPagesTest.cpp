@@ -411,3 +411,31 @@ TEST_F (UserUnitPages, ASlotOutsideTheListIsReportedAndReadsAsTheSpare)
     EXPECT_EQ (delayNames(), names ({ "D0", "D1", "Spare", "D3", "D4", "D5", "D6", "D7" }));
     EXPECT_EQ (slots[8].header.getName(), "Spare");
 }
+
+TEST_F (UserUnitPages, CommandsPassOnToTheApplication)
+{
+    struct Application : juce::ApplicationCommandTarget
+    {
+        juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+        void getAllCommands (juce::Array<juce::CommandID>& ids) override { ids.add (21); }
+        void getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo& info) override { info.flags = 0; }
+        bool perform (const InvocationInfo& info) override { performed.push_back (info.commandID); return true; }
+        std::vector<int> performed;
+    } application;
+
+    link.commandManager.setFirstCommandTarget (&application);
+
+    for (UserUnitPaneBase* page : { (UserUnitPaneBase*) &osc.pane, (UserUnitPaneBase*) &modFX.pane,
+                                    (UserUnitPaneBase*) &delay.pane, (UserUnitPaneBase*) &reverb.pane })
+    {
+        juce::Array<juce::CommandID> own;
+        page->getAllCommands (own);
+        EXPECT_TRUE (own.isEmpty());
+        EXPECT_EQ (page->getNextCommandTarget(), &application);
+        // A command that reaches the page travels on to the application.
+        EXPECT_TRUE (page->invoke (juce::ApplicationCommandTarget::InvocationInfo (21), false));
+    }
+    EXPECT_EQ (application.performed, (std::vector<int> { 21, 21, 21, 21 }));
+
+    link.commandManager.setFirstCommandTarget (nullptr);
+}
