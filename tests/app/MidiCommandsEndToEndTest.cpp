@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 using namespace ui::commands;
@@ -518,7 +519,9 @@ TEST_P (MidiReceiveEndsEarlyTest, LeavesTheModelAndTheUndoHistoryAsTheyWere)
     qztransfertest::SilenceSkippingClock clock;
     if (! c.cancel)
         x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
-    ui::SelectedProgramStatus::getInstance()->setSelectedPrograms ({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
+    std::vector<int> selection (40);
+    std::iota (selection.begin(), selection.end(), 100);
+    ui::SelectedProgramStatus::getInstance()->setSelectedPrograms (selection);
     currentTuningSlot = 7;
     editSomething();
     const auto historyBefore = history();
