@@ -227,19 +227,27 @@ inline void typeIntoSlider (TuningEditor::Slider& slider, const juce::String& te
 
 // The steps of a modal dialog's test, one per tick of the loop driver. A step never runs the
 // message loop itself (which could call the driver again from inside the step); what it posts,
-// a button click for one, runs in the dialog's own loop before the next step.
+// a button click for one, runs in the dialog's own loop before the next step: the next step
+// waits for a message posted after the step, which the queue delivers after the step's own
+// (a timer tick already queued would otherwise run it first on a busy machine).
 template <typename Content>
 qztest::ModalLoopDriver::Step dialogSteps (std::vector<std::function<void (Content&, juce::Component& window)>> steps)
 {
     auto next = std::make_shared<size_t> (0);
-    return [steps, next] (juce::Component& modal)
+    auto settled = std::make_shared<bool> (true);
+    return [steps, next, settled] (juce::Component& modal)
     {
         auto* window = dynamic_cast<juce::DialogWindow*> (&modal);
         auto* content = window != nullptr ? dynamic_cast<Content*> (window->getContentComponent()) : nullptr;
         if (content == nullptr || *next >= steps.size())
             return content != nullptr;
 
+        if (! *settled)
+            return false;
+
         steps[(*next)++] (*content, modal);
+        *settled = false;
+        juce::MessageManager::callAsync ([settled] { *settled = true; });
         return *next >= steps.size();
     };
 }

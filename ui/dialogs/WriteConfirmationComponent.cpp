@@ -4,23 +4,11 @@
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "ui/CloseParentDialog.h"
+#include "ui/CommandDialog.h"
 #include "ui/FontLibrary.h"
 
 namespace ui
 {
-namespace
-{
-void setUpButtonColours (juce::TextButton& button)
-{
-    button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
-                              | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0x49666666));
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x69999999));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-    button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
-}
-} // namespace
-
 WriteConfirmationComponent::WriteConfirmationComponent()
 {
     okButton.setButtonText (TRANS ("ok"));
@@ -28,8 +16,8 @@ WriteConfirmationComponent::WriteConfirmationComponent()
     dontConfirmToggle.setButtonText (TRANS ("Do not confirm from next time"));
     dontConfirmToggle.setToggleState (false, juce::dontSendNotification);
     dontConfirmToggle.setColour (juce::ToggleButton::textColourId, juce::Colour (0xff808080));
-    setUpButtonColours (okButton);
-    setUpButtonColours (cancelButton);
+    styleDialogButton (okButton);
+    styleDialogButton (cancelButton);
 }
 
 WriteConfirmationComponent::~WriteConfirmationComponent()
