@@ -42,6 +42,14 @@ int VoicingEditorLibraryDataImporter::read (const juce::File& file)
     if (! stream.openedOk() || file.isDirectory())
         return ReadErrorCode::OpenFile;
 
+    return readStream (stream);
+}
+
+int VoicingEditorLibraryDataImporter::readStream (juce::InputStream& stream)
+{
+    if (library == nullptr)
+        return ReadErrorCode::OpenFile;
+
     const auto fileLength = stream.getTotalLength();
     Header mainHeader;
 
