@@ -5,6 +5,7 @@
 // to cut an input into the pieces a stream would deliver.
 
 #include "files/MemoryBasedZipBuilder.h"
+#include "files/ZipLibraryFileReader.h"
 
 #include <juce_core/juce_core.h>
 
@@ -74,17 +75,6 @@ using Members = std::vector<Member>;
 
 inline const std::string memberSeparator { "\n--qz-member--\n" };
 
-inline juce::String decodeName (const char* bytes, size_t length)
-{
-    if (juce::CharPointer_UTF8::isValidString (bytes, (int) length))
-        return juce::String::fromUTF8 (bytes, (int) length);
-
-    juce::String name;
-    for (size_t i = 0; i < length; ++i)
-        name += juce::String::charToString ((juce::juce_wchar) (juce::uint8) bytes[i]);
-    return name;
-}
-
 inline Members splitMembers (const uint8_t* data, size_t size)
 {
     Members members;
@@ -99,7 +89,7 @@ inline Members splitMembers (const uint8_t* data, size_t size)
 
         const auto nameEnd = std::min (end, input.find ('\n', start));
         const auto bytesStart = std::min (end, nameEnd + 1);
-        members.emplace_back (decodeName (input.data() + start, nameEnd - start),
+        members.emplace_back (x40893_file::ZipLibraryFileReader::decodeText ({ input.data() + start, nameEnd - start }),
                               juce::MemoryBlock (input.data() + bytesStart, end - bytesStart));
 
         if (end == input.size())
