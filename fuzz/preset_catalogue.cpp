@@ -7,20 +7,26 @@
 #include "data/PresetData.h"
 #include "files/PresetFileManager.h"
 #include "files/PresetFileWriter.h"
+#include "files/ZipLibraryFileWriter.h"
 
 #include <cstdlib>
 
 namespace
 {
+// A preset with one program: installing it reads and copies it, so it is kept small.
 juce::File presetFile()
 {
     static const juce::File file = []
     {
-        x40893_data::PresetData preset;
-        preset.information.DataID = "fuzz-preset";
-        preset.information.Name = "Fuzz";
+        x40893_data::PresetInformation information;
+        information.DataID = "fuzz-preset";
+        information.Name = "Fuzz";
+        x40893_file::ZipLibraryFileWriter writer;
+        writer.addPresetInformationMember (x40893_file::ZipLibraryFileWriter::presetInformationName,
+                                           *x40893_file::PresetFileWriter::createPresetInformationXml (information));
+        writer.addProgram (x40893_data::ProgramData());
         auto f = fuzz::scratchFolder().getChildFile ("preset.pvlnqzpreset");
-        x40893_file::PresetFileWriter (&preset).write (f);
+        writer.writeLibraryFile (f);
         return f;
     }();
     return file;

@@ -48,6 +48,13 @@ dictionaries_of() {
     esac
 }
 
+# Whole libraries and presets are large; mutating them is too slow to be worth it.
+options_of() {
+    case "$1" in
+        library_file|preset_file) echo -max_len=131072 ;;
+    esac
+}
+
 mkdir -p "$build/logs" "$build/dict"
 run_target() {
     local target="$1"
@@ -70,7 +77,7 @@ run_target() {
     "$binary" "$build/corpus/$target" "fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        -artifact_prefix="$build/artifacts/$target/" -dict="$dictionary" \
+        -artifact_prefix="$build/artifacts/$target/" -dict="$dictionary" $(options_of "$target") \
         > "$build/logs/$target.log" 2>&1 || status=$?
 
     local runs findings

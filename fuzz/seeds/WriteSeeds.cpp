@@ -7,6 +7,7 @@
 
 #include "base/PreferencesData.h"
 #include "data/ChunkXml.h"
+#include "data/SerializedDataHeaderWriter.h"
 #include "data/DataCenter.h"
 #include "data/LibraryData.h"
 #include "data/PresetData.h"
@@ -261,23 +262,17 @@ void writeScalaTexts()
     put ("keyboard_map", "sparse", "! sparse\n5\n10\n100\n60\n69\n440.0\n7\n0\nx\n2\n\n3 ! three\n4\n");
 }
 
-// The older editor's all-data file, from its layout: the whole file only with --large; small
-// ones put the global section first, so that it is reached without 500 programs.
+// The older editor's all-data file: its chunk headers have the layout of the chunk stream's,
+// so the stream's header writer makes them. The whole file only with --large; small ones put
+// the global section first, so that it is reached without 500 programs.
 juce::MemoryBlock allDataHeader (const char* tag, juce::int32 dataSize, juce::int32 count)
 {
     juce::MemoryOutputStream out;
-    char name[8] = {};
-    std::memcpy (name, tag, juce::jmin ((size_t) 8, std::strlen (tag)));
-    out.write (name, 8);
-    out.writeShort (32);
-    out.writeInt (dataSize);
-    out.writeShort (0);
-    out.writeShort (0);
-    out.writeShort (0);
-    out.writeInt (count);
-    out.writeInt (0);
-    while (out.getDataSize() < 32)
-        out.writeByte ((char) 0xff);
+    data::SerializedDataHeaderWriter header (out);
+    header.tag = tag;
+    header.dataSize = dataSize;
+    header.count = count;
+    header.write();
     return out.getMemoryBlock();
 }
 
