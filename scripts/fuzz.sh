@@ -62,7 +62,7 @@ run_target() {
     # A copy runs (fork mode starts it again for every job), so a rebuild meanwhile is safe.
     mkdir -p "$build/run"
     local binary="$build/run/$target"
-    cp "$build/fuzzers/$target" "$binary"
+    cp "$build/fuzzers/$target" "$binary.new" && mv -f "$binary.new" "$binary"
 
     mkdir -p "$build/corpus/$target" "$build/artifacts/$target" "fuzz/corpus/$target"
     local dictionary="$build/dict/$target.dict"
