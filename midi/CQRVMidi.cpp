@@ -48,11 +48,15 @@ CQRVMidi::~CQRVMidi()
 
 bool CQRVMidi::createClient (const char* name)
 {
-    std::lock_guard<std::mutex> guard (portLock);
-    if (client != nullptr || name == nullptr)
+    const std::lock_guard<std::mutex> change (changeLock);
+    if (name == nullptr || hasClient())
         return false;
 
-    client = std::make_unique<platform::MidiClient> (juce::String::fromUTF8 (name), [this] { notifyProc(); });
+    // Built outside the port lock: a back end may connect to its MIDI service here.
+    auto created = std::make_unique<platform::MidiClient> (juce::String::fromUTF8 (name), [this] { notifyProc(); });
+
+    std::lock_guard<std::mutex> guard (portLock);
+    client = std::move (created);
     return true;
 }
 
@@ -61,6 +65,7 @@ bool CQRVMidi::disposeClient()
     closeOutput();
     closeInput();
 
+    const std::lock_guard<std::mutex> change (changeLock);
     std::unique_ptr<platform::MidiClient> old;
     {
         std::lock_guard<std::mutex> guard (portLock);
@@ -77,30 +82,42 @@ bool CQRVMidi::hasClient() const
 
 bool CQRVMidi::openInput (int index)
 {
-    std::lock_guard<std::mutex> guard (portLock);
-    if (input != nullptr || client == nullptr)
-        return false;
+    const std::lock_guard<std::mutex> change (changeLock);
+    platform::MidiClient* owner = nullptr;
+    {
+        std::lock_guard<std::mutex> guard (portLock);
+        if (input != nullptr || client == nullptr)
+            return false;
+        owner = client.get();   // kept alive by changeLock
+    }
 
     // Nothing half received from an earlier port may survive; no packet arrives before the
-    // source is connected below.
+    // source is connected below, and no earlier input delivers any more (closing holds changeLock).
     parser.reset();
 
-    input = client->openInput (index, inputPortName, [this] (const uint8_t* bytes, size_t size)
+    // Opened outside the port lock, which senders take: a back end may retry or wait here.
+    auto opened = owner->openInput (index, inputPortName, [this] (const uint8_t* bytes, size_t size)
     {
         readProc (bytes, (int) size);
     });
 
-    return input != nullptr;
+    if (opened == nullptr)
+        return false;
+
+    std::lock_guard<std::mutex> guard (portLock);
+    input = std::move (opened);
+    return true;
 }
 
 void CQRVMidi::closeInput()
 {
+    const std::lock_guard<std::mutex> change (changeLock);
     std::unique_ptr<platform::MidiInput> old;
     {
         std::lock_guard<std::mutex> guard (portLock);
         old = std::move (input);
     }
-    // Destroyed outside the lock: it waits for a packet being parsed.
+    // Destroyed outside the port lock: it waits for a packet being parsed.
 }
 
 bool CQRVMidi::isInputOpen() const
@@ -111,28 +128,45 @@ bool CQRVMidi::isInputOpen() const
 
 bool CQRVMidi::openOutput (int index)
 {
-    std::lock_guard<std::mutex> guard (portLock);
-    if (output != nullptr || client == nullptr)
+    const std::lock_guard<std::mutex> change (changeLock);
+    platform::MidiClient* owner = nullptr;
+    {
+        std::lock_guard<std::mutex> guard (portLock);
+        if (output != nullptr || client == nullptr)
+            return false;
+        owner = client.get();
+    }
+
+    std::shared_ptr<platform::MidiOutput> opened = owner->openOutput (index, outputPortName);
+    if (opened == nullptr)
         return false;
 
-    output = client->openOutput (index, outputPortName);
-    return output != nullptr;
+    std::lock_guard<std::mutex> guard (portLock);
+    output = std::move (opened);
+    return true;
 }
 
 void CQRVMidi::closeOutput()
 {
+    const std::lock_guard<std::mutex> change (changeLock);
     std::shared_ptr<platform::MidiOutput> old;
     {
         std::lock_guard<std::mutex> guard (portLock);
         old = std::move (output);
     }
-    // Destroyed outside the lock: it waits for the message being written.
+    // Destroyed outside the port lock: it waits for the message being written.
 }
 
 bool CQRVMidi::isOutputOpen() const
 {
     std::lock_guard<std::mutex> guard (portLock);
     return output != nullptr;
+}
+
+bool CQRVMidi::hasLostPort() const
+{
+    std::lock_guard<std::mutex> guard (portLock);
+    return (input != nullptr && input->isLost()) || (output != nullptr && output->isLost());
 }
 
 void CQRVMidi::send (const unsigned char* bytes, int length)

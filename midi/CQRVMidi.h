@@ -46,6 +46,10 @@ public:
     void closeOutput();
     bool isOutputOpen() const;
 
+    // True when an open input or output has lost its device (unplugged, client gone,
+    // connection dropped): it stays open but nothing gets through until it is opened again.
+    bool hasLostPort() const;
+
     // Sends one whole message; nothing while no output is open, for an empty message or
     // for one that does not start with a status byte. A System Exclusive message (first
     // byte F0) goes out as given, and send returns once this very message has been written
@@ -90,7 +94,12 @@ private:
     std::vector<CQRVMidiListener*> listeners;
     juce::CriticalSection listenerLock;
 
-    mutable std::mutex portLock;   // guards the pointers below, never held while waiting
+    // One client or port change at a time. Opening and closing may take long (a back end
+    // that connects, joins its threads or waits for a delivery under way); senders never take it.
+    std::mutex changeLock;
+
+    // Guards the pointers below; held only to read or swap them, never while waiting.
+    mutable std::mutex portLock;
     std::unique_ptr<platform::MidiClient> client;
     std::unique_ptr<platform::MidiInput> input;
     std::shared_ptr<platform::MidiOutput> output;

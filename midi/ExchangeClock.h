@@ -16,7 +16,8 @@ public:
 
     virtual juce::uint32 getMillisecondCounter() = 0;
 
-    // Returns once the queue holds a message or about `milliseconds` have passed.
+    // Returns once the queue holds a message, the queue has been interrupted (the waiting
+    // thread was asked to exit) or about `milliseconds` have passed.
     virtual void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) = 0;
 
     static ExchangeClock& getSystemClock();

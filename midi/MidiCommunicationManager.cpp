@@ -1,9 +1,20 @@
 #include "midi/MidiCommunicationManager.h"
 
 #include "midi/MidiCommunicationProcess.h"
+#include "midi/MidiDeviceManager.h"
 
 namespace x40893_midi
 {
+namespace
+{
+    // A background send first finds an instrument that went away again, as a transfer does.
+    void reopenLostPorts()
+    {
+        if (midi::MidiDeviceManager::hasInstance())
+            midi::MidiDeviceManager::getInstance()->reopenLostPorts();
+    }
+}
+
 MidiCommunicationManager::MidiCommunicationManager()
 {
     CurrentValueTransmitter::connect (this);
@@ -48,9 +59,14 @@ void MidiCommunicationManager::deliver (const Value& value, Sender& sender,
         return;
 
     if (transmitter != nullptr)
+    {
         ((*transmitter).*record) (value);
+    }
     else
+    {
+        reopenLostPorts();
         sender.handOver (value);
+    }
 }
 
 void MidiCommunicationManager::transmitCurrentProgram (const x40893_data::ProgramData& program)

@@ -26,6 +26,41 @@ namespace
             return *c;
         return ExchangeClock::getSystemClock();
     }
+
+    // For the length of one wait: an exit request to the waiting thread interrupts the queue,
+    // so the wait wakes at once instead of sleeping out its timeout.
+    class ExitWatch final : private juce::Thread::Listener
+    {
+    public:
+        explicit ExitWatch (midi::MidiMessageQueue& q) : queue (q), thread (juce::Thread::getCurrentThread())
+        {
+            // A request made before this point is seen by exitRequested(); one made after
+            // it reaches exitSignalSent().
+            queue.clearInterrupt();
+            if (thread != nullptr)
+                thread->addListener (this);
+        }
+
+        ~ExitWatch() override
+        {
+            // Waits for a call under way, so the queue is never touched after this.
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+
+        bool exitRequested() const { return thread != nullptr && thread->threadShouldExit(); }
+
+    private:
+        void exitSignalSent() override { queue.interrupt(); }
+
+        midi::MidiMessageQueue& queue;
+        juce::Thread* const thread;
+    };
+}
+
+bool MidiCommunicationTask::exitRequested()
+{
+    return juce::Thread::currentThreadShouldExit();
 }
 
 void MidiCommunicationTask::setDefaultClock (ExchangeClock* newDefault) noexcept
@@ -85,6 +120,9 @@ void MidiCommunicationTask::sendMessage (const Message& message)
 AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, const std::vector<int>& kinds,
                                                      int timeoutMs, int expectedNumber)
 {
+    if (exitRequested())
+        return AnalyzedInformation::timeoutResult();
+
     queue.clear();
     sendMessage (message);
     return waitForMessage (kinds, timeoutMs, expectedNumber);
@@ -93,12 +131,24 @@ AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, con
 AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber)
 {
     const auto start = clock->getMillisecondCounter();
-    const auto limit = (juce::uint32) juce::jmax (0, timeoutMs);
+    auto limit = (juce::uint32) juce::jmax (0, timeoutMs);
     const int familyCode = getFamilyCode();
+    const ExitWatch exitWatch (queue);
+    bool exiting = false;
 
     for (;;)
     {
         const juce::uint32 elapsed = clock->getMillisecondCounter() - start;
+
+        if (exitWatch.exitRequested())
+        {
+            // The wait now ends within the grace; the interrupt has done its job of waking it.
+            if (! exiting)
+                limit = juce::jmin (limit, elapsed + (juce::uint32) exitGraceMs);
+            exiting = true;
+            queue.clearInterrupt();
+        }
+
         if (elapsed > limit)
             return AnalyzedInformation::timeoutResult();
 

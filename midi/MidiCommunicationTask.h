@@ -44,11 +44,22 @@ public:
     // Queues a copy of one whole message, as a delivery from the port layer would.
     void deliver (const void* bytes, size_t length);
 
+    // After the waiting thread has been asked to exit, a wait still takes a reply that comes
+    // within this time: the instrument may already be doing what the message under way asked
+    // for, and its reply is how the data model learns of it.
+    static constexpr int exitGraceMs = 500;
+
     // Waits for the first message whose kind is in the list, for at most timeoutMs from
     // now. With expectedNumber >= 0, a numbered dump (program, scale, octave, unit slot
     // status) carrying another number is passed over. Gives the timeout result (kind 1)
-    // when nothing awaited came in time.
+    // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
+    // closing progress window, a stopping sender) wakes the wait at once and cuts what is
+    // left of it to exitGraceMs: a silent instrument must not hold any of them for the
+    // whole reply timeout.
     AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1);
+
+    // True when the calling thread is a framework thread that has been asked to exit.
+    static bool exitRequested();
 
     int getChannel() const noexcept          { return channel; }
     CQRVMidi* getMidi() const noexcept       { return midi; }
@@ -77,7 +88,8 @@ protected:
     void sendMessage (const Message& message);
 
     // One exchange. Whatever is still queued from before cannot be the reply to this
-    // request, so the queue is emptied before the message goes out.
+    // request, so the queue is emptied before the message goes out. A thread asked to exit
+    // sends nothing more: the exchange ends at once with the timeout result.
     AnalyzedInformation exchange (const Message& message, const std::vector<int>& kinds,
                                   int timeoutMs, int expectedNumber = -1);
 

@@ -34,7 +34,18 @@ void MidiDeviceManager::setPortNames (const juce::String& in, const juce::String
 bool MidiDeviceManager::openPorts()
 {
     if (portsOpen)
-        return true;
+    {
+        if (! midi.hasLostPort())
+            return true;
+
+        // The instrument went away since (unplugged, its connection dropped): open again as
+        // configured, in automatic mode where a new search finds it now. The listeners stay.
+        midi.closeInput();
+        midi.closeOutput();
+        portsOpen = false;
+        if (autoScan)
+            scanDone = false;
+    }
 
     if (autoScan)
     {
@@ -88,6 +99,12 @@ bool MidiDeviceManager::openPorts()
     }
 
     return false;
+}
+
+void MidiDeviceManager::reopenLostPorts()
+{
+    if (portsOpen && midi.hasLostPort())
+        openPorts();
 }
 
 void MidiDeviceManager::closePorts()

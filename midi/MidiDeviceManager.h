@@ -42,8 +42,12 @@ public:
     juce::String getOutPortName() const            { return outPortName; }
 
     // True when the ports are open afterwards. In automatic mode before any search, starts
-    // one and returns false; the listeners hear when it ends.
+    // one and returns false; the listeners hear when it ends. Open ports that have lost
+    // their device are closed and opened again the same way (a new search in automatic mode).
     bool openPorts();
+
+    // When the ports were open and have lost their device since, opens them again (openPorts).
+    void reopenLostPorts();
 
     // Empties the port layer's listener list and closes both ports.
     void closePorts();

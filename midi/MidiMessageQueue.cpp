@@ -26,8 +26,24 @@ bool MidiMessageQueue::pop (juce::MemoryBlock& message)
 bool MidiMessageQueue::waitForMessage (int milliseconds)
 {
     std::unique_lock<std::mutex> guard (lock);
-    return arrived.wait_for (guard, std::chrono::milliseconds (juce::jmax (0, milliseconds)),
-                             [this] { return ! messages.empty(); });
+    arrived.wait_for (guard, std::chrono::milliseconds (juce::jmax (0, milliseconds)),
+                      [this] { return interrupted || ! messages.empty(); });
+    return ! messages.empty();
+}
+
+void MidiMessageQueue::interrupt()
+{
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        interrupted = true;
+    }
+    arrived.notify_all();
+}
+
+void MidiMessageQueue::clearInterrupt()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    interrupted = false;
 }
 
 void MidiMessageQueue::clear()

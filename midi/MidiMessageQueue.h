@@ -22,8 +22,14 @@ public:
     // Takes the front message; false when the queue is empty.
     bool pop (juce::MemoryBlock& message);
 
-    // Blocks until a message is queued or the time has passed; true when one is queued.
+    // Blocks until a message is queued, the queue is interrupted or the time has passed;
+    // true when a message is queued.
     bool waitForMessage (int milliseconds);
+
+    // Wakes the wait under way, and makes every later one return at once, until
+    // clearInterrupt() is called (any thread).
+    void interrupt();
+    void clearInterrupt();
 
     void clear();
     bool isEmpty() const;
@@ -33,6 +39,7 @@ private:
     mutable std::mutex lock;
     std::condition_variable arrived;
     std::deque<juce::MemoryBlock> messages;
+    bool interrupted = false;
 
     JUCE_DECLARE_NON_COPYABLE (MidiMessageQueue)
 };

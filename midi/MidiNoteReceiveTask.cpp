@@ -6,11 +6,6 @@
 namespace x40893_midi
 {
 
-std::array<std::uint16_t, MidiNoteReceiveTask::ringSize> MidiNoteReceiveTask::events {};
-std::atomic<std::uint16_t> MidiNoteReceiveTask::writeIndex { 0 };
-std::atomic<std::uint16_t> MidiNoteReceiveTask::readIndex { 0 };
-std::atomic<int> MidiNoteReceiveTask::droppedEvents { 0 };
-
 namespace
 {
     constexpr std::uint16_t noteOnEvent = 0x9000;
@@ -25,9 +20,6 @@ namespace
 MidiNoteReceiveTask::MidiNoteReceiveTask (CQRVMidi* m)
     : midi (m)
 {
-    // Cleared before listening starts, so the input thread never sees the indices move under it.
-    resetRing();
-
     if (midi != nullptr)
         midi->addListener (&portListener);
 }
@@ -40,26 +32,19 @@ MidiNoteReceiveTask::~MidiNoteReceiveTask()
     cancelPendingUpdate();
 }
 
-void MidiNoteReceiveTask::resetRing() noexcept
+int MidiNoteReceiveTask::getNumQueuedEvents() const noexcept
 {
-    readIndex.store (0, std::memory_order_release);
-    writeIndex.store (0, std::memory_order_release);
-    droppedEvents.store (0);
-}
-
-int MidiNoteReceiveTask::getNumQueuedEvents() noexcept
-{
-    const int w = writeIndex.load (std::memory_order_acquire);
-    const int r = readIndex.load (std::memory_order_acquire);
+    const int w = ring.writeIndex.load (std::memory_order_acquire);
+    const int r = ring.readIndex.load (std::memory_order_acquire);
     return (w - r + ringSize) % ringSize;
 }
 
-int MidiNoteReceiveTask::getNumDroppedEvents() noexcept
+int MidiNoteReceiveTask::getNumDroppedEvents() const noexcept
 {
-    return droppedEvents.load();
+    return ring.droppedEvents.load();
 }
 
-void MidiNoteReceiveTask::queueEvent (std::uint16_t event) noexcept
+void MidiNoteReceiveTask::Ring::push (std::uint16_t event) noexcept
 {
     const auto w = writeIndex.load (std::memory_order_relaxed);
     const auto next = nextIndex (w);
@@ -76,7 +61,7 @@ void MidiNoteReceiveTask::queueEvent (std::uint16_t event) noexcept
     writeIndex.store (next, std::memory_order_release);
 }
 
-bool MidiNoteReceiveTask::queueNote (const CQRVMidiMessage& message) noexcept
+bool MidiNoteReceiveTask::queueNote (Ring& ring, const CQRVMidiMessage& message) noexcept
 {
     if (message.getLength() < 3)
         return false;
@@ -92,19 +77,19 @@ bool MidiNoteReceiveTask::queueNote (const CQRVMidiMessage& message) noexcept
     else
         return false;
 
-    queueEvent (event);
+    ring.push (event);
     return true;
 }
 
 void MidiNoteReceiveTask::PortListener::onShortMessage (CQRVMidi*, const CQRVMidiMessage& message)
 {
-    if (queueNote (message))
+    if (queueNote (ring, message))
         updater.triggerAsyncUpdate();
 }
 
 void MidiNoteReceiveTask::onShortMessage (CQRVMidi*, const CQRVMidiMessage& message)
 {
-    if (queueNote (message))
+    if (queueNote (ring, message))
         triggerAsyncUpdate();
 }
 
@@ -112,12 +97,12 @@ void MidiNoteReceiveTask::handleAsyncUpdate()
 {
     for (;;)
     {
-        const auto r = readIndex.load (std::memory_order_relaxed);
-        if (r == writeIndex.load (std::memory_order_acquire))
+        const auto r = ring.readIndex.load (std::memory_order_relaxed);
+        if (r == ring.writeIndex.load (std::memory_order_acquire))
             break;
 
-        const auto event = events[r];
-        readIndex.store (nextIndex (r), std::memory_order_release);
+        const auto event = ring.events[r];
+        ring.readIndex.store (nextIndex (r), std::memory_order_release);
 
         const int n = event & 0x7F;
         const int kind = (event >> 8) & 0xF0;

@@ -19,10 +19,11 @@ namespace x40893_midi
 // layer's input thread to the message thread, where it updates the tuning page's note flags
 // and tells the listeners which note changed.
 //
-// The events travel through one ring of 512 16-bit entries with one writer (the input thread)
-// and one reader (the message thread) and no lock: each side publishes its index with a
-// release store after touching the entries and reads the other's with an acquire load. When
-// the ring is full the newest event is dropped, so unread events are never overwritten.
+// The events travel through a ring of 512 16-bit entries that each receiver owns, with one
+// writer (the input thread) and one reader (the message thread) and no lock: each side
+// publishes its index with a release store after touching the entries and reads the other's
+// with an acquire load. When the ring is full the newest event is dropped, so unread events
+// are never overwritten. A receiver starts with an empty ring and no other receiver touches it.
 //
 // What the port layer calls is a member, not the task: a derived receiver changes the task's
 // type while it is built or taken down, and the input thread must not call through it then.
@@ -32,7 +33,7 @@ class MidiNoteReceiveTask : public juce::AsyncUpdater,
 public:
     static constexpr int ringSize = 512;
 
-    // Empties the ring, then listens to the port layer (which may be null: nothing is heard).
+    // Listens to the port layer (which may be null: nothing is heard) with an empty ring.
     explicit MidiNoteReceiveTask (CQRVMidi* midi);
 
     // Stops listening (waiting for a delivery under way) and drops an update that has not run.
@@ -44,38 +45,43 @@ public:
     void onShortMessage (CQRVMidi* sender, const CQRVMidiMessage& message);
 
     // Events queued and not yet taken by the message thread.
-    static int getNumQueuedEvents() noexcept;
+    int getNumQueuedEvents() const noexcept;
 
     // Events that did not fit because the ring was full.
-    static int getNumDroppedEvents() noexcept;
+    int getNumDroppedEvents() const noexcept;
 
 protected:
     CQRVMidi* const midi;
 
 private:
+    struct Ring
+    {
+        std::array<std::uint16_t, ringSize> events {};
+        std::atomic<std::uint16_t> writeIndex { 0 };
+        std::atomic<std::uint16_t> readIndex { 0 };
+        std::atomic<int> droppedEvents { 0 };
+
+        // Input thread only.
+        void push (std::uint16_t event) noexcept;
+    };
+
     // Fixed in type while registered; touches only the ring and the update trigger.
     class PortListener final : public CQRVMidiListener
     {
     public:
-        explicit PortListener (juce::AsyncUpdater& u) noexcept : updater (u) {}
+        PortListener (Ring& r, juce::AsyncUpdater& u) noexcept : ring (r), updater (u) {}
         void onShortMessage (CQRVMidi*, const CQRVMidiMessage& message) override;
 
     private:
+        Ring& ring;
         juce::AsyncUpdater& updater;
     };
 
-    static void resetRing() noexcept;
-    static void queueEvent (std::uint16_t event) noexcept;
-
     // Queues the event of a note on or off; false for any other message.
-    static bool queueNote (const CQRVMidiMessage& message) noexcept;
+    static bool queueNote (Ring& ring, const CQRVMidiMessage& message) noexcept;
 
-    PortListener portListener { *this };
-
-    static std::array<std::uint16_t, ringSize> events;
-    static std::atomic<std::uint16_t> writeIndex;
-    static std::atomic<std::uint16_t> readIndex;
-    static std::atomic<int> droppedEvents;
+    Ring ring;   // built before the listener that writes into it, and gone after it
+    PortListener portListener { ring, *this };
 
     JUCE_DECLARE_NON_COPYABLE (MidiNoteReceiveTask)
 };

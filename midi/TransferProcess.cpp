@@ -43,6 +43,9 @@ int TransferProcess::inquire (DeviceInquiry& inquiry)
 
 int TransferProcess::fail (int code)
 {
+    if (code == ErrorTimeout && cancelRequested())
+        return endCancelled();
+
     if (CQRVResource::hasInstance())
     {
         setErrorMessages (code);

@@ -34,7 +34,8 @@ protected:
     // answer, so that is a timeout at once rather than after the full wait.
     int inquire (DeviceInquiry& inquiry);
 
-    // Sets the status and detail texts of the code and returns it.
+    // Sets the status and detail texts of the code and returns it. A timeout after the
+    // thread was asked to exit is the exit cutting the wait short: that ends as a cancel.
     int fail (int code);
 
     // The status text of a cancel; the detail text stays.

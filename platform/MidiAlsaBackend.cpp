@@ -54,6 +54,12 @@ struct MidiAlsaBackend::Core
         SysExPieceFilter filter;
     };
 
+    struct Output
+    {
+        int destinationClient, destinationPort;
+        std::shared_ptr<std::atomic<bool>> lost;
+    };
+
     ~Core()
     {
         if (decoder != nullptr)
@@ -99,6 +105,33 @@ struct MidiAlsaBackend::Core
         return false;
     }
 
+    // Marks every port of ours whose subscription the announcement ends.
+    void markLostPorts (const snd_seq_event_t& ev)
+    {
+        auto address = [] (int client, int port)
+        {
+            snd_seq_addr_t a;
+            a.client = (unsigned char) client;
+            a.port = (unsigned char) port;
+            return a;
+        };
+
+        std::lock_guard<std::mutex> guard (inputLock);
+        for (auto& [port, input] : inputs)
+        {
+            const auto source = address (input.sourceClient, input.sourcePort);
+            if (endsSubscription (ev, source, address (ownClient, port), source))
+                input.connection->markLost();
+        }
+
+        for (auto& [port, output] : outputs)
+        {
+            const auto destination = address (output.destinationClient, output.destinationPort);
+            if (endsSubscription (ev, address (ownClient, port), destination, destination))
+                *output.lost = true;
+        }
+    }
+
     snd_seq_t* seq = nullptr;
     snd_midi_event_t* decoder = nullptr;
     int ownClient = -1;
@@ -106,8 +139,9 @@ struct MidiAlsaBackend::Core
     int chunkSize = defaultChunkSize;
 
     std::mutex seqLock;     // the sequencer handle is used from several threads; taken before inputLock
-    std::mutex inputLock;
-    std::map<int, Input> inputs;   // by our port number
+    std::mutex inputLock;   // guards inputs and outputs
+    std::map<int, Input> inputs;     // by our port number
+    std::map<int, Output> outputs;   // by our port number
 
     std::atomic<bool> stopping { false };
 };
@@ -176,6 +210,20 @@ std::vector<uint8_t> MidiAlsaBackend::decodeEvent (snd_midi_event_t* decoder, co
     return bytes;
 }
 
+bool MidiAlsaBackend::endsSubscription (const snd_seq_event_t& ev, const snd_seq_addr_t& sender,
+                                        const snd_seq_addr_t& dest, const snd_seq_addr_t& peer)
+{
+    auto same = [] (const snd_seq_addr_t& a, const snd_seq_addr_t& b) { return a.client == b.client && a.port == b.port; };
+
+    switch (ev.type)
+    {
+        case SND_SEQ_EVENT_CLIENT_EXIT:       return ev.data.addr.client == peer.client;
+        case SND_SEQ_EVENT_PORT_EXIT:         return same (ev.data.addr, peer);
+        case SND_SEQ_EVENT_PORT_UNSUBSCRIBED: return same (ev.data.connect.sender, sender) && same (ev.data.connect.dest, dest);
+        default:                              return false;
+    }
+}
+
 bool MidiAlsaBackend::SysExPieceFilter::accept (bool isSysExPiece, const std::vector<uint8_t>& bytes)
 {
     if (bytes.empty())
@@ -207,13 +255,21 @@ bool MidiAlsaBackend::SysExPieceFilter::accept (bool isSysExPiece, const std::ve
 class MidiAlsaBackend::Writer : public MidiDestinationWriter
 {
 public:
-    Writer (std::shared_ptr<Core> c, int p, snd_midi_event_t* e) : core (std::move (c)), port (p), encoder (e) {}
+    Writer (std::shared_ptr<Core> c, int p, snd_midi_event_t* e, std::shared_ptr<std::atomic<bool>> l)
+        : core (std::move (c)), port (p), encoder (e), lost (std::move (l)) {}
 
     ~Writer() override
     {
+        {
+            std::lock_guard<std::mutex> guard (core->inputLock);
+            core->outputs.erase (port);
+        }
         snd_midi_event_free (encoder);
         core->deletePort (port);
     }
+
+    // Writes to a port without subscribers succeed, so only the announcements tell.
+    bool isLost() const override { return *lost; }
 
     bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
     {
@@ -268,6 +324,7 @@ private:
     std::shared_ptr<Core> core;
     int port;
     snd_midi_event_t* encoder;
+    std::shared_ptr<std::atomic<bool>> lost;
 };
 
 //==============================================================================
@@ -479,9 +536,16 @@ std::unique_ptr<MidiDestinationWriter> MidiAlsaBackend::openDestination (int ind
     if (core->seq != nullptr)
         port = core->createPort (portName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_NO_EXPORT);
 
-    if (port >= 0 && snd_seq_connect_to (core->seq, port, destinations[(size_t) index].client,
-                                         destinations[(size_t) index].port) >= 0)
-        return std::make_unique<Writer> (core, port, encoder);
+    const auto& destination = destinations[(size_t) index];
+    if (port >= 0 && snd_seq_connect_to (core->seq, port, destination.client, destination.port) >= 0)
+    {
+        auto lost = std::make_shared<std::atomic<bool>> (false);
+        {
+            std::lock_guard<std::mutex> inputGuard (core->inputLock);
+            core->outputs[port] = { destination.client, destination.port, lost };
+        }
+        return std::make_unique<Writer> (core, port, encoder, lost);
+    }
 
     if (port >= 0)
         snd_seq_delete_simple_port (core->seq, port);
@@ -537,9 +601,10 @@ void MidiAlsaBackend::run (std::shared_ptr<Core> core, MidiAlsaBackend* owner)
 
                 if (result >= 0 && ev != nullptr)
                 {
-                    if (isAnnouncement (*ev))
+                    if (isAnnouncement (*ev) || ev->type == SND_SEQ_EVENT_PORT_UNSUBSCRIBED)
                     {
-                        setupChanged = ev->data.addr.client != core->ownClient;
+                        core->markLostPorts (*ev);
+                        setupChanged = isAnnouncement (*ev) && ev->data.addr.client != core->ownClient;
                     }
                     else
                     {

@@ -7,6 +7,7 @@
 
 typedef struct snd_midi_event snd_midi_event_t;
 struct snd_seq_event;
+struct snd_seq_addr;
 
 namespace platform
 {
@@ -79,6 +80,12 @@ public:
     // Follows the System Exclusive pieces of one source. A piece whose start was never seen
     // (lost in an input overrun, or sent before the port was connected) is dropped, so the
     // receiver never joins pieces of different messages nor reads them as channel data.
+    // Whether a sequencer announcement ends the subscription from `sender` to `dest`, whose far
+    // end (the other client's port) is `peer`: that client or port has gone, or the
+    // subscription itself was removed. Our port is then lost.
+    static bool endsSubscription (const snd_seq_event& announcement, const snd_seq_addr& sender,
+                                  const snd_seq_addr& dest, const snd_seq_addr& peer);
+
     class SysExPieceFilter
     {
     public:

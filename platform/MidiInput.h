@@ -15,6 +15,9 @@ public:
 
     int getSourceIndex() const noexcept { return sourceIndex; }
 
+    // True once its source has gone; nothing arrives any more (any thread).
+    bool isLost() const noexcept { return connection->isLost(); }
+
 private:
     std::shared_ptr<MidiBackend> backend;
     std::shared_ptr<MidiInputConnection> connection;

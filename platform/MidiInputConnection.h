@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,16 @@ public:
     void close();
     bool isOpen() const;
 
+    // The back end marks a connection whose source has gone (device unplugged, client gone,
+    // connection to the peer dropped): nothing will arrive through it any more (any thread).
+    void markLost() noexcept      { lost = true; }
+    bool isLost() const noexcept  { return lost; }
+
 private:
     mutable std::recursive_mutex lock;
     PacketCallback callback;
     bool open = true;
+    std::atomic<bool> lost { false };
 };
 
 } // namespace platform

@@ -32,6 +32,9 @@ public:
 
     int getDestinationIndex() const noexcept { return destinationIndex; }
 
+    // True once its destination has gone; what is sent is lost (any thread).
+    bool isLost() const { return state->writer->isLost(); }
+
 private:
     struct Job
     {

@@ -92,6 +92,8 @@ public:
         return true;
     }
 
+    bool isLost() const override { return ! link->alive; }
+
 private:
     std::shared_ptr<Link> link;
 };
@@ -285,12 +287,14 @@ void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* own
             break;
 
         if (! frames.feed (chunk, (size_t) n, deliver))
-            return;
+            break;
     }
 
     {
         const std::lock_guard<std::mutex> guard (link->inputLock);
         link->alive = false;
+        for (auto& input : link->inputs)
+            input->markLost();
         link->inputs.clear();
     }
 

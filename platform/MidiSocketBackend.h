@@ -24,7 +24,7 @@ namespace platform
 //
 // A lost connection ends the open ports like an unplugged device: their sends fail and
 // nothing more arrives on them, even after a reconnection (ports opened afterwards use the
-// new connection). The loss is reported as a setup change.
+// new connection). The ports tell that they are lost, and the loss is reported as a setup change.
 class MidiSocketBackend : public MidiBackend,
                           public std::enable_shared_from_this<MidiSocketBackend>
 {

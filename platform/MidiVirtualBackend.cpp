@@ -23,6 +23,15 @@ public:
         return b != nullptr && b->write (destinationId, data, size, cancel);
     }
 
+    bool isLost() const override
+    {
+        auto b = backend.lock();
+        if (b == nullptr)
+            return true;
+        std::lock_guard<std::mutex> guard (b->lock);
+        return b->findDestination (destinationId) < 0;
+    }
+
 private:
     std::weak_ptr<MidiVirtualBackend> backend;
     int destinationId;
@@ -84,6 +93,7 @@ bool MidiVirtualBackend::removeSource (int index)
         {
             if (it->sourceId == id)
             {
+                it->connection->markLost();
                 cut.push_back (it->connection);
                 it = connections.erase (it);
             }

@@ -38,6 +38,7 @@ public:
     // A source and a destination of one device ("<device> - MIDI OUT", "<device> - MIDI IN").
     Instrument addInstrument (const juce::String& deviceName, MessageHandler handler);
 
+    // As when a device is unplugged: its open ports tell that they are lost.
     bool removeSource (int index);
     bool removeDestination (int index);
 

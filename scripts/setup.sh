@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config juce-modules-source libboost-regex-dev libboost-dev zlib1g-dev
-          libgtest-dev libgmock-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
+          libgtest-dev libgmock-dev libasound2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
           libxinerama-dev libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev fonts-dejavu-core xvfb xauth python3 unzip ccache)
 missing=()
 for p in "${packages[@]}"; do

@@ -7,4 +7,4 @@ build_dir="${1:-build}"
 shift || true
 scripts/setup.sh "$build_dir" "$@"
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)"

@@ -70,6 +70,9 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
     if (process != nullptr)
         process->removeListener (this);
 
+    if (searchWait.registered && Singleton<MidiDeviceManager>::hasInstance())
+        deviceManager().removeListener (&searchWait);
+
     cancelPendingUpdate();
 
     if (thread != nullptr)
@@ -78,6 +81,8 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
 
         if (thread->isThreadRunning())
         {
+            // The request wakes a wait for a reply at once; the run then ends after the
+            // message being written, well within this time.
             thread->signalThreadShouldExit();
 
             if (! thread->waitForThreadToExit (2000))
@@ -87,7 +92,8 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
             }
         }
 
-        // Its destructor waits for the end without a time limit.
+        // Reclaims the ended thread. One that ignored the request would still be waited for:
+        // the process it runs belongs to the caller, who deletes it next.
         thread.reset();
     }
 
@@ -149,10 +155,43 @@ void MidiCommunicationDialog::visibilityChanged()
     deviceManager().getCommunicationLock().enter();
     holdsCommunicationLock = true;
 
-    if (deviceManager().openPorts())
+    openPortsAndStart (true);
+}
+
+void MidiCommunicationDialog::openPortsAndStart (bool mayWaitForSearch)
+{
+    auto& manager = deviceManager();
+
+    if (manager.openPorts())
+    {
         thread->startThread();
+
+        // Cancel pressed while a search ran: the run ends at once, as cancelled.
+        if (cancelButton.isVisible() && ! cancelButton.isEnabled())
+            thread->signalThreadShouldExit();
+    }
+    else if (mayWaitForSearch && manager.isAutoScan() && midiDeviceScanning)
+    {
+        // Stays registered until the dialog goes: leaving during the manager's pass would
+        // make it skip the listener after this one.
+        if (! searchWait.registered)
+            manager.addListener (&searchWait);
+        searchWait.registered = true;
+        searchWait.waiting = true;
+    }
     else
+    {
         triggerAsyncUpdate();
+    }
+}
+
+void MidiCommunicationDialog::SearchWait::midiDeviceScanFinished()
+{
+    if (! waiting)
+        return;
+
+    waiting = false;
+    dialog.openPortsAndStart (false);
 }
 
 bool MidiCommunicationDialog::hasDetailText() const

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "midi/MidiCommunicationProcess.h"
 #include "midi/MidiCommunicationThread.h"
+#include "midi/MidiDeviceManagerListener.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/ProgressBarComponent.h"
 
@@ -12,7 +13,9 @@ namespace midi
 
 // The content of the modal progress window of one transfer: status line, detail text,
 // progress bar and Cancel; at the end it closes itself on success, or shows the error and OK.
-// When it first becomes visible it opens the MIDI ports and starts the communication thread.
+// When it first becomes visible it opens the MIDI ports and starts the communication thread;
+// when opening the ports starts a device search (the instrument went away since they were
+// opened), it waits for the search and tries once more before it shows the port error.
 class MidiCommunicationDialog : public juce::Component,
                                 public juce::Button::Listener,
                                 public MidiCommunicationProcessObserver,
@@ -47,6 +50,17 @@ public:
     void handleAsyncUpdate() override;
 
 private:
+    // Waits for the end of a device search that opening the ports started.
+    struct SearchWait final : public MidiDeviceManagerListener
+    {
+        explicit SearchWait (MidiCommunicationDialog& d) : dialog (d) {}
+        void midiDeviceScanFinished() override;
+
+        MidiCommunicationDialog& dialog;
+        bool registered = false, waiting = false;
+    };
+
+    void openPortsAndStart (bool mayWaitForSearch);
     void closeDialog();
     void showOkButton();
     void releaseCommunicationLock();
@@ -58,6 +72,7 @@ private:
     bool succeeded = false;
     bool started = false;
     bool holdsCommunicationLock = false;
+    SearchWait searchWait { *this };
 
     ui::ProgressBarComponent progressBar { "ProgressBar" };
     juce::TextButton okButton { "Button" };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <thread>
 
 using namespace qzmiditest;
@@ -426,6 +427,104 @@ TEST_F (CQRVMidiPortTest, RemovedListenerIsNotCalledWhileAnotherThreadDelivers)
 
     stop = true;
     feeder.join();
+}
+
+namespace
+{
+// Virtual ports whose sources take as long to connect as the test wants, like a back end
+// that retries a connection or waits for its reader thread.
+class SlowToConnectBackend : public platform::MidiVirtualBackend
+{
+public:
+    bool connectSource (int index, const juce::String& portName,
+                        const std::shared_ptr<platform::MidiInputConnection>& connection) override
+    {
+        {
+            std::unique_lock<std::mutex> l (m);
+            held = true;
+            cv.notify_all();
+            cv.wait (l, [this] { return released; });
+        }
+        return MidiVirtualBackend::connectSource (index, portName, connection);
+    }
+
+    bool waitUntilHeld()
+    {
+        std::unique_lock<std::mutex> l (m);
+        return cv.wait_for (l, std::chrono::seconds (10), [this] { return held; });
+    }
+
+    void release()
+    {
+        std::lock_guard<std::mutex> l (m);
+        released = true;
+        cv.notify_all();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, released = false;
+};
+} // namespace
+
+TEST (CQRVMidiPortLock, SendersGoOnWhileAPortIsBeingOpened)
+{
+    auto backend = std::make_shared<SlowToConnectBackend>();
+    std::mutex lock;
+    std::vector<Bytes> received;
+    const auto instrument = backend->addInstrument ("parvoline qz", [&] (const Bytes& message)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        received.push_back (message);
+    });
+    platform::MidiSystem::setBackend (backend);
+
+    {
+        CQRVMidi midi;
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        ASSERT_TRUE (midi.openOutput (instrument.destinationIndex));
+
+        std::atomic<bool> opened { false };
+        std::thread opener ([&] { opened = midi.openInput (instrument.sourceIndex); });
+        ASSERT_TRUE (backend->waitUntilHeld());
+
+        // While the input is still being connected, a dump goes out and the ports can be asked about.
+        std::mutex doneLock;
+        std::condition_variable doneChanged;
+        bool sent = false, outputOpen = false, inputOpen = true;
+        std::thread sender ([&]
+        {
+            const Bytes dump { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x40, 0x01, 0xF7 };
+            midi.send (dump.data(), (int) dump.size());
+            const bool out = midi.isOutputOpen(), in = midi.isInputOpen();
+            std::lock_guard<std::mutex> g (doneLock);
+            sent = true;
+            outputOpen = out;
+            inputOpen = in;
+            doneChanged.notify_all();
+        });
+
+        {
+            std::unique_lock<std::mutex> l (doneLock);
+            EXPECT_TRUE (doneChanged.wait_for (l, std::chrono::seconds (5), [&] { return sent; }))
+                << "the send waited for a port being opened";
+        }
+        EXPECT_TRUE (outputOpen);
+        EXPECT_FALSE (inputOpen);   // not published before it is connected
+
+        backend->release();
+        sender.join();
+        opener.join();
+        EXPECT_TRUE (opened.load());
+        EXPECT_TRUE (midi.isInputOpen());
+        EXPECT_FALSE (midi.openInput (instrument.sourceIndex));   // still one input at most
+
+        std::lock_guard<std::mutex> g (lock);
+        EXPECT_EQ (1u, received.size());
+    }
+
+    platform::MidiSystem::setBackend (nullptr);
 }
 
 TEST (CQRVMidiMessageTest, LengthsByStatusByte)

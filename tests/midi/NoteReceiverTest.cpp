@@ -80,7 +80,7 @@ TEST_F (NoteReceiver, OtherMessagesQueueNothing)
     {
         play (m);
         EXPECT_FALSE (receiver.isUpdatePending()) << qzmiditest::hex (m);
-        EXPECT_EQ (0, MidiNoteReceiveTask::getNumQueuedEvents());
+        EXPECT_EQ (0, receiver.getNumQueuedEvents());
     }
 }
 
@@ -117,16 +117,29 @@ TEST_F (NoteReceiver, EveryEventIsToldInOrderNotOnlyTheLastState)
     EXPECT_EQ (1, noteOnFlags[60]);
 }
 
-TEST_F (NoteReceiver, ANewReceiverDropsWhatWasQueued)
+TEST_F (NoteReceiver, EachReceiverKeepsItsOwnRing)
 {
     play ({ 0x90, 50, 100 });
-    EXPECT_EQ (1, MidiNoteReceiveTask::getNumQueuedEvents());
+    EXPECT_EQ (1, receiver.getNumQueuedEvents());
 
+    // Another receiver starts empty and leaves what this one has queued alone.
     MidiNoteReceiveTask second (nullptr);
-    EXPECT_EQ (0, MidiNoteReceiveTask::getNumQueuedEvents());
+    NoteLog secondLog;
+    second.addListener (&secondLog);
+    EXPECT_EQ (0, second.getNumQueuedEvents());
+    EXPECT_EQ (1, receiver.getNumQueuedEvents());
+
+    const uint8_t other[] = { 0x90, 51, 100 };
+    second.onShortMessage (nullptr, CQRVMidiMessage (other, 3));
     receiver.handleUpdateNowIfNeeded();
-    EXPECT_EQ (0, noteOnFlags[50]);
-    EXPECT_TRUE (log.notes.empty());
+    EXPECT_EQ ((std::vector<int> { 50 }), log.notes);
+    EXPECT_EQ (1, noteOnFlags[50]);
+    EXPECT_EQ (0, noteOnFlags[51]);
+
+    second.handleUpdateNowIfNeeded();
+    EXPECT_EQ ((std::vector<int> { 51 }), secondLog.notes);
+    EXPECT_EQ (1, noteOnFlags[51]);
+    second.removeListener (&secondLog);
 }
 
 TEST_F (NoteReceiver, AFullRingDropsTheNewestAndKeepsWhatIsUnread)
@@ -135,8 +148,8 @@ TEST_F (NoteReceiver, AFullRingDropsTheNewestAndKeepsWhatIsUnread)
     for (int i = 0; i < capacity + 40; ++i)
         play ({ 0x90, (uint8_t) (i % 128), (uint8_t) (i < capacity ? 100 : 0) });
 
-    EXPECT_EQ (capacity, MidiNoteReceiveTask::getNumQueuedEvents());
-    EXPECT_EQ (40, MidiNoteReceiveTask::getNumDroppedEvents());
+    EXPECT_EQ (capacity, receiver.getNumQueuedEvents());
+    EXPECT_EQ (40, receiver.getNumDroppedEvents());
 
     receiver.handleUpdateNowIfNeeded();
     ASSERT_EQ ((size_t) capacity, log.notes.size());
@@ -188,7 +201,7 @@ TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
         virt.backend->deliver (ports.sourceIndex, { 0x90, 127, 1 });
         EXPECT_TRUE (qzmiditest::pumpUntil ([&] { return noteOnFlags[127] == 1; }, 10000));
 
-        EXPECT_EQ (rounds + 1, (int) log.notes.size() + MidiNoteReceiveTask::getNumDroppedEvents());
+        EXPECT_EQ (rounds + 1, (int) log.notes.size() + receiver.getNumDroppedEvents());
         receiver.removeListener (&log);
     }
 
@@ -222,9 +235,9 @@ TEST (NoteReceiverOnPorts, ReceiversComeAndGoWhileNotesArrive)
     {
         x40893_midi::NoteOnOffReceiver receiver;
         const auto end = juce::Time::getMillisecondCounter() + 10000;
-        while (MidiNoteReceiveTask::getNumQueuedEvents() == 0 && juce::Time::getMillisecondCounter() < end)
+        while (receiver.getNumQueuedEvents() == 0 && juce::Time::getMillisecondCounter() < end)
             std::this_thread::yield();
-        heard += MidiNoteReceiveTask::getNumQueuedEvents() > 0 ? 1 : 0;
+        heard += receiver.getNumQueuedEvents() > 0 ? 1 : 0;
     }
 
     stop = true;

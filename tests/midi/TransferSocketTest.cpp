@@ -7,6 +7,7 @@
 #include "midi/ReceiveLibraryProcess.h"
 #include "midi/WriteLibraryProcess.h"
 #include "platform/MidiSocketBackend.h"
+#include "ui/MidiCommunicationDialog.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,40 +36,75 @@ struct ScopedEnvironmentVariable
     const char* name;
     juce::String previous;
 };
+
+// The simulator in a process of its own, reached through the socket back end that the
+// environment selects, with the device manager opening its ports by name. Ends the
+// simulator (by closing the connection) and cleans up when it goes.
+class SocketInstrument
+{
+public:
+    explicit SocketInstrument (const juce::StringArray& options)
+        : folder (juce::File::createTempFile ("qzinstrument")),
+          socketPath (folder.getChildFile ("midi")),
+          dumpFile (folder.getChildFile ("held.bin"))
+    {
+        if (! folder.createDirectory())
+            return;
+
+        juce::StringArray command { "python3", QZ_SOURCE_DIR "/tests/midi/socket_instrument.py",
+                                    socketPath.getFullPathName(), "--dump", dumpFile.getFullPathName() };
+        command.addArray (options);
+        if (! process.start (command, 0) || ! waitForSocket())
+            return;
+
+        {
+            ScopedEnvironmentVariable env (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName());
+            platform::MidiSystem::setBackend (nullptr);   // the next use makes the default choice
+            if (platform::MidiSystem::getBackend()->getBackendName() != "socket")
+                return;
+        }
+
+        Singleton<CQRVResource>::getInstance();
+        manager = Singleton<midi::MidiDeviceManager>::getInstance();
+        manager->setDeviceFamilyCode (0x151);
+        manager->setAutoScan (false);
+        manager->setPortNames (CQRVMidi::getInputName (0), CQRVMidi::getOutputName (0));
+        ready = manager->openPorts() && dumpFile.loadFileAsData (held)
+                && held.getSize() == (size_t) (500 * 1024 + 80 + 6 * 384 + 6 * 36);
+    }
+
+    ~SocketInstrument()
+    {
+        juce::DeletedAtShutdown::deleteAll();
+        platform::MidiSystem::setBackend (nullptr);   // closes the connection; the simulator ends
+        EXPECT_TRUE (process.waitForProcessToFinish (10000));
+        folder.deleteRecursively();
+    }
+
+    // The simulator listens (again) on its socket.
+    bool waitForSocket() const
+    {
+        for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
+            juce::Thread::sleep (10);
+        return socketPath.exists();
+    }
+
+    // What it holds: 500 programs, the global data, 6 scales and 6 octaves.
+    const uint8_t* bytes() const { return static_cast<const uint8_t*> (held.getData()); }
+
+    const juce::File folder, socketPath, dumpFile;
+    juce::ChildProcess process;
+    midi::MidiDeviceManager* manager = nullptr;
+    juce::MemoryBlock held;
+    bool ready = false;
+};
 } // namespace
 
 TEST (TransferSocket, ReceiveLibraryFromAnInstrumentInAnotherProcess)
 {
-    const auto folder = juce::File::createTempFile ("qzinstrument");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto socketPath = folder.getChildFile ("midi");
-    const auto dumpFile = folder.getChildFile ("held.bin");
-
-    juce::ChildProcess instrument;
-    ASSERT_TRUE (instrument.start (juce::StringArray { "python3", QZ_SOURCE_DIR "/tests/midi/socket_instrument.py",
-                                                       socketPath.getFullPathName(), "--dump", dumpFile.getFullPathName(),
-                                                       "--channel", "9" }, 0));
-    for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
-        juce::Thread::sleep (10);
-    ASSERT_TRUE (socketPath.exists()) << "the simulator did not start";
-
-    {
-        ScopedEnvironmentVariable env (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName());
-        platform::MidiSystem::setBackend (nullptr);   // the next use makes the default choice
-        ASSERT_EQ (juce::String ("socket"), platform::MidiSystem::getBackend()->getBackendName());
-    }
-
-    Singleton<CQRVResource>::getInstance();
-    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setDeviceFamilyCode (0x151);
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (0), CQRVMidi::getOutputName (0));
-    ASSERT_TRUE (manager->openPorts());
-
-    juce::MemoryBlock held;
-    ASSERT_TRUE (dumpFile.loadFileAsData (held));
-    ASSERT_EQ ((size_t) (500 * 1024 + 80 + 6 * 384 + 6 * 36), held.getSize());
-    const auto* bytes = static_cast<const uint8_t*> (held.getData());
+    SocketInstrument instrument ({ "--channel", "9" });
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+    const auto* bytes = instrument.bytes();
 
     x40893_data::LibraryData target;
     {
@@ -106,9 +142,43 @@ TEST (TransferSocket, ReceiveLibraryFromAnInstrumentInAnotherProcess)
     }
     EXPECT_EQ (juce::String ("Round Trip"), again.programs[17].getProgramName().trimEnd());
     EXPECT_EQ (321, again.favorites.programNumbers[1][2]);
+}
 
-    juce::DeletedAtShutdown::deleteAll();
-    platform::MidiSystem::setBackend (nullptr);   // closes the connection; the simulator ends
-    EXPECT_TRUE (instrument.waitForProcessToFinish (10000));
-    folder.deleteRecursively();
+TEST (TransferSocket, AnInstrumentThatWentAwayIsReachedAgainByTheNextTransfer)
+{
+    // It hangs up when the third request (program 1) arrives, then listens again.
+    SocketInstrument instrument ({ "--drop-after", "3" });
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+    auto* manager = instrument.manager;
+
+    // The request left unanswered costs a moment, not its whole timeout.
+    SilenceSkippingClock clock;
+    x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
+
+    x40893_data::LibraryData target;
+    {
+        x40893_midi::ReceiveLibraryProcess process (&target);
+        ProcessRunner runner (process);
+        EXPECT_EQ (ErrorTimeout, runner.runToEnd());
+    }
+
+    // The port layer notices the dead connection on its own thread.
+    for (int i = 0; i < 1000 && ! manager->getMidi().hasLostPort(); ++i)
+        juce::Thread::sleep (10);
+    EXPECT_TRUE (manager->getMidi().hasLostPort());
+
+    // The instrument is back; the next transfer goes through the progress window as the user starts it.
+    ASSERT_TRUE (instrument.waitForSocket()) << "the simulator did not come back";
+    int result = -1;
+    {
+        x40893_midi::ReceiveLibraryProcess process (&target);
+        qztest::ModalLoopDriver driver (pressOkWhenShown);
+        result = midi::MidiCommunicationDialog::runModally (process);
+    }
+    EXPECT_EQ (0, result);
+    EXPECT_FALSE (manager->getMidi().hasLostPort());
+    for (int n = 0; n < 500 && result == 0; ++n)
+        ASSERT_EQ (0, std::memcmp (target.programs[(size_t) n].binary, instrument.bytes() + n * 1024, 1024)) << "program " << n;
+
+    x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr);
 }

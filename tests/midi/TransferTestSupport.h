@@ -8,8 +8,10 @@
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/MidiMessageQueue.h"
+#include "ui/DialogWithNoCloseButton.h"
 #include "support/SimulatedInstrument.h"
 #include "data/UserData.h"
+#include "ui/ModalLoopDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,19 @@ private:
 
     const int graceMs;
 };
+
+// A step for qztest::ModalLoopDriver: presses OK once the progress window offers it (after a
+// failure), so that the test sees the result at once.
+inline bool pressOkWhenShown (juce::Component& modal)
+{
+    auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
+    auto* dialog = window != nullptr ? window->getContentComponent() : nullptr;
+    auto* ok = dialog != nullptr ? qztest::findDescendantAs<juce::TextButton> (*dialog, "Button") : nullptr;
+    if (ok == nullptr || ! ok->isVisible())
+        return false;
+    ok->triggerClick();
+    return true;
+}
 
 // What the simulated instrument does with one request.
 enum class Fault
@@ -191,6 +206,19 @@ public:
         for (auto& r : getRequests())
             result.push_back (r.size() > 6 && r[1] == 0x7D ? r[6] : r.size() > 1 ? r[1] : -1);
         return result;
+    }
+
+    // As when its cable is pulled: the instrument's ports go away, and the numbers after them move.
+    void unplug()
+    {
+        backend->removeDestination (ports.destinationIndex);
+        backend->removeSource (ports.sourceIndex);
+    }
+
+    // Plugged in again: its ports come back after those of the devices there now.
+    void plugIn()
+    {
+        ports = backend->addInstrument ("parvoline qz", [this] (const Bytes& m) { arrived (m); });
     }
 
     // Called with each request on the MIDI output's thread before the instrument answers

@@ -2,6 +2,7 @@
 """The instrument, simulated in a process of its own, on the far side of the MIDI socket.
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
+                            [--drop-after N]
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
@@ -11,6 +12,10 @@ it first writes what it holds to FILE: 500 programs of 1024 bytes, the 80-byte g
 6 scales of 384 bytes and 6 octaves of 36 bytes, in that order. With --rate it holds every
 reply back for as long as the reply takes on a cable of that speed. It ends when the
 connection closes.
+
+With --drop-after N it goes away like an unplugged instrument when the N-th request arrives:
+it closes the connection without answering, then comes back, listening on SOCKET_PATH again
+(the path reappears), and serves one more connection with what it held.
 
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
 little-endian followed by its bytes.
@@ -145,49 +150,70 @@ def read_exactly(conn, n):
     return bytes(data)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("socket_path")
-    parser.add_argument("--dump")
-    parser.add_argument("--rate", type=float, default=0.0)
-    parser.add_argument("--channel", type=int, default=0)
-    args = parser.parse_args()
-
-    instrument = Instrument(args.channel & 0x0F)
-    if args.dump:
-        instrument.dump_to(args.dump)
-
+def listen(path):
+    """The first connection to a fresh socket at path, or None when nobody comes."""
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    server.bind(args.socket_path + ".tmp")
-    os.rename(args.socket_path + ".tmp", args.socket_path)
+    server.bind(path + ".tmp")
+    os.rename(path + ".tmp", path)
     server.listen(1)
     server.settimeout(60)
     try:
         conn, _ = server.accept()
     except socket.timeout:
-        os.unlink(args.socket_path)
-        return
+        conn = None
     server.close()
-    os.unlink(args.socket_path)
+    os.unlink(path)
+    return conn
 
+
+def serve(conn, instrument, rate, drop_after):
+    """Answers requests until the connection closes; True when it was dropped on purpose."""
+    requests = 0
     while True:
         head = read_exactly(conn, 4)
         if head is None:
-            break
+            return False
         (length,) = struct.unpack("<I", head)
         message = read_exactly(conn, length) if length else b""
         if message is None:
-            break
+            return False
+        requests += 1
+        if drop_after and requests == drop_after:
+            return True
         for reply in instrument.answer(message):
-            if args.rate > 0:
-                time.sleep(len(reply) / args.rate)
+            if rate > 0:
+                time.sleep(len(reply) / rate)
             # Written in two pieces, so a frame may arrive split anywhere.
             data = frame(reply)
             half = len(data) // 2
             conn.sendall(data[:half])
             conn.sendall(data[half:])
 
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("socket_path")
+    parser.add_argument("--dump")
+    parser.add_argument("--rate", type=float, default=0.0)
+    parser.add_argument("--channel", type=int, default=0)
+    parser.add_argument("--drop-after", type=int, default=0)
+    args = parser.parse_args()
+
+    instrument = Instrument(args.channel & 0x0F)
+    if args.dump:
+        instrument.dump_to(args.dump)
+
+    conn = listen(args.socket_path)
+    if conn is None:
+        return
+    dropped = serve(conn, instrument, args.rate, args.drop_after)
     conn.close()
+
+    if dropped:
+        conn = listen(args.socket_path)
+        if conn is not None:
+            serve(conn, instrument, args.rate, 0)
+            conn.close()
 
 
 if __name__ == "__main__":

@@ -223,3 +223,55 @@ TEST (MidiAlsaBackendRules, WithoutASequencerNothingOpensAndClosingIsClean)
 
     alsa.reset();
 }
+
+TEST (MidiAlsaBackendRules, AnnouncementsThatEndOurSubscriptionsMarkThePortLost)
+{
+    auto address = [] (int client, int port)
+    {
+        snd_seq_addr_t a;
+        a.client = (unsigned char) client;
+        a.port = (unsigned char) port;
+        return a;
+    };
+    auto announcement = [&] (int type, int client, int port)
+    {
+        snd_seq_event_t ev;
+        snd_seq_ev_clear (&ev);
+        ev.type = (snd_seq_event_type_t) type;
+        ev.data.addr = address (client, port);
+        return ev;
+    };
+    auto unsubscribed = [&] (snd_seq_addr_t sender, snd_seq_addr_t dest)
+    {
+        snd_seq_event_t ev;
+        snd_seq_ev_clear (&ev);
+        ev.type = SND_SEQ_EVENT_PORT_UNSUBSCRIBED;
+        ev.data.connect.sender = sender;
+        ev.data.connect.dest = dest;
+        return ev;
+    };
+
+    // Our input port 130:2 hears the instrument's port 24:0; our output port 130:3 writes to 24:1.
+    const auto source = address (24, 0), input = address (130, 2);
+    const auto output = address (130, 3), destination = address (24, 1);
+
+    struct Case { const char* what; snd_seq_event_t ev; bool endsInput, endsOutput; };
+    const Case cases[] = {
+        { "the instrument's client exits",   announcement (SND_SEQ_EVENT_CLIENT_EXIT, 24, 0),   true,  true  },
+        { "another client exits",            announcement (SND_SEQ_EVENT_CLIENT_EXIT, 25, 0),   false, false },
+        { "its source port exits",           announcement (SND_SEQ_EVENT_PORT_EXIT, 24, 0),     true,  false },
+        { "its destination port exits",      announcement (SND_SEQ_EVENT_PORT_EXIT, 24, 1),     false, true  },
+        { "a port of ours exits",            announcement (SND_SEQ_EVENT_PORT_EXIT, 130, 2),    false, false },
+        { "a port starts",                   announcement (SND_SEQ_EVENT_PORT_START, 24, 0),    false, false },
+        { "a client changes",                announcement (SND_SEQ_EVENT_CLIENT_CHANGE, 24, 0), false, false },
+        { "our input is unsubscribed",       unsubscribed (source, input),                      true,  false },
+        { "our output is unsubscribed",      unsubscribed (output, destination),                false, true  },
+        { "someone else is unsubscribed",    unsubscribed (source, address (131, 0)),           false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.endsInput, MidiAlsaBackend::endsSubscription (c.ev, source, input, source)) << c.what;
+        EXPECT_EQ (c.endsOutput, MidiAlsaBackend::endsSubscription (c.ev, output, destination, destination)) << c.what;
+    }
+}

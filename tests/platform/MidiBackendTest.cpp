@@ -5,6 +5,7 @@
 #include "platform/MidiOutput.h"
 #include "platform/MidiPacketSplitter.h"
 #include "platform/MidiSocketBackend.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +21,6 @@ using namespace qzmiditest;
 
 namespace
 {
-
-// Sets (or, with nullptr, removes) an environment variable for one scope.
-struct ScopedEnvironment
-{
-    ScopedEnvironment (const char* n, const char* value) : name (n)
-    {
-        if (auto* old = std::getenv (n))
-            previous = old, hadPrevious = true;
-        if (value != nullptr)
-            ::setenv (n, value, 1);
-        else
-            ::unsetenv (n);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (hadPrevious)
-            ::setenv (name, previous.c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-    const char* name;
-    std::string previous;
-    bool hadPrevious = false;
-};
 
 // Holds the first message until the output is closed; writes the others at once.
 struct BlockingWriter : public platform::MidiDestinationWriter
@@ -394,6 +369,8 @@ TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
         peer.hangUp();
         ASSERT_TRUE (listener.waitFor ([&] { return listener.count ('C') == 1; }));
         EXPECT_FALSE (backend->isAvailable());
+        EXPECT_TRUE (midi.hasLostPort());   // still open, and known to be dead
+        EXPECT_TRUE (probe->isLost());
         midi.send (dump.data(), (int) dump.size());
         const std::atomic<bool> noCancel { false };
         EXPECT_FALSE (probe->write (note.data(), note.size(), noCancel));
@@ -410,6 +387,7 @@ TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
         EXPECT_EQ (peer.read (7), (Bytes { 0x03, 0x00, 0x00, 0x00, 0x90, 0x3C, 0x40 }));
 
         ASSERT_TRUE (midi.openInput (0));
+        EXPECT_FALSE (midi.hasLostPort());
         peer.write ({ 0x02, 0x00, 0x00, 0x00, 0xC0, 0x07 });
         ASSERT_TRUE (listener.waitFor ([&] { return listener.messages().size() == 1; }));
         EXPECT_EQ (listener.messages(), std::vector<std::string> { "S:C0 07" });

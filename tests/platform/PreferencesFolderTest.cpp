@@ -1,4 +1,5 @@
 #include "platform/PreferencesFolder.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -6,36 +7,6 @@
 
 namespace
 {
-class ScopedVariable
-{
-public:
-    ScopedVariable (const char* name, const char* value) : name (name)
-    {
-        if (const char* old = std::getenv (name))
-        {
-            hadOld = true;
-            oldValue = old;
-        }
-        if (value != nullptr)
-            ::setenv (name, value, 1);
-        else
-            ::unsetenv (name);
-    }
-
-    ~ScopedVariable()
-    {
-        if (hadOld)
-            ::setenv (name, oldValue.c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-private:
-    const char* name;
-    bool hadOld = false;
-    std::string oldValue;
-};
-
 juce::File makeTempFolder()
 {
     auto folder = juce::File::createTempFile ("qz-prefs").getNonexistentSibling();
@@ -48,7 +19,7 @@ TEST (PreferencesFolder, HonoursXdgConfigHomeAndCreatesTheFolder)
 {
     const auto root = makeTempFolder();
     const auto configHome = root.getChildFile ("nested/config");
-    ScopedVariable xdg ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8());
+    ScopedEnvironment xdg ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8());
 
     const auto folder = platform::getPreferencesFolder();
     EXPECT_EQ (folder, configHome.getChildFile ("VELK parvoline qz Raruv Rezudadid"));
@@ -60,15 +31,15 @@ TEST (PreferencesFolder, HonoursXdgConfigHomeAndCreatesTheFolder)
 TEST (PreferencesFolder, FallsBackToDotConfigInHomeWhenXdgIsUnsetOrRelative)
 {
     const auto home = makeTempFolder();
-    ScopedVariable homeVariable ("HOME", home.getFullPathName().toRawUTF8());
+    ScopedEnvironment homeVariable ("HOME", home.getFullPathName().toRawUTF8());
     const auto expected = home.getChildFile (".config/VELK parvoline qz Raruv Rezudadid");
 
     {
-        ScopedVariable xdg ("XDG_CONFIG_HOME", nullptr);
+        ScopedEnvironment xdg ("XDG_CONFIG_HOME", nullptr);
         EXPECT_EQ (platform::getPreferencesFolder(), expected);
     }
     {
-        ScopedVariable xdg ("XDG_CONFIG_HOME", "relative/config");
+        ScopedEnvironment xdg ("XDG_CONFIG_HOME", "relative/config");
         EXPECT_EQ (platform::getPreferencesFolder(), expected);
     }
     EXPECT_TRUE (expected.isDirectory());

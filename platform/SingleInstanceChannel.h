@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <sys/types.h>
+#include <thread>
+
+namespace platform
+{
+// Keeps the application to one running instance per user and hands the command line of every
+// later start to it (the framework cannot do this on Linux).
+//
+// The first start takes an exclusive lock on "<folder>/<name>.lock" (held for its whole life,
+// so the kernel drops it when the process ends, however it ends) and listens on the Unix-domain
+// stream socket "<folder>/<name>.socket". A later start finds the lock taken, connects, sends
+// its command line and gets a one-byte acknowledgement; its caller then exits. A socket file
+// left behind by a crash is replaced by the next start that gets the lock, so it never blocks
+// starting; two starts at the same moment cannot both listen, since only one gets the lock.
+//
+// Wire format: the command line's length as 4 bytes little-endian, then the command line as
+// UTF-8 (at most maxMessageSize bytes, no NUL); the listener answers with the byte 0x06 once
+// the whole message arrived and was valid. Anything else (too long, invalid UTF-8, silence
+// beyond the client timeout, another user's process) closes that connection without an
+// answer; the listener goes on with the next one.
+//
+// The callback runs on the listener thread, once per accepted message, in arrival order. The
+// application posts the text to its message thread from there; the callback must not block for
+// long (later starts wait meanwhile) and must stay callable until this object is destroyed.
+// Exceptions thrown by it are caught and dropped.
+class SingleInstanceChannel
+{
+public:
+    using CommandLineCallback = std::function<void (const juce::String& commandLine)>;
+
+    enum class StartResult
+    {
+        listening,  // this is the first instance: the listener runs
+        handedOver, // a running instance took the command line: this start should end
+        failed      // neither (no usable folder, path too long, a running instance that does not answer)
+    };
+
+    struct Timing
+    {
+        int clientTimeoutMs = 2000;    // how long the listener waits for one client's whole message
+        int handOverTimeoutMs = 5000;  // how long a later start keeps trying to reach the first
+    };
+
+    static constexpr size_t maxMessageSize = 64 * 1024;
+    static constexpr juce::uint8 acknowledgement = 0x06;
+    static constexpr const char* defaultName = "parvoline-qz-rezudadid";
+
+    // The channel of the application: defaultName in getDefaultFolder().
+    SingleInstanceChannel();
+    SingleInstanceChannel (const juce::File& folder, const juce::String& name);
+    SingleInstanceChannel (const juce::File& folder, const juce::String& name, Timing timing);
+
+    // Stops the listener, removes the socket file and releases the lock.
+    ~SingleInstanceChannel();
+
+    // Becomes the listening instance, or hands the command line over to the one that listens.
+    // Call once; later calls return the first result.
+    StartResult start (const juce::String& commandLine, CommandLineCallback callback);
+
+    bool isListening() const noexcept { return listenSocket >= 0; }
+
+    juce::File getSocketFile() const { return folder.getChildFile (name + ".socket"); }
+    juce::File getLockFile() const { return folder.getChildFile (name + ".lock"); }
+
+    // $XDG_RUNTIME_DIR when it names an existing absolute folder (it is private to the user),
+    // else the preferences folder.
+    static juce::File getDefaultFolder();
+
+    // One hand-over attempt to whatever listens at the socket; true once it acknowledged.
+    static bool sendCommandLine (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs);
+
+    // The bytes that cross the socket for a command line (length and UTF-8 text).
+    static juce::MemoryBlock makeMessage (const juce::String& commandLine);
+
+private:
+    bool listen();
+    void run();
+    void serveClient (int client);
+
+    const juce::File folder;
+    const juce::String name;
+    const Timing timing;
+
+    CommandLineCallback callback;
+    int lockFile = -1;
+    int listenSocket = -1;
+    int wakePipe[2] { -1, -1 };
+    dev_t socketDevice = 0;
+    ino_t socketInode = 0;
+    bool started = false;
+    StartResult result = StartResult::failed;
+    std::thread listener;
+
+    JUCE_DECLARE_NON_COPYABLE (SingleInstanceChannel)
+};
+} // namespace platform

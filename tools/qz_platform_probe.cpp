@@ -1,0 +1,86 @@
+// A command-line front end to the program clipboard and the single-instance channel, so that a
+// second process can take part in their tests (and a person can poke at a running instance).
+//
+//   qz_platform_probe paste <selection>
+//       prints the pasted chunk stream in hexadecimal, or "none"
+//   qz_platform_probe copy <selection> <hex>
+//       copies the bytes, prints "ready", and stays until another client takes the selection
+//       (then prints "taken", exit 0) or 30 s have passed (exit 1)
+//   qz_platform_probe hand-over <folder> <name> <command line>
+//       starts a channel there and prints "listening", "handedOver" or "failed"
+
+#include "base/CQRVClipboard.h"
+#include "platform/SingleInstanceChannel.h"
+#include "platform/X11PrivateClipboard.h"
+
+#include <cstdio>
+#include <juce_core/juce_core.h>
+
+namespace
+{
+int usage()
+{
+    std::fputs ("usage: qz_platform_probe paste <selection> | copy <selection> <hex> | "
+                "hand-over <folder> <name> <command line>\n", stderr);
+    return 2;
+}
+
+int paste (const juce::String& selection)
+{
+    CQRVClipboard::setSelectionName (selection);
+    juce::MemoryBlock block;
+    std::printf ("%s\n", CQRVClipboard().readFromPasteboard (block) ? juce::String::toHexString (block.getData(), (int) block.getSize(), 0).toRawUTF8()
+                                                                     : "none");
+    return 0;
+}
+
+int copy (const juce::String& selection, const juce::String& hex)
+{
+    juce::MemoryBlock block;
+    block.loadFromHexString (hex);
+    const auto container = CQRVClipboard::wrapContent (block);
+    const auto* bytes = static_cast<const uint8_t*> (container.getData());
+
+    platform::X11PrivateClipboard clipboard (selection.toStdString(), CQRVClipboard::pasteboardType);
+    if (! clipboard.publish (std::vector<uint8_t> (bytes, bytes + container.getSize())))
+    {
+        std::puts ("failed");
+        return 1;
+    }
+
+    std::puts ("ready");
+    std::fflush (stdout);
+
+    if (! clipboard.waitUntilOwnershipLost (30000))
+        return 1;
+
+    std::puts ("taken");
+    return 0;
+}
+
+int handOver (const juce::String& folder, const juce::String& name, const juce::String& commandLine)
+{
+    platform::SingleInstanceChannel channel (juce::File (folder), name);
+    switch (channel.start (commandLine, nullptr))
+    {
+        case platform::SingleInstanceChannel::StartResult::listening:  std::puts ("listening"); break;
+        case platform::SingleInstanceChannel::StartResult::handedOver: std::puts ("handedOver"); break;
+        case platform::SingleInstanceChannel::StartResult::failed:     std::puts ("failed"); break;
+    }
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const juce::String command = argc > 1 ? juce::String::fromUTF8 (argv[1]) : juce::String();
+    auto arg = [&] (int i) { return juce::String::fromUTF8 (argv[i]); };
+
+    if (command == "paste" && argc == 3)
+        return paste (arg (2));
+    if (command == "copy" && argc == 4)
+        return copy (arg (2), arg (3));
+    if (command == "hand-over" && argc == 5)
+        return handOver (arg (2), arg (3), arg (4));
+    return usage();
+}
