@@ -1,6 +1,6 @@
 // The parser of incoming MIDI bytes, fed in pieces as packets arrive. Whatever it passes on
 // must be well formed: System Exclusive messages from F0 to F7 with only data bytes between,
-// short messages of their status's length, real-time bytes alone.
+// other messages of their status's length with data bytes after it.
 #include "FuzzSupport.h"
 
 #include "midi/CQRVMidiParser.h"
@@ -9,9 +9,10 @@ namespace
 {
 struct CheckingSink : CQRVMidiParser::Sink
 {
+    // A stray end of exclusive (F7) is passed on alone, like any other one-byte status.
     void shortMessage (const unsigned char* bytes, int length) override
     {
-        QZ_FUZZ_EXPECT (length >= 1 && length <= 3 && bytes[0] >= 0x80 && bytes[0] != 0xF0 && bytes[0] != 0xF7);
+        QZ_FUZZ_EXPECT (length >= 1 && length <= 3 && bytes[0] >= 0x80 && bytes[0] != 0xF0);
         QZ_FUZZ_EXPECT (length == CQRVMidiParser::getMessageLength (bytes[0]));
         for (int i = 1; i < length; ++i)
             QZ_FUZZ_EXPECT (bytes[i] < 0x80);

@@ -45,6 +45,7 @@ dictionaries_of() {
         scala_import|keyboard_map)                  echo scala ;;
         midi_parser|reply_analysis|socket_framing)  echo midi ;;
         all_data_import)                            echo alldata ;;
+        program_clipboard)                          echo chunk xml ;;
     esac
 }
 

@@ -5,6 +5,7 @@
 // usage: qz_fuzz_seeds CORPUS_FOLDER [--large]
 #include "FuzzSupport.h"
 
+#include "base/CQRVClipboard.h"
 #include "base/PreferencesData.h"
 #include "data/ChunkXml.h"
 #include "data/SerializedDataHeaderWriter.h"
@@ -360,6 +361,16 @@ void writeSettings()
     put ("guarded_xml", "table.xml", x40893_file::ZipLibraryFileWriter::createXmlData (*writer.createFileInformationXml (true)));
 }
 
+// The clipboard's content: a program's chunk stream in the clipboard's container.
+void writeClipboard()
+{
+    for (int k : { 1, 2 })
+    {
+        const auto program = makeProgram (k);
+        put ("program_clipboard", "program-" + juce::String (k), CQRVClipboard::wrapContent (program.serialize().getMemoryBlock()));
+    }
+}
+
 // MIDI: messages from the message builder, as a stream, as single replies and as socket frames.
 void writeMidi()
 {
@@ -463,6 +474,7 @@ int main (int argc, char** argv)
     writeAllData();
     writeSettings();
     writeMidi();
+    writeClipboard();
 
     juce::DeletedAtShutdown::deleteAll();
     return 0;
