@@ -1,7 +1,7 @@
 #include "files/VoicingEditorLibraryDataImporter.h"
 
-#include "files/ReadErrorCode.h"
 #include "base/Latin1Text.h"
+#include "files/ReadErrorCode.h"
 #include "files/VoicingEditorFileHeaderReaderWriter.h"
 
 namespace x40893_file
