@@ -1,8 +1,10 @@
 #include "app/ApplicationStartupProcess.h"
 
+#include "app/menu/ApplicationMenuManager.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
+#include "ui/CommandIds.h"
 
 namespace x40893_application
 {
@@ -28,23 +30,22 @@ void ApplicationStartupProcess::midiDeviceScanFinished()
 void ApplicationStartupProcess::handleAsyncUpdate()
 {
     midi::MidiDeviceManager::getInstance()->openPorts();
-    done = true;
-}
 
-void ApplicationStartupProcess::applyMidiPortPreferences()
-{
-    using namespace x40893_preferences;
-    auto* preferences = PreferencesData::getInstance();
-    auto* manager = midi::MidiDeviceManager::getInstance();
-
-    if (preferences->getBool (keys::midiPortAutoScan, true))
-    {
-        manager->setAutoScan (true);
+    if (done)
         return;
-    }
 
-    manager->setAutoScan (false);
-    manager->setPortNames (preferences->getString (keys::midiInPort, {}),
-                           preferences->getString (keys::midiOutPort, {}));
+    // Marked first: a search that ends while the receive's dialog runs comes back here, and
+    // must only open the ports.
+    done = true;
+
+    using namespace x40893_preferences;
+    if (fileOpened || ! PreferencesData::getInstance()->getBool (keys::autoReceive, true))
+        return;
+
+    // Each runs its own progress dialog; the second starts when the first has ended, whatever
+    // its result. A command disabled now (a modal dialog is open) is not carried out.
+    auto& commands = x40893_menu::ApplicationMenuManager::getInstance()->commandManager;
+    commands.invokeDirectly (ui::commands::midiReceiveLibrary, false);
+    commands.invokeDirectly (ui::commands::midiReceiveUserData, false);
 }
 } // namespace x40893_application

@@ -1,4 +1,6 @@
+#include "app/InstanceHandOver.h"
 #include "app/qzRezudadidApplication.h"
+#include "platform/SingleInstanceChannel.h"
 #include "platform/WindowSystemAtoms.h"
 
 juce::JUCEApplicationBase* juce_CreateApplication();
@@ -6,6 +8,20 @@ juce::JUCEApplicationBase* juce_CreateApplication() { return new qzRezudadidAppl
 
 int main (int argc, char* argv[])
 {
+    using x40893_application::InstanceHandOver;
+
+    // One instance per user: a later start hands its command line to the running one and ends.
+    // The framework cannot do this here, so it happens before the framework starts.
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    platform::SingleInstanceChannel channel;
+    const auto result = channel.start (InstanceHandOver::makeCommandLine (arguments, juce::File::getCurrentWorkingDirectory()),
+                                       [] (const juce::String& commandLine) { InstanceHandOver::getInstance().receive (commandLine); });
+    if (result == platform::SingleInstanceChannel::StartResult::handedOver)
+        return 0;
+
     // Must run before the framework opens its own display connection.
     platform::primeWindowSystemAtoms();
 

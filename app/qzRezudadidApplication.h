@@ -4,54 +4,37 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
-// Creates the application's singletons in their fixed order and gives them their first
-// contents: preferences (with the start-up defaults), text table, data centre, selection and
-// edit statuses, undo limits.
-void initialiseApplicationData();
-
+// The application object: names the application, keeps it to one instance, and owns the
+// orderly start and end of the program.
 class qzRezudadidApplication : public juce::JUCEApplication
 {
 public:
-    // The main window as far as this step builds it: empty, placed from the preferences, and
-    // storing its bounds there when it goes.
-    class MainWindow : public juce::DocumentWindow
-    {
-    public:
-        static constexpr int width = 940;
-        static constexpr int minHeight = 620;
-        static constexpr int maxHeight = 1400;
-
-        // 'placeOnDesktop' false builds the window without a native peer (for checks of its layout).
-        explicit MainWindow (const juce::String& name, bool placeOnDesktop = true);
-        ~MainWindow() override;
-
-        void resized() override;
-        void moved() override;
-        // The window never closes itself: closing is the application's quit request.
-        void closeButtonPressed() override;
-
-    private:
-        void rememberBounds();
-
-        juce::Rectangle<int> lastBounds;
-
-        JUCE_DECLARE_NON_COPYABLE (MainWindow)
-    };
-
     qzRezudadidApplication() = default;
 
     const juce::String getApplicationName() override { return "parvoline qz Raruv Rezudadid"; }
     const juce::String getApplicationVersion() override { return "1.0.5"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One instance per user is kept by the single-instance channel in main(), which hands a later
+    // start's command line over. The framework's own check cannot hand anything over on this
+    // system, and its lock (in /var/tmp) is shared by every user of the machine, so that another
+    // user's running instance would make this start end without a word: it stays off.
+    bool moreThanOneInstanceAllowed() override { return true; }
 
+    // Language and fonts, the application's data, the main window, the command line, then the
+    // device search (or the start-up continuation at once).
     void initialise (const juce::String& commandLine) override;
+
+    // Closes the ports and the main window (which stores its bounds), then drops the look and feel.
     void shutdown() override;
+
+    // The main window's close button and the system's quit request: refused during a device
+    // search or a transfer or while a dialog is open; asks about an edited library first.
     void systemRequestedQuit() override;
+
+    // A later start's command line (handed over to this instance), opened like the launch's.
     void anotherInstanceStarted (const juce::String& commandLine) override;
+
+    x40893_application::ApplicationStartupProcess& getStartupProcess() noexcept { return startupProcess; }
 
 private:
     x40893_application::ApplicationStartupProcess startupProcess;
-    std::unique_ptr<MainWindow> mainWindow;
 };

@@ -4,7 +4,7 @@ namespace application
 {
 void LastSavedFileStatus::setLastSavedFile (const juce::String& path)
 {
-    if (path.equalsIgnoreCase (lastSavedFile))
+    if (path == lastSavedFile)
         return;
 
     lastSavedFile = path;

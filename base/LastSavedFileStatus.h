@@ -27,7 +27,7 @@ public:
 
     const juce::String& getLastSavedFile() const noexcept { return lastSavedFile; }
 
-    // Paths are compared without regard to case: one that differs only in case changes nothing.
+    // Paths are compared exactly: on this system two names that differ only in case are two files.
     void setLastSavedFile (const juce::String& path);
 
     void handleAsyncUpdate() override;

@@ -2,8 +2,10 @@
 // (what is left is the program's own cost per exchange), and against one whose replies take
 // as long as they would on a MIDI cable. Measures and prints only.
 //
-// Usage: qz_bench [--quick]
+// Usage: qz_bench [--quick]; the tuning page's benchmarks (TuningPageBenchmark.cpp) follow, under
+// xvfb-run where there is no display.
 
+#include "Benchmarks.h"
 #include "data/LibraryData.h"
 #include "midi/MidiCommunicationProcess.h"
 #include "midi/MidiDeviceManager.h"
@@ -200,5 +202,7 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
+    runProgramListBenchmark (quick);
+    runTuningPageBenchmarks (quick);
     return 0;
 }

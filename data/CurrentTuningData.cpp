@@ -89,6 +89,20 @@ void CurrentTuningData<Derived, Kind>::commitEditBuffer (int index)
 }
 
 template <typename Derived, typename Kind>
+void CurrentTuningData<Derived, Kind>::transmitEditBuffer()
+{
+    auto* transmitter = CurrentValueTransmitter::getConnected();
+    if (tuningPageActive == 0 || transmitter == nullptr)
+        return;
+
+    auto& transfer = Kind::transferData (*Singleton<Derived>::getInstance());
+    transfer.copyNotesFrom (x40893_action::getModelLibrary().getTuning<Tuning> (Kind::editorSlot()));
+    tuning_edit::copyMasked (transfer.binary, Kind::editBuffer());
+    transfer.updateHash();
+    transmit (*transmitter, transfer);
+}
+
+template <typename Derived, typename Kind>
 void CurrentTuningData<Derived, Kind>::pasteIntoEditorSlot (const juce::uint8* notes, const char* transactionName)
 {
     std::memcpy (Kind::editBuffer(), notes, sizeof (Kind::editBuffer()));

@@ -42,6 +42,11 @@ public:
     // nothing. No undo step, no notification, no edited flag: the actions see to those.
     static void commitEditBuffer (int index);
 
+    // While the tuning page is shown, sends the edit buffer (masked to 7 bits) as the tuning of the
+    // editor's slot and leaves the library as it is: what the instrument plays while an edit is
+    // under way, and the current tuning that showing a slot sends without changing it.
+    static void transmitEditBuffer();
+
 protected:
     // Loads library slot 0 to 5 into the edit buffer (bytes masked to 7 bits), then
     // transmitAndNotify(). Another index prints its line and changes nothing.

@@ -20,6 +20,12 @@ extern std::uint8_t noteOnFlags[128];
 // One entry per pitch class (note number modulo 12).
 extern std::uint8_t pitchClassOnFlags[12];
 
+// Makes pitchClassOnFlags follow noteOnFlags: while a user octave is edited a pitch class is lit
+// when any of its notes is held, while a user scale is edited when its note in displayedOctave
+// is held. Called after every change of the held notes, the slot or the shown octave, so no mark
+// outlives the note that lit it.
+void updatePitchClassOnFlags();
+
 // Told after the flags of a note were updated, on the message thread.
 class KbdGuidDisplayComponentListener
 {

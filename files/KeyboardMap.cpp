@@ -4,31 +4,41 @@
 #include "files/ScalaTextReader.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace x40893_file
 {
 KeyboardMap keyboardMap;
 juce::String currentKeyboardMapFileName;
 
-bool KeyboardMap::findPosition (int key, int& position, int& period) const noexcept
+bool KeyboardMap::findPosition (long long key, int degreeCount, int& position, long long& period) const noexcept
 {
-    if (mapSize <= 0)
+    const long long size = getEffectiveSize (degreeCount);
+    if (size <= 0 || size > maxMappingEntries)
         return false;
 
-    const int q = 60 - (int) middleNote + key;
-    if (q < 0)
-        return false; // a middle note above the key would reach before the first entry
+    const long long distance = key - (long long) middleNote;
+    period = distance / size;
+    long long rest = distance % size;
+    if (rest < 0)
+    {
+        rest += size;
+        --period;
+    }
 
-    position = q % mapSize;
-    period = q / mapSize;
-    return position < maxMappingEntries;
+    position = (int) rest;
+    return true;
 }
 
-int KeyboardMap::getDegreeForKey (int key) const noexcept
+int KeyboardMap::getDegreeForKey (long long key, int degreeCount) const noexcept
 {
-    int position = 0, period = 0;
-    if (! findPosition (key, position, period))
+    int position = 0;
+    long long period = 0;
+    if (! findPosition (key, degreeCount, position, period))
         return unmapped;
+
+    if (mapSize == 0)
+        return position;
 
     return mapping[position] < 0 ? unmapped : mapping[position];
 }
@@ -197,9 +207,58 @@ bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
     // In single precision, as the instrument's tunings were always computed.
     map.referenceOffset = (69.0f - (float) map.referenceNote)
                         + (std::log10 (map.referenceFrequency / 440.0f) * 12.0f) / 0.30103f;
+    map.referencePitch = 69.0 + 12.0 * std::log2 ((double) map.referenceFrequency / 440.0);
 
     // A frequency of zero has no pitch.
-    return std::isfinite (map.referenceOffset);
+    return std::isfinite (map.referenceOffset) && std::isfinite (map.referencePitch);
+}
+
+// The comment line every export of this program writes as its second line.
+constexpr const char* exportCommentLine = "! Export parvoline qz Rezudadid File";
+
+// True when one of the comment lines before the first field is this program's export line.
+bool hasExportComment (const juce::MemoryBlock& text)
+{
+    const auto* bytes = static_cast<const char*> (text.getData());
+    const auto size = text.getSize();
+    const auto lineLength = std::strlen (exportCommentLine);
+
+    for (size_t start = 0; start < size;)
+    {
+        size_t end = start;
+        while (end < size && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != 0)
+            ++end;
+
+        if (bytes[start] != '!')
+            return false;
+
+        if (end - start == lineLength && std::memcmp (bytes + start, exportCommentLine, lineLength) == 0)
+            return true;
+
+        if (end < size && bytes[end] == 0)
+            return false;
+
+        // CR LF is one line end.
+        start = end + 1;
+        if (bytes[end] == '\r' && start < size && bytes[start] == '\n')
+            ++start;
+    }
+
+    return false;
+}
+
+// Middle note 60, the identity mapping and a formal octave of the map's size: the only maps the
+// export writes.
+bool hasExportShape (const KeyboardMap& map)
+{
+    if (map.middleNote != 60 || map.mapSize <= 0 || map.formalOctaveDegree != map.mapSize)
+        return false;
+
+    for (int position = 0; position < map.mapSize; ++position)
+        if (map.mapping[position] != position)
+            return false;
+
+    return true;
 }
 } // namespace
 
@@ -222,6 +281,9 @@ int readScalaKeyboardMapText (const juce::MemoryBlock& text, const juce::String&
     if (! parseKeyboardMap (reader, *map))
         return ReadErrorCode::FailedToImportMapData;
 
+    map->readFromFile = true;
+    map->writtenByThisProgram = hasExportShape (*map) && hasExportComment (text);
+
     keyboardMap = *map;
     currentKeyboardMapFileName = fileName;
     return ReadErrorCode::NoError;
@@ -237,6 +299,9 @@ void resetKeyboardMap()
     keyboardMap.referenceFrequency = 440.0f;
     keyboardMap.formalOctaveDegree = 12;
     keyboardMap.referenceOffset = 0.0f;
+    keyboardMap.referencePitch = 69.0;
+    keyboardMap.readFromFile = false;
+    keyboardMap.writtenByThisProgram = false;
 
     for (int i = 0; i < 128; ++i)
         keyboardMap.mapping[i] = i;

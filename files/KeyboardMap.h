@@ -6,6 +6,13 @@ namespace x40893_file
 {
 // The keyboard map that Scala imports are mapped through, read from a ".kbm" file. One per
 // process; message thread only.
+//
+// A map read from a file means what the format means: the middle note carries degree 0, key k
+// takes map position (k - middle) mod size in period floor((k - middle) / size), and the whole
+// map is shifted so that the reference note sounds at the reference frequency. A map of size 0
+// is the linear map (size = the scale's degree count, position p on degree p). The maps this
+// program writes itself with every export are read as they always were: key k on position k,
+// offset by the reference (see writtenByThisProgram).
 struct KeyboardMap
 {
     static constexpr int maxMappingEntries = 256;
@@ -15,22 +22,42 @@ struct KeyboardMap
     int formalOctaveDegree = 0;
     juce::uint8 middleNote = 0;
     int mapping[maxMappingEntries] = {};  // the degree number of each map position
-    float referenceOffset = 0.0f;         // semitones, added to every mapped key
+    float referenceOffset = 0.0f;         // semitones: (69 - reference note) + the frequency's offset from 440 Hz
     juce::uint8 firstNote = 0;
     juce::uint8 lastNote = 0;
     int referenceNote = 0;
     float referenceFrequency = 0.0f;      // Hz
 
-    // A map applies to a scale only when it has entries and its formal octave is the scale's
-    // degree count.
-    bool isInForceFor (int degreeCount) const noexcept { return mapSize != 0 && formalOctaveDegree == degreeCount; }
+    // The reference frequency as a note number (69 at 440 Hz).
+    double referencePitch = 0.0;
 
-    // The map position (60 - middle note + key) and its period. A key whose position lies
-    // before the map or beyond the stored entries has none: the result is false.
-    bool findPosition (int key, int& position, int& period) const noexcept;
+    // True from a successful read until the next reset: the empty map has size 0 too.
+    bool readFromFile = false;
 
-    // The degree number the map gives a key, or unmapped.
-    int getDegreeForKey (int key) const noexcept;
+    // An export of this program (its comment line, middle note 60, identity mapping, formal
+    // octave = size): degree 0 sits on key 0 and the reference only places entry 0, which keeps
+    // every exported tuning exactly as it was exported.
+    bool writtenByThisProgram = false;
+
+    // A map applies to a scale when it was read from a file and either is the linear map (size 0,
+    // for a scale with degrees) or has entries and its formal octave is the scale's degree count.
+    bool isInForceFor (int degreeCount) const noexcept
+    {
+        if (! readFromFile)
+            return false;
+
+        return mapSize == 0 ? degreeCount > 0 : formalOctaveDegree == degreeCount;
+    }
+
+    // The number of map positions for a scale of degreeCount degrees.
+    int getEffectiveSize (int degreeCount) const noexcept { return mapSize == 0 ? degreeCount : mapSize; }
+
+    // The map position and period of a key: floored, so that keys below the middle note
+    // (negative ones included) land in the periods below. False when the map has no position.
+    bool findPosition (long long key, int degreeCount, int& position, long long& period) const noexcept;
+
+    // The degree number the map gives a key in a scale of degreeCount degrees, or unmapped.
+    int getDegreeForKey (long long key, int degreeCount) const noexcept;
 };
 
 // All zero at program start: no map in force until one is read.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace x40893_file
 {
@@ -36,12 +37,32 @@ enum class ParseResult
 // One degree line: cents with a point, a ratio with a slash, or a whole-number ratio. Returns
 // false for a misplaced sign, point or slash and for a value that is no finite pitch.
 // "stop" is set when the text ends; "stored" when a degree was read.
+// A whole number of any length, kept as its natural logarithm: digits up to 10^17 exactly, the
+// ones after that only as a power of ten, which moves the logarithm by less than 1e-16.
+struct LongNumber
+{
+    double mantissa = 0.0;
+    int droppedDigits = 0;
+
+    void append (int digit) noexcept
+    {
+        if (mantissa < 1.0e17)
+            mantissa = mantissa * 10.0 + digit;
+        else
+            ++droppedDigits;
+    }
+
+    bool isZero() const noexcept { return mantissa == 0.0; }
+    double log() const noexcept  { return std::log (mantissa) + droppedDigits * std::log (10.0); }
+};
+
 bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& stop)
 {
     float value = 0.0f;
     float place = 0.1f;
     int numerator = 0;
     int denominator = 0;
+    LongNumber longNumerator, longDenominator;
     bool negative = false, pointSeen = false, slashSeen = false, digitSeen = false;
 
     stored = false;
@@ -85,6 +106,7 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
             if (slashSeen)
             {
                 denominator = ScalaTextReader::appendDigit (denominator, digit);
+                longDenominator.append (digit);
             }
             else if (pointSeen)
             {
@@ -94,6 +116,7 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
             else
             {
                 numerator = ScalaTextReader::appendDigit (numerator, digit);
+                longNumerator.append (digit);
                 value = value * 10.0f + (float) digit;
             }
 
@@ -128,10 +151,16 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
     if (slashSeen)
     {
         // A ratio with a zero on either side has no finite pitch.
-        if (denominator == 0)
+        if (denominator == 0 || longDenominator.isZero())
             return false;
 
-        semitones = (std::log ((float) numerator / (float) denominator) / ln2) * 12.0f;
+        constexpr int largest = std::numeric_limits<int>::max();
+        if (numerator < largest && denominator < largest)
+            semitones = (std::log ((float) numerator / (float) denominator) / ln2) * 12.0f;
+        else if (longNumerator.isZero())
+            return false;
+        else // terms beyond an int: from the exact logarithms rather than a held value
+            semitones = (float) ((longNumerator.log() - longDenominator.log()) / std::log (2.0) * 12.0);
     }
     else if (pointSeen)
     {
@@ -200,12 +229,79 @@ TuningNote storeSemitones (float value, bool octave) noexcept
     return octave ? TuningNote::fromOctaveSemitones (value) : TuningNote::fromScaleSemitones (value);
 }
 
+// Where a keyboard map puts the keys: the pitch of a key relative to degree 0 of the middle
+// note's period, in semitones. False for a degree the scale does not have.
+class MapGeometry
+{
+public:
+    MapGeometry (const KeyboardMap& m, const float* d, int n) noexcept : map (m), degrees (d), degreeCount (n) {}
+
+    bool relativePitch (long long key, double& pitch) const noexcept
+    {
+        int position = 0;
+        long long period = 0;
+        if (! map.findPosition (key, degreeCount, position, period))
+            return false;
+
+        const int degree = map.getDegreeForKey (key, degreeCount);
+        if (degree < 0 || degree >= degreeCount)
+            return false;
+
+        pitch = (double) period * (double) span() + (double) degreeValue (degrees, degree);
+        return true;
+    }
+
+    // The degree of a mapped key, or unmapped.
+    int degreeOf (int key) const noexcept { return map.getDegreeForKey (key, degreeCount); }
+
+private:
+    float span() const noexcept { return degreeCount > 0 ? degrees[degreeCount - 1] : 0.0f; }
+
+    const KeyboardMap& map;
+    const float* degrees;
+    int degreeCount;
+};
+
+// A map this program exported: key k on position k, entry 0 placed by the reference offset.
+// Kept in single precision, so that an export imports back exactly as it always did.
+bool exportedMapValue (const float* degrees, int degreeCount, const KeyboardMap& map, int key, float& value, bool& mapped)
+{
+    const float span = degreeCount > 0 ? degrees[degreeCount - 1] : 0.0f;
+    const int q = 60 - (int) map.middleNote + key;
+    mapped = false;
+    if (q < 0)
+        return true;
+
+    const int position = q % map.mapSize;
+    if (map.mapping[position] < 0)
+        return true;
+
+    const int degree = map.mapping[position];
+    if (degree >= degreeCount)
+        return false;
+
+    mapped = true;
+    value = (float) (q / map.mapSize) * span + map.referenceOffset + degreeValue (degrees, degree);
+    return true;
+}
+
 // Every key of the scale (128) or octave (12), computed without touching any buffer.
 // Returns false when a key maps to a degree the scale does not have or a pitch is not finite.
 bool computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map, bool octave, Notes& notes)
 {
     const int numKeys = octave ? numOctaveKeys : numScaleKeys;
     const float span = degreeCount > 0 ? degrees[degreeCount - 1] : 0.0f;
+
+    // The standard reading puts the reference note exactly on the reference frequency.
+    double offset = 0.0;
+    if (map != nullptr && ! map->writtenByThisProgram)
+    {
+        double referenceKeyPitch = 0.0;
+        if (! MapGeometry (*map, degrees, degreeCount).relativePitch (map->referenceNote, referenceKeyPitch))
+            return false;
+
+        offset = map->referencePitch - referenceKeyPitch;
+    }
 
     for (int key = 0; key < numKeys; ++key)
     {
@@ -224,20 +320,39 @@ bool computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map
         else
         {
             // First and last note limit a user scale only.
-            const bool outsideRange = ! octave && (key < map->firstNote || key > map->lastNote);
-            int position = 0, period = 0;
-
-            if (outsideRange || ! map->findPosition (key, position, period) || map->mapping[position] < 0)
+            if (! octave && (key < map->firstNote || key > map->lastNote))
             {
                 notes[(size_t) key] = {}; // unmapped
                 continue;
             }
 
-            const int degree = map->mapping[position];
-            if (degree >= degreeCount)
-                return false;
+            if (map->writtenByThisProgram)
+            {
+                bool mapped = false;
+                if (! exportedMapValue (degrees, degreeCount, *map, key, value, mapped))
+                    return false;
 
-            value = (float) period * span + map->referenceOffset + degreeValue (degrees, degree);
+                if (! mapped)
+                {
+                    notes[(size_t) key] = {};
+                    continue;
+                }
+            }
+            else
+            {
+                const MapGeometry geometry (*map, degrees, degreeCount);
+                double pitch = 0.0;
+                if (geometry.degreeOf (key) < 0)
+                {
+                    notes[(size_t) key] = {};
+                    continue;
+                }
+
+                if (! geometry.relativePitch (key, pitch))
+                    return false;
+
+                value = (float) (offset + pitch);
+            }
         }
 
         if (! std::isfinite (value))
@@ -330,8 +445,8 @@ int ScalaDataImporter::importText (const juce::MemoryBlock& text)
     scalaDegreeCount = degreeCount;
     std::copy (degrees.begin(), degrees.end(), scalaDegrees);
 
-    // A loaded map that does not fit this scale is dropped.
-    if (keyboardMap.mapSize != 0 && ! mapInForce)
+    // A loaded map with entries that does not fit this scale is dropped.
+    if (keyboardMap.readFromFile && keyboardMap.mapSize != 0 && ! mapInForce)
         resetKeyboardMap();
 
     if (octave)

@@ -118,6 +118,8 @@ void MidiDeviceManager::closePorts()
     midi.closeInput();
     midi.closeOutput();
     portsOpen = false;
+
+    callListeners ([] (MidiDeviceManagerListener& l) { l.midiPortsClosed(); });
 }
 
 void MidiDeviceManager::startDeviceScan()

@@ -10,6 +10,7 @@ namespace
 {
     constexpr std::uint16_t noteOnEvent = 0x9000;
     constexpr std::uint16_t noteOffEvent = 0x8000;
+    constexpr std::uint16_t allNotesOffEvent = 0xB000;
 
     std::uint16_t nextIndex (std::uint16_t i) noexcept
     {
@@ -74,6 +75,8 @@ bool MidiNoteReceiveTask::queueNote (Ring& ring, const CQRVMidiMessage& message)
         event = (std::uint16_t) (noteOffEvent | note);
     else if (status == 0x90)
         event = (std::uint16_t) ((message[2] != 0 ? noteOnEvent : noteOffEvent) | note);
+    else if (status == 0xB0 && (note == 120 || note == 123))
+        event = allNotesOffEvent;
     else
         return false;
 
@@ -106,19 +109,49 @@ void MidiNoteReceiveTask::handleAsyncUpdate()
 
         const int n = event & 0x7F;
         const int kind = (event >> 8) & 0xF0;
+
+        if (kind == 0xB0)
+        {
+            releaseHeldNotes();
+            continue;
+        }
+
         if (kind != 0x90 && kind != 0x80)
             continue;
 
-        const std::uint8_t on = kind == 0x90 ? 1 : 0;
-
-        if (currentTuningSlot < 6)
-            pitchClassOnFlags[n % 12] = on;
-        else if (n >= displayedOctave * 12 && n < displayedOctave * 12 + 12)
-            pitchClassOnFlags[n % 12] = on;
-
-        noteOnFlags[n] = on;
+        noteOnFlags[n] = kind == 0x90 ? 1 : 0;
+        updatePitchClassOnFlags();
 
         callListeners ([n] (KbdGuidDisplayComponentListener& l) { l.noteStateChanged (n); });
+    }
+}
+
+void MidiNoteReceiveTask::releaseHeldNotes()
+{
+    for (int n = 0; n < 128; ++n)
+    {
+        if (noteOnFlags[n] == 0)
+            continue;
+
+        noteOnFlags[n] = 0;
+        updatePitchClassOnFlags();
+        callListeners ([n] (KbdGuidDisplayComponentListener& l) { l.noteStateChanged (n); });
+    }
+}
+
+void MidiNoteReceiveTask::releaseAllNotes()
+{
+    // What is still queued is older than the release.
+    ring.readIndex.store (ring.writeIndex.load (std::memory_order_acquire), std::memory_order_release);
+    releaseHeldNotes();
+}
+
+void MidiNoteReceiveTask::listenAgain()
+{
+    if (midi != nullptr)
+    {
+        midi->removeListener (&portListener);
+        midi->addListener (&portListener);
     }
 }
 

@@ -15,7 +15,8 @@ class CQRVMidi;
 namespace x40893_midi
 {
 
-// Carries the notes played on the instrument (note on and off, any channel) from the port
+// Carries the notes played on the instrument (note on and off, any channel; all notes off and
+// all sound off release every note) from the port
 // layer's input thread to the message thread, where it updates the tuning page's note flags
 // and tells the listeners which note changed.
 //
@@ -41,6 +42,10 @@ public:
 
     void handleAsyncUpdate() override;
 
+    // Forgets every held note (events still queued included) and tells the listeners of each note
+    // that was held: for when the note-offs can no longer arrive (the ports closed, the page hidden).
+    void releaseAllNotes();
+
     // Takes a message as the port layer hands it over; only note on and off count.
     void onShortMessage (CQRVMidi* sender, const CQRVMidiMessage& message);
 
@@ -51,6 +56,9 @@ public:
     int getNumDroppedEvents() const noexcept;
 
 protected:
+    // Registers with the port layer again, after the port layer dropped its listeners.
+    void listenAgain();
+
     CQRVMidi* const midi;
 
 private:
@@ -77,8 +85,11 @@ private:
         juce::AsyncUpdater& updater;
     };
 
-    // Queues the event of a note on or off; false for any other message.
+    // Queues the event of a note on or off, or of all notes off (controllers 120 and 123); false
+    // for any other message.
     static bool queueNote (Ring& ring, const CQRVMidiMessage& message) noexcept;
+
+    void releaseHeldNotes();
 
     Ring ring;   // built before the listener that writes into it, and gone after it
     PortListener portListener { ring, *this };

@@ -1,9 +1,48 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the application (under a virtual X server when there is no display).
+# Usage: scripts/run.sh [--simulator] [application arguments...]
+#   --simulator  starts the instrument simulator (tests/midi/socket_instrument.py) on a private
+#                socket and lets the application reach it instead of the system's MIDI ports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a build/qzRezudadid "$@"
+
+simulator=0
+if [ "${1:-}" = "--simulator" ]; then
+    simulator=1
+    shift
 fi
-exec build/qzRezudadid "$@"
+
+scripts/setup.sh build
+
+run_application() {
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a build/qzRezudadid "$@"
+    else
+        build/qzRezudadid "$@"
+    fi
+}
+
+if [ "$simulator" -eq 0 ]; then
+    run_application "$@"
+    exit $?
+fi
+
+socket_dir="$(mktemp -d)"
+socket="$socket_dir/instrument.socket"
+python3 tests/midi/socket_instrument.py "$socket" &
+simulator_pid=$!
+trap 'kill "$simulator_pid" 2>/dev/null || true; rm -rf "$socket_dir"' EXIT
+
+# The simulator's socket appears once it can be connected to.
+for _ in $(seq 100); do
+    [ -S "$socket" ] && break
+    sleep 0.1
+done
+if [ ! -S "$socket" ]; then
+    echo "The instrument simulator did not start." >&2
+    exit 1
+fi
+
+export QZ_MIDI_SOCKET="$socket"
+export QZ_MIDI_SOCKET_NAME="parvoline qz"
+run_application "$@"

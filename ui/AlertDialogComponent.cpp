@@ -8,6 +8,7 @@ namespace
 {
     constexpr int buttonWidth = 88;
     constexpr int buttonHeight = 24;
+    constexpr int messageViewHeight = 56;
 }
 
 AlertDialogComponent::AlertDialogComponent (int dialogKind, const juce::String& messageText)
@@ -24,7 +25,7 @@ AlertDialogComponent::AlertDialogComponent (int dialogKind, const juce::String& 
     messageView.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00ffffff));
     messageView.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
     messageView.setColour (juce::TextEditor::shadowColourId, juce::Colour (0x00000000));
-    messageView.setBounds (16, 16, 384, 56);
+    messageView.setBounds (16, 16, 384, messageViewHeight);
 
     for (auto* button : { &firstButton, &secondButton, &cancelButton })
     {
@@ -69,9 +70,21 @@ AlertDialogComponent::AlertDialogComponent (int dialogKind, const juce::String& 
             break;
     }
 
-    // A longer message gives a taller dialog; the view keeps its own height.
+    // A longer message gives a taller dialog whose view shows all of it, up to a limit beyond
+    // which the view scrolls; a short one keeps the view's own height.
+    const int textHeight = messageView.getTextHeight();
+    if (textHeight > maxMessageHeight)
+        messageView.setScrollbarsShown (true);
+    if (textHeight > messageViewHeight)
+        messageView.setSize (messageView.getWidth(), getVisibleTextHeight());
+
     setSize (420, 120);
-    setSize (420, 81 + messageView.getTextHeight());
+    setSize (420, 81 + getVisibleTextHeight());
+}
+
+int AlertDialogComponent::getVisibleTextHeight()
+{
+    return juce::jmin (messageView.getTextHeight(), maxMessageHeight);
 }
 
 AlertDialogComponent::~AlertDialogComponent()
@@ -90,7 +103,7 @@ void AlertDialogComponent::resized()
 {
     cancelButton.setBounds (getWidth() - 104, 88, buttonWidth, buttonHeight);
 
-    const int y = messageView.getTextHeight() + messageView.getY() + 25;
+    const int y = getVisibleTextHeight() + messageView.getY() + 25;
     for (auto* button : { &firstButton, &secondButton, &cancelButton })
         button->setTopLeftPosition (button->getX(), y);
 

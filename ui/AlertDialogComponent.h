@@ -38,6 +38,9 @@ public:
     // Escape closes it, not resizable) and returns its result. No modal bracket: the caller's.
     static int showModal (int kind, const juce::String& title, const juce::String& message);
 
+    // The tallest message shown whole; a longer one scrolls within this height.
+    static constexpr int maxMessageHeight = 320;
+
     int getKind() const noexcept { return kind; }
     const juce::String& getMessage() const noexcept { return message; }
 
@@ -47,6 +50,8 @@ public:
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
 
 private:
+    int getVisibleTextHeight();
+
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     int kind;
     juce::String message;

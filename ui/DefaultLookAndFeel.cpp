@@ -119,10 +119,14 @@ int DefaultLookAndFeel::menuBarItemWidth (int itemIndex, bool japaneseInterface)
     }
 }
 
-int DefaultLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String&)
+int DefaultLookAndFeel::getMenuBarItemWidth (juce::MenuBarComponent&, int itemIndex, const juce::String& itemText)
 {
     const bool japanese = Singleton<x40893_application::CurrentLanguageModel>::getInstance()->language == 1;
-    return menuBarItemWidth (itemIndex, japanese);
+
+    // The fixed widths suit the typeface the interface asks for; the one standing in for it
+    // may be wider, and a title must not be cut.
+    const int textWidth = juce::roundToInt (std::ceil (fontOf ("PopupMenu").getStringWidthFloat (itemText)));
+    return juce::jmax (menuBarItemWidth (itemIndex, japanese), textWidth + menuBarItemPadding);
 }
 
 juce::Font DefaultLookAndFeel::getMenuBarFont (juce::MenuBarComponent&, int, const juce::String&)

@@ -39,8 +39,10 @@ public:
     int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
     juce::Font getTabButtonFont (juce::TabBarButton&, float height) override;
 
-    // Fixed menu-bar item width by item index; the text is never measured.
+    // Fixed menu-bar item width by item index. An item whose title is wider in the typeface in
+    // use is widened to the title and this padding.
     static int menuBarItemWidth (int itemIndex, bool japaneseInterface) noexcept;
+    static constexpr int menuBarItemPadding = 8;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DefaultLookAndFeel)

@@ -66,6 +66,19 @@ float FontLibrary::getFontHeightAt (int index) const noexcept
     return juce::isPositiveAndBelow (index, numFontHeights) ? fontHeights[static_cast<size_t> (index)] : 0.0f;
 }
 
+juce::String FontLibrary::chooseInstalledTypeface (const juce::String& requested, const juce::StringArray& fallbacks,
+                                                   const juce::StringArray& installed)
+{
+    juce::StringArray candidates (requested);
+    candidates.addArray (fallbacks);
+
+    for (const auto& candidate : candidates)
+        if (const int index = installed.indexOf (candidate, true); index >= 0)
+            return installed[index];
+
+    return juce::Font::getDefaultSansSerifFontName();
+}
+
 void FontLibrary::rebuildDefaultFont (float height)
 {
     defaultFont = juce::Font (defaultFontName, height, juce::Font::plain);

@@ -38,6 +38,12 @@ public:
     void setFontHeightAt (int index, float height);
     float getFontHeightAt (int index) const noexcept;
 
+    // The typeface to use for the requested one: the requested name when it is installed, else
+    // the first installed of the fallbacks, else the framework's default sans-serif typeface.
+    // Names compare without regard to case; the installed spelling is returned.
+    static juce::String chooseInstalledTypeface (const juce::String& requested, const juce::StringArray& fallbacks,
+                                                 const juce::StringArray& installed);
+
     // Rebuilds the default font as the default typeface, plain, at the given height.
     void rebuildDefaultFont (float height);
     const juce::Font& getDefaultFont() const noexcept { return defaultFont; }

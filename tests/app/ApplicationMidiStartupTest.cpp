@@ -1,3 +1,4 @@
+#include "app/ApplicationInitialisation.h"
 #include "app/ApplicationStartupProcess.h"
 #include "base/PreferencesData.h"
 #include "midi/MidiDeviceManager.h"
@@ -20,6 +21,8 @@ protected:
     {
         midiDeviceScanning = false;
         platform::MidiSystem::setBackend (backend);
+        // These cases are about the ports; the receive that may follow has its own tests.
+        PreferencesData::getInstance()->setBool ("AutoReceive", false);
     }
 
     void TearDown() override
@@ -51,7 +54,7 @@ TEST_F (ApplicationMidiStartupTest, NamedPortsOpenWhenTheSearchIsOff)
     preferences->setString ("MidiOutPort", "parvoline qz - MIDI IN");
 
     ApplicationStartupProcess startup;
-    ApplicationStartupProcess::applyMidiPortPreferences();
+    x40893_application::applyMidiPortPreferences();
     auto* devices = midi::MidiDeviceManager::getInstance();
     EXPECT_FALSE (devices->isAutoScan());
 
@@ -66,7 +69,7 @@ TEST_F (ApplicationMidiStartupTest, NamedPortsOpenWhenTheSearchIsOff)
 TEST_F (ApplicationMidiStartupTest, WithoutAnyPortTheSearchEndsAndStartupCompletesWithPortsClosed)
 {
     ApplicationStartupProcess startup;
-    ApplicationStartupProcess::applyMidiPortPreferences();
+    x40893_application::applyMidiPortPreferences();
     auto* devices = midi::MidiDeviceManager::getInstance();
     devices->setDeviceFamilyCode (0x151);
     ASSERT_TRUE (devices->isAutoScan());

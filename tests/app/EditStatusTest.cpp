@@ -83,8 +83,9 @@ TEST_F (EditStatusTest, EqualValueNotifiesNobodyButAChangeBackBeforeTheUpdateSti
     status->removeListener (&listener);
 }
 
-TEST_F (EditStatusTest, LastSavedFileIgnoresCaseOnlyDifferences)
+TEST_F (EditStatusTest, LastSavedFileTellsNamesApartByCase)
 {
+    // Two names that differ only in case are two files here; the title must follow the second.
     auto* status = LastSavedFileStatus::getInstance();
     RecordingFileListener listener;
     status->addListener (&listener);
@@ -93,14 +94,18 @@ TEST_F (EditStatusTest, LastSavedFileIgnoresCaseOnlyDifferences)
     status->handleUpdateNowIfNeeded();
     EXPECT_EQ (listener.paths, juce::StringArray ({ "/tmp/Lib.pvlnqzlib" }));
 
-    status->setLastSavedFile ("/tmp/LIB.pvlnqzlib");
+    status->setLastSavedFile ("/tmp/Lib.pvlnqzlib");
     status->handleUpdateNowIfNeeded();
     EXPECT_EQ (listener.paths.size(), 1);
-    EXPECT_EQ (status->getLastSavedFile(), "/tmp/Lib.pvlnqzlib");
+
+    status->setLastSavedFile ("/tmp/LIB.pvlnqzlib");
+    status->handleUpdateNowIfNeeded();
+    EXPECT_EQ (listener.paths, juce::StringArray ({ "/tmp/Lib.pvlnqzlib", "/tmp/LIB.pvlnqzlib" }));
+    EXPECT_EQ (status->getLastSavedFile(), "/tmp/LIB.pvlnqzlib");
 
     status->setLastSavedFile ({});
     status->handleUpdateNowIfNeeded();
-    EXPECT_EQ (listener.paths, juce::StringArray ({ "/tmp/Lib.pvlnqzlib", "" }));
+    EXPECT_EQ (listener.paths, juce::StringArray ({ "/tmp/Lib.pvlnqzlib", "/tmp/LIB.pvlnqzlib", "" }));
 
     status->removeListener (&listener);
 }

@@ -89,8 +89,34 @@ TEST_F (TuningEditBuffer, NothingIsSentWhileTheTuningPageIsHidden)
     octaves().transmitAndNotify();
     CurrentTuneScaleData::pasteTuneScaleTemplate (3);
     CurrentTuneOctData::pasteTuneOctDefault();
+    CurrentTuneScaleData::transmitEditBuffer();
+    CurrentTuneOctData::transmitEditBuffer();
 
     EXPECT_EQ (0, recorder->getNumTransmitted());
+}
+
+TEST_F (TuningEditBuffer, TheEditBufferIsSentWithoutTouchingTheLibrary)
+{
+    tuningPageActive = 1;
+    currentTuningSlot = 9; // user scale 4
+    const auto model = snapshotModel();
+    std::memset (x40893_data::tuneScaleEditBuffer, 0x93, sizeof (x40893_data::tuneScaleEditBuffer));
+
+    CurrentTuneScaleData::transmitEditBuffer();
+    ASSERT_EQ (1u, recorder->tuneScales.size());
+    for (auto byte : recorder->tuneScales[0].binary)
+        ASSERT_EQ (0x13, byte);
+    EXPECT_EQ (md5Of (recorder->tuneScales[0].binary, sizeof (recorder->tuneScales[0].binary)), recorder->tuneScales[0].hash);
+
+    currentTuningSlot = 4;
+    std::memset (x40893_data::tuneOctEditBuffer, 0x05, sizeof (x40893_data::tuneOctEditBuffer));
+    CurrentTuneOctData::transmitEditBuffer();
+    ASSERT_EQ (1u, recorder->tuneOcts.size());
+    EXPECT_EQ (0x05, recorder->tuneOcts[0].binary[35]);
+
+    EXPECT_TRUE (sameModel (model, snapshotModel()));
+    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (undoManager().canUndo());
 }
 
 TEST_F (TuningEditBuffer, WhileTheTuningPageIsShownCommitsAndLoadsAreSent)

@@ -42,6 +42,11 @@ TEST_F (ScalaImport, ReadsCentsRatiosAndWholeNumbers)
     EXPECT_FLOAT_EQ (scalaDegrees[2], 12.0f);
     EXPECT_FLOAT_EQ (scalaDegrees[3], -1.0f);
 
+    // Ratio terms beyond an int are taken exactly: 3^20 / 2^31 is 839.1 cents.
+    ASSERT_EQ (importScalaText ("big terms\n2\n3486784401/2147483648\n 4294967296/2147483648\n"), 0);
+    EXPECT_NEAR (scalaDegrees[0], 8.3910002f, 1.0e-5f);
+    EXPECT_NEAR (scalaDegrees[1], 12.0f, 1.0e-5f);
+
     // A digit among trailing words starts the next degree.
     ASSERT_EQ (importScalaText ("x\n2\n100.0 cents 3\n200.0\n"), 0);
     EXPECT_FLOAT_EQ (scalaDegrees[0], 1.0f);
@@ -227,11 +232,13 @@ TEST_P (ScalaImportUndo, IsOneUndoStepAndRedoGivesBackTheImport)
     EXPECT_TRUE (actiontest::editStatus().edited);
     EXPECT_EQ (actiontest::undoManager().getUndoDescriptions(), juce::StringArray (param.octave ? "PasteTuneOct" : "PasteTuneScale"));
 
-    // Key 1 is 107 cents; in a scale key 61 too.
+    // Key 1 is 107 cents; in a scale key 61 too. Through the map the reference A sits on
+    // 440 Hz, which puts every key of this scale 7 cents lower.
+    const int expectedCents = param.withMap ? 100 : 107;
     if (param.octave)
-        EXPECT_EQ (octaveNotes (4)[1].getOctaveCents(), 107);
+        EXPECT_EQ (octaveNotes (4)[1].getOctaveCents(), expectedCents);
     else
-        EXPECT_EQ (scaleNotes (4)[61].getScaleCents(), 6107);
+        EXPECT_EQ (scaleNotes (4)[61].getScaleCents(), 6000 + expectedCents);
 
     const auto after = actiontest::snapshotModel();
     ASSERT_FALSE (after == before);
@@ -455,32 +462,6 @@ TEST_F (ScalaImport, HugeButWellFormedNumbersSaturate)
     EXPECT_EQ (scaleNotes (0)[1].getScaleCents(), 12749);
 }
 
-TEST_F (ScalaImport, KeysBeforeTheMapAreUnmapped)
-{
-    // Middle note 100: key k sits at map position k - 40, which does not exist below key 40.
-    ASSERT_EQ (readMapText (mapText (12, 0, 127, 100, 12)), 0);
-    currentTuningSlot = 6;
-    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
-
-    const auto scale = scaleNotes (0);
-    for (int k = 0; k < 128; ++k)
-        ASSERT_EQ (scale[(size_t) k], k < 40 ? TuningNote {} : makeNote (k - 40, 0)) << k;
-
-    // An octave's keys all lie before such a map.
-    currentTuningSlot = 0;
-    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
-    for (auto note : octaveNotes (0))
-        ASSERT_EQ (note, TuningNote {});
-
-    // Middle note 61: key 0 is unmapped, key j takes degree j - 1.
-    ASSERT_EQ (readMapText (mapText (12, 0, 127, 61, 12)), 0);
-    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
-    const auto octave = octaveNotes (0);
-    EXPECT_EQ (octave[0], TuningNote {});
-    for (int j = 1; j < 12; ++j)
-        EXPECT_EQ (octave[(size_t) j], makeNote (j - 1, 0)) << j;
-}
-
 TEST_F (ScalaImport, FirstAndLastNoteLimitAScale)
 {
     ASSERT_EQ (readMapText (mapText (12, 21, 108, 60, 12)), 0);
@@ -523,11 +504,205 @@ TEST_F (ScalaImport, AMapThatDoesNotFitIsDroppedAndAnEmptyMapAppliesNowhere)
     for (int k = 0; k < 128; ++k)
         ASSERT_EQ (scale[(size_t) k], makeNote (k, 0)) << k;
 
-    // A map of size 0 reads, names its file and is never in force.
-    ASSERT_EQ (readMapText ("0\n0\n127\n60\n69\n440.0\n12\n", "none.kbm"), 0);
-    EXPECT_EQ (currentKeyboardMapFileName, "none.kbm");
-    EXPECT_FALSE (keyboardMap.isInForceFor (12));
+    // A map of size 0 is the linear map: in force for any scale with degrees, its reference note
+    // on its frequency. It stays loaded whatever the degree count.
+    ASSERT_EQ (readMapText ("0\n0\n127\n60\n69\n452.0\n12\n", "linear.kbm"), 0);
+    EXPECT_EQ (currentKeyboardMapFileName, "linear.kbm");
+    EXPECT_TRUE (keyboardMap.isInForceFor (12));
+    EXPECT_TRUE (keyboardMap.isInForceFor (5));
+    EXPECT_FALSE (keyboardMap.isInForceFor (0));
     ASSERT_EQ (importScalaText (sharpTwelveText()), 0);
-    EXPECT_EQ (scaleNotes (0)[1].getScaleCents(), 107);
-    EXPECT_EQ (currentKeyboardMapFileName, "none.kbm");
+    const auto a452 = 69.0 + 12.0 * std::log2 (452.0 / 440.0);
+    EXPECT_NEAR (scaleNotes (0)[69].getScalePitch(), a452, 1.0 / 8192);
+    EXPECT_NEAR (scaleNotes (0)[61].getScalePitch(), a452 - 8.0, 1.0 / 8192);
+    EXPECT_EQ (currentKeyboardMapFileName, "linear.kbm");
+
+    // The empty map of a reset is in force nowhere.
+    resetKeyboardMap();
+    EXPECT_FALSE (keyboardMap.isInForceFor (12));
+}
+
+//==============================================================================
+// Maps as other Scala tools write them, against the format's own definition: key k takes map
+// position (k - middle) mod size in period floor((k - middle) / size), its pitch is the period
+// times the formal octave plus the mapped degree, and the whole keyboard is shifted so that
+// the reference note sounds at the reference frequency.
+namespace
+{
+struct StandardMapCase
+{
+    const char* name;
+    std::vector<double> degreeCents;  // degrees 1..n; the last is the period
+    int size;                         // 0: the linear map
+    int middle, first, last, reference;
+    double frequency;
+    std::vector<int> mapping;         // empty: the identity of the size
+};
+
+std::vector<double> justTwelve()  { return { 111.731, 203.910, 315.641, 386.314, 498.045, 590.224, 701.955, 813.686, 884.359, 1017.596, 1088.269, 1200.0 }; }
+std::vector<double> justSeven()   { return { 203.910, 386.314, 498.045, 701.955, 884.359, 1088.269, 1200.0 }; }
+std::vector<double> thirtyOne()
+{
+    std::vector<double> cents;
+    for (int i = 1; i <= 31; ++i)
+        cents.push_back (i * 1200.0 / 31.0);
+    return cents;
+}
+
+std::string scalaTextOf (const std::vector<double>& degreeCents)
+{
+    std::string text = "! case.scl\n!\ncase\n " + std::to_string (degreeCents.size()) + "\n!\n";
+    for (auto c : degreeCents)
+        text += formatted (" %0.6f\n", c);
+    return text;
+}
+
+std::string mapTextOf (const StandardMapCase& c)
+{
+    std::string text = "! written elsewhere\n" + std::to_string (c.size) + "\n" + std::to_string (c.first) + "\n"
+                       + std::to_string (c.last) + "\n" + std::to_string (c.middle) + "\n" + std::to_string (c.reference) + "\n"
+                       + formatted ("%0.6f\n", c.frequency) + std::to_string ((int) c.degreeCents.size()) + "\n! Mapping.\n";
+    for (int position = 0; position < c.size; ++position)
+        text += std::to_string (c.mapping.empty() ? position : c.mapping[(size_t) position]) + "\n";
+    return text;
+}
+
+// The pitch of a key as a note number (69 = 440 Hz), from the definition above.
+double standardPitch (const StandardMapCase& c, int key)
+{
+    const int n = (int) c.degreeCents.size();
+    const int size = c.size == 0 ? n : c.size;
+    auto cents = [&] (int k)
+    {
+        const int distance = k - c.middle;
+        const int period = (int) std::floor ((double) distance / size);
+        const int position = distance - period * size;
+        const int degree = c.size == 0 || c.mapping.empty() ? position : c.mapping[(size_t) position];
+        return period * c.degreeCents.back() + (degree == 0 ? 0.0 : c.degreeCents[(size_t) degree - 1]);
+    };
+    const double frequency = c.frequency * std::pow (2.0, (cents (key) - cents (c.reference)) / 1200.0);
+    return 69.0 + 12.0 * std::log2 (frequency / 440.0);
+}
+
+void PrintTo (const StandardMapCase& c, std::ostream* out) { *out << c.name; }
+
+class StandardKeyboardMaps : public ScalaTest, public testing::WithParamInterface<StandardMapCase>
+{
+};
+} // namespace
+
+TEST_P (StandardKeyboardMaps, GiveTheFormatsPitchOnEveryKey)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ (readMapText (mapTextOf (c)), 0);
+
+    // An entry holds its pitch to 1/16384 semitone, cut downwards.
+    const double step = 1.0 / TuningNote::fractionSteps;
+
+    currentTuningSlot = 8;
+    ASSERT_EQ (importScalaText (scalaTextOf (c.degreeCents)), 0);
+    const auto scale = scaleNotes (2);
+    int checked = 0;
+    for (int k = 0; k < 128; ++k)
+    {
+        const double expected = standardPitch (c, k);
+        if (k < c.first || k > c.last)
+            ASSERT_EQ (scale[(size_t) k], TuningNote {}) << "key " << k;
+        else if (expected >= 0.0 && expected < 127.49)
+        {
+            ASSERT_NEAR (scale[(size_t) k].getScalePitch(), expected, 1.5 * step) << "key " << k;
+            ++checked;
+        }
+    }
+    EXPECT_GT (checked, 40);
+
+    // The reference note sounds at the reference frequency.
+    if (c.reference >= c.first && c.reference <= c.last)
+        EXPECT_NEAR (scale[(size_t) c.reference].getScalePitch(), 69.0 + 12.0 * std::log2 (c.frequency / 440.0), 1.5 * step);
+
+    // A user octave takes keys 0 to 11, whatever the first and last note.
+    currentTuningSlot = 3;
+    ASSERT_EQ (importScalaText (scalaTextOf (c.degreeCents)), 0);
+    const auto octave = octaveNotes (3);
+    for (int j = 0; j < 12; ++j)
+    {
+        const double expected = standardPitch (c, j);
+        if (expected >= -12.5 && expected < 23.49)
+            ASSERT_NEAR (octave[(size_t) j].getOctavePitch(), expected, 1.5 * step) << "key " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    OtherTools, StandardKeyboardMaps,
+    testing::Values (
+        StandardMapCase { "twelve_middle60", justTwelve(), 12, 60, 0, 127, 69, 440.0, {} },
+        StandardMapCase { "twelve_middle59", justTwelve(), 12, 59, 0, 127, 69, 440.0, {} },
+        StandardMapCase { "twelve_middle61_low_reference", justTwelve(), 12, 61, 0, 127, 57, 220.0, {} },
+        StandardMapCase { "twelve_reordered", justTwelve(), 12, 62, 0, 127, 62, 293.665,
+                          { 0, 2, 1, 4, 3, 5, 7, 6, 9, 8, 11, 10 } },
+        StandardMapCase { "seven_on_twelve_keys", justSeven(), 12, 60, 0, 127, 69, 440.0,
+                          { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 } },
+        StandardMapCase { "seven_middle61", justSeven(), 7, 61, 0, 127, 67, 392.0, {} },
+        StandardMapCase { "thirty_one_middle60", thirtyOne(), 31, 60, 0, 127, 69, 440.0, {} },
+        StandardMapCase { "thirty_one_middle59_limited", thirtyOne(), 31, 59, 20, 110, 60, 261.6256, {} },
+        StandardMapCase { "linear_middle61", justTwelve(), 0, 61, 0, 127, 69, 452.0, {} },
+        StandardMapCase { "linear_seven", justSeven(), 0, 60, 10, 120, 60, 261.6256, {} }),
+    [] (const testing::TestParamInfo<StandardMapCase>& info) { return std::string (info.param.name); });
+
+TEST_F (ScalaImport, KeysBelowTheMiddleNoteTakeThePeriodsBelow)
+{
+    // Equal temperament sits on its keys whatever the middle note: with middle note 100 and the
+    // reference A on 440 Hz, key k is note k, down to key 0 (period -9 of the map).
+    ASSERT_EQ (readMapText (mapText (12, 0, 127, 100, 12)), 0);
+    currentTuningSlot = 6;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    const auto scale = scaleNotes (0);
+    for (int k = 0; k < 128; ++k)
+        ASSERT_EQ (scale[(size_t) k].getScaleCents(), k * 100) << k;
+
+    currentTuningSlot = 0;
+    ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
+    const auto octave = octaveNotes (0);
+    for (int j = 0; j < 12; ++j)
+        ASSERT_EQ (octave[(size_t) j].getOctaveCents(), j * 100) << j;
+}
+
+TEST_F (ScalaImport, OnlyThisProgramsOwnExportsKeepDegreeZeroOnKeyZero)
+{
+    // Twelve degrees, each 7 cents sharp, with entry 0 at 30 cents: the export's own map puts
+    // key k on degree k and entry 0 on the offset.
+    const std::string scale = sharpTwelveText();
+    currentTuningSlot = 0;
+    ASSERT_EQ (readMapText (exportedMapText (12, 30.0f)), 0);
+    EXPECT_TRUE (keyboardMap.writtenByThisProgram);
+    ASSERT_EQ (importScalaText (scale), 0);
+    EXPECT_EQ (octaveNotes (0)[0].getOctaveCents(), 30);
+    EXPECT_EQ (octaveNotes (0)[9].getOctaveCents(), 937);
+
+    // The same fields without the export's comment line are another tool's map: A (key 69, and
+    // so key 9) sounds at the reference, 440 Hz x 2^(30 / 1200).
+    std::string foreign = exportedMapText (12, 30.0f);
+    foreign.replace (0, foreign.find ("\r\n") + 2, "! another tool\r\n");
+    ASSERT_EQ (readMapText (foreign), 0);
+    EXPECT_FALSE (keyboardMap.writtenByThisProgram);
+    ASSERT_EQ (importScalaText (scale), 0);
+    EXPECT_EQ (octaveNotes (0)[9].getOctaveCents(), 930);
+    EXPECT_EQ (octaveNotes (0)[0].getOctaveCents(), 23);
+
+    // An export's comment line on a map of another shape does not make it an export.
+    std::string reordered = mapText (12, 0, 127, 60, 12);
+    reordered = "! Export parvoline qz Rezudadid File\n" + reordered.substr (0, reordered.find ("\n0\n1\n")) + "\n1\n0\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
+    ASSERT_EQ (readMapText (reordered), 0);
+    EXPECT_FALSE (keyboardMap.writtenByThisProgram);
+}
+
+TEST_F (ScalaImport, AReferenceNoteOnADegreeTheScaleLacksIsRefused)
+{
+    // Positions beyond the scale are refused for every key; the reference key is no exception,
+    // even when it lies outside the keys that are retuned.
+    ASSERT_EQ (readMapText ("3\n60\n62\n60\n50\n440.0\n3\n0\n1\n5\n", "far.kbm"), 0);
+    currentTuningSlot = 6;
+    const auto model = actiontest::snapshotModel();
+    EXPECT_EQ (importScalaText ("three\n3\n400.0\n700.0\n1200.0\n"), ReadErrorCode::FailedToImportScalaData);
+    EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
 }

@@ -102,7 +102,9 @@ inline bool sameMap (const x40893_file::KeyboardMap& a, const x40893_file::Keybo
     return a.mapSize == b.mapSize && a.formalOctaveDegree == b.formalOctaveDegree && a.middleNote == b.middleNote
         && std::equal (std::begin (a.mapping), std::end (a.mapping), std::begin (b.mapping))
         && a.referenceOffset == b.referenceOffset && a.firstNote == b.firstNote && a.lastNote == b.lastNote
-        && a.referenceNote == b.referenceNote && a.referenceFrequency == b.referenceFrequency;
+        && a.referenceNote == b.referenceNote && a.referenceFrequency == b.referenceFrequency
+        && a.referencePitch == b.referencePitch && a.readFromFile == b.readFromFile
+        && a.writtenByThisProgram == b.writtenByThisProgram;
 }
 
 class ScalaTest : public actiontest::ModelTest

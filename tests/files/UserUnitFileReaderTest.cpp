@@ -2,48 +2,17 @@
 #include "files/UserUnitFileReader.h"
 #include "files/UserUnitRecord.h"
 #include "files/ZipUserUnitFileReader.h"
-#include "ZipTestSupport.h"
+#include "UserUnitPackageSupport.h"
 
 #include "data/UserUnitData.h"
 
 using namespace ziptest;
+using namespace unitpackage;
 using x40893_file::UserUnitFileReader;
 using x40893_file::ZipUserUnitFileReader;
 
 namespace
 {
-juce::String manifest (const juce::String& module, const juce::String& extra = {}, const juce::String& name = "Wave")
-{
-    return "{ \"header\": { \"platform\": \"parvoline-qz\", \"module\": \"" + module + "\", \"api\": \"1.2-3\","
-           " \"dev_id\": 305419896, \"prg_id\": 1, \"version\": \"2.10-4\", \"name\": \"" + name + "\"" + extra + " } }";
-}
-
-juce::MemoryBlock payload (const char* magic, size_t size)
-{
-    juce::MemoryBlock b (size, true);
-    for (size_t i = 0; i < size; ++i)
-        b[i] = (char) (i < 4 ? magic[i] : (char) (i & 0x7f));
-    return b;
-}
-
-juce::String params (int count)
-{
-    juce::StringArray items;
-    for (int i = 0; i < count; ++i)
-        items.add ("[\"p" + juce::String (i) + "\", -100, 100, \"%\"]");
-    return ", \"num_param\": " + juce::String (count) + ", \"params\": [" + items.joinIntoString (", ") + "]";
-}
-
-struct Package
-{
-    std::vector<std::pair<juce::String, juce::MemoryBlock>> members;
-
-    static Package unit (const juce::String& manifestText, const juce::MemoryBlock& bin, const juce::String& folder = "unit/")
-    {
-        return { { { folder, {} }, { folder + "manifest.json", bytesOf (manifestText) }, { folder + "payload.bin", bin } } };
-    }
-};
-
 struct Outcome
 {
     int code;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "midi/MidiDeviceManager.h"
+
 #include "midi/CQRVMidi.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
+#include "support/MessageLoop.h"
 
 #include <juce_events/juce_events.h>
 
@@ -115,6 +118,25 @@ struct ScopedVirtualMidi
     std::shared_ptr<platform::MidiVirtualBackend> backend;
 };
 
+// An instrument on the virtual back end whose ports the device manager opens by name, as the
+// application does with stored port names. False in `opened` when they would not open.
+struct InstrumentPorts
+{
+    platform::MidiVirtualBackend::Instrument ports {};
+    bool opened = false;
+};
+
+inline InstrumentPorts openInstrumentPorts (ScopedVirtualMidi& virt)
+{
+    InstrumentPorts result;
+    result.ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
+    manager->setAutoScan (false);
+    manager->setPortNames (CQRVMidi::getInputName (result.ports.sourceIndex), CQRVMidi::getOutputName (result.ports.destinationIndex));
+    result.opened = manager->openPorts();
+    return result;
+}
+
 // The instrument's reply to the device search (15 bytes).
 inline Bytes makeSearchReply (int echoedOutput, int family = 0x151, int member = 0x0001)
 {
@@ -129,17 +151,6 @@ inline bool isSearchRequest (const Bytes& m)
     return m.size() == 6 && m[0] == 0xF0 && m[1] == 0x7D && m[2] == 0x50 && m[3] == 0x00 && m[5] == 0xF7;
 }
 
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
+using qztest::pumpUntil;
 
 } // namespace qzmiditest

@@ -106,6 +106,62 @@ TEST_F (NoteReceiver, PitchClassFollowsTheShownOctaveOfAScaleAndEveryNoteOfAnOct
     EXPECT_EQ (1, pitchClassOnFlags[1]);
 }
 
+TEST_F (NoteReceiver, AMarkGoesDarkWithItsNoteWhateverOctaveIsShownMeanwhile)
+{
+    // Lit while octave 6 is shown, released after the page went back to octave 5.
+    currentTuningSlot = 6;
+    displayedOctave = 6;
+    play ({ 0x90, 73, 100 });
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (1, pitchClassOnFlags[1]);
+
+    displayedOctave = 5;
+    updatePitchClassOnFlags();
+    EXPECT_EQ (0, pitchClassOnFlags[1]);     // the held note is not in the shown octave
+    play ({ 0x90, 61, 100 });
+    play ({ 0x80, 73, 0 });
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (1, pitchClassOnFlags[1]);     // 61 is held and shown
+    play ({ 0x80, 61, 0 });
+    receiver.handleUpdateNowIfNeeded();
+    for (auto flag : pitchClassOnFlags)
+        EXPECT_EQ (0, flag);
+}
+
+TEST_F (NoteReceiver, AllNotesOffAndAllSoundOffReleaseEveryHeldNote)
+{
+    for (const uint8_t controller : { 123, 120 })
+    {
+        play ({ 0x90, 60, 100 });
+        play ({ 0x95, 61, 100 });
+        play ({ 0x90, 100, 100 });
+        receiver.handleUpdateNowIfNeeded();
+        log.notes.clear();
+
+        play ({ (uint8_t) 0xB3, controller, 0 });   // on any channel
+        receiver.handleUpdateNowIfNeeded();
+        EXPECT_EQ ((std::vector<int> { 60, 61, 100 }), log.notes) << (int) controller;
+        for (auto flag : noteOnFlags)
+            ASSERT_EQ (0, flag);
+        for (auto flag : pitchClassOnFlags)
+            ASSERT_EQ (0, flag);
+    }
+}
+
+TEST_F (NoteReceiver, ReleasingAllNotesDropsWhatIsStillQueued)
+{
+    play ({ 0x90, 40, 100 });
+    receiver.handleUpdateNowIfNeeded();
+    play ({ 0x90, 41, 100 });   // queued, not yet read
+
+    log.notes.clear();
+    receiver.releaseAllNotes();
+    EXPECT_EQ (std::vector<int> { 40 }, log.notes);
+    receiver.handleUpdateNowIfNeeded();
+    EXPECT_EQ (0, noteOnFlags[41]);
+    EXPECT_EQ (0, receiver.getNumQueuedEvents());
+}
+
 TEST_F (NoteReceiver, EveryEventIsToldInOrderNotOnlyTheLastState)
 {
     play ({ 0x90, 60, 100 });
@@ -166,11 +222,10 @@ TEST_F (NoteReceiver, AFullRingDropsTheNewestAndKeepsWhatIsUnread)
 TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
 {
     qzmiditest::ScopedVirtualMidi virt;
-    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
     auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
-    ASSERT_TRUE (manager->openPorts());
 
     std::memset (noteOnFlags, 0, sizeof (noteOnFlags));
     NoteLog log;
@@ -211,11 +266,10 @@ TEST (NoteReceiverOnPorts, NotesPlayedOnTheInstrumentReachTheTuningPage)
 TEST (NoteReceiverOnPorts, ReceiversComeAndGoWhileNotesArrive)
 {
     qzmiditest::ScopedVirtualMidi virt;
-    const auto ports = virt.backend->addInstrument ("parvoline qz", nullptr);
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
     auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
-    manager->setAutoScan (false);
-    manager->setPortNames (CQRVMidi::getInputName (ports.sourceIndex), CQRVMidi::getOutputName (ports.destinationIndex));
-    ASSERT_TRUE (manager->openPorts());
 
     // The input thread calls the port layer's listeners while receivers of a derived type are
     // being built and taken down on the message thread.
@@ -243,6 +297,38 @@ TEST (NoteReceiverOnPorts, ReceiversComeAndGoWhileNotesArrive)
     stop = true;
     player.join();
     EXPECT_EQ (rounds, heard);
+
+    juce::DeletedAtShutdown::deleteAll();
+}
+
+TEST (NoteReceiverOnPorts, ClosingThePortsReleasesHeldNotesAndTheNextPortsAreHeard)
+{
+    qzmiditest::ScopedVirtualMidi virt;
+    const auto instrument = qzmiditest::openInstrumentPorts (virt);
+    ASSERT_TRUE (instrument.opened);
+    const auto& ports = instrument.ports;
+    auto* manager = Singleton<midi::MidiDeviceManager>::getInstance();
+
+    std::memset (noteOnFlags, 0, sizeof (noteOnFlags));
+    NoteLog log;
+    {
+        x40893_midi::NoteOnOffReceiver receiver;
+        receiver.addListener (&log);
+
+        virt.backend->deliver (ports.sourceIndex, { 0x90, 64, 100 });
+        ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return noteOnFlags[64] == 1; }));
+
+        // The note-off never comes: the ports close first.
+        log.notes.clear();
+        manager->closePorts();
+        EXPECT_EQ (0, noteOnFlags[64]);
+        EXPECT_EQ (std::vector<int> { 64 }, log.notes);
+
+        ASSERT_TRUE (manager->openPorts());
+        virt.backend->deliver (ports.sourceIndex, { 0x90, 65, 100 });
+        EXPECT_TRUE (qzmiditest::pumpUntil ([&] { return noteOnFlags[65] == 1; }));
+        receiver.removeListener (&log);
+    }
 
     juce::DeletedAtShutdown::deleteAll();
 }

@@ -6,7 +6,7 @@ Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] 
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
-the identity inquiry, program, global data, user scale and user octave requests, the dumps
+the device search, the identity inquiry, program, global data, user scale and user octave requests, the dumps
 that write them (acknowledged), and unit slot status requests (every slot empty). With --dump
 it first writes what it holds to FILE: 500 programs of 1024 bytes, the 80-byte global data,
 6 scales of 384 bytes and 6 octaves of 36 bytes, in that order. With --rate it holds every
@@ -94,6 +94,10 @@ class Instrument:
         """The replies to one whole message (a list, possibly empty)."""
         if len(m) < 6 or m[0] != 0xF0:
             return []
+        if len(m) == 6 and m[1] == MAKER and m[2] == 0x50 and m[3] == 0x00:
+            # The device search: the reply echoes the number of the output that asked.
+            return [bytes([0xF0, MAKER, 0x50, 0x01, 0x00, m[4] & 0x7F, FAMILY & 0x7F, (FAMILY >> 8) & 0x7F,
+                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7])]
         if len(m) == 6 and m[1] == 0x7E and m[3] == 0x06 and m[4] == 0x01:
             return [bytes([0xF0, 0x7E, self.channel, 0x06, 0x02, MAKER, FAMILY & 0x7F, (FAMILY >> 8) & 0x7F,
                            0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7])]

@@ -161,3 +161,33 @@ TEST_F (AlertDialogComponentTest, ShowMessageWhileAnotherDialogIsOpenShowsNothin
     state->leaveModal (outer);
     EXPECT_FALSE (state->isModalDialogOpen());
 }
+
+TEST_F (AlertDialogComponentTest, ALongMessageIsShownWholeAndAVeryLongOneScrolls)
+{
+    // A read error with a long path: all of it is visible, the buttons stay below it.
+    const auto path = "/home/user/" + juce::String::repeatedString ("a folder with a long name/", 8) + "Library.pvlnqzlib";
+    AlertDialogComponent longPath (AlertDialogComponent::kindOk, "The file could not be opened.\n" + path);
+    auto& view = longPath.getMessageView();
+    EXPECT_GT (view.getTextHeight(), 56);
+    EXPECT_EQ (view.getHeight(), view.getTextHeight());
+    EXPECT_EQ (longPath.getHeight(), 81 + view.getTextHeight());
+    EXPECT_GE (longPath.getFirstButton().getY(), view.getBottom());
+    EXPECT_EQ (longPath.getFirstButton().getBottom(), longPath.getHeight() - 16);
+
+    // Beyond the limit the dialog stops growing and the view scrolls.
+    juce::StringArray lines;
+    for (int i = 0; i < 80; ++i)
+        lines.add ("Line " + juce::String (i));
+    AlertDialogComponent huge (AlertDialogComponent::kindOkCancel, lines.joinIntoString ("\n"));
+    EXPECT_GT (huge.getMessageView().getTextHeight(), AlertDialogComponent::maxMessageHeight);
+    EXPECT_EQ (huge.getMessageView().getHeight(), AlertDialogComponent::maxMessageHeight);
+    EXPECT_EQ (huge.getHeight(), 81 + AlertDialogComponent::maxMessageHeight);
+    EXPECT_EQ (huge.getFirstButton().getBottom(), huge.getHeight() - 16);
+    EXPECT_EQ (huge.getCancelButton().getBottom(), huge.getHeight() - 16);
+    EXPECT_TRUE (huge.getMessageView().areScrollbarsShown());
+
+    // A short message keeps the view's own height and shows no scroll bar.
+    AlertDialogComponent shortOne (AlertDialogComponent::kindOk, "Done");
+    EXPECT_EQ (shortOne.getMessageView().getHeight(), 56);
+    EXPECT_FALSE (shortOne.getMessageView().areScrollbarsShown());
+}

@@ -66,11 +66,17 @@ TEST_F (DefaultLookAndFeelTest, MenuBarWidthsFollowTheLanguage)
 
     language->language = 0;
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (lookAndFeel.getMenuBarItemWidth (bar, i, "A rather long menu title"), other[i]) << i;
+        EXPECT_EQ (lookAndFeel.getMenuBarItemWidth (bar, i, "F"), other[i]) << i;
 
     language->language = 1;
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (lookAndFeel.getMenuBarItemWidth (bar, i, "F"), japanese[i]) << i;
+
+    // A title wider than its fixed width in the typeface in use is not cut.
+    const juce::String longTitle ("A rather long menu title");
+    const int textWidth = juce::roundToInt (std::ceil (lookAndFeel.getMenuBarFont (bar, 3, longTitle).getStringWidthFloat (longTitle)));
+    EXPECT_GT (textWidth, 80);
+    EXPECT_EQ (lookAndFeel.getMenuBarItemWidth (bar, 3, longTitle), textWidth + x40893_ui::DefaultLookAndFeel::menuBarItemPadding);
 
     EXPECT_EQ (lookAndFeel.getDefaultMenuBarHeight(), 20);
 }

@@ -1,0 +1,63 @@
+#include "app/ApplicationQuit.h"
+
+#include "app/fileops/ApplicationFileOperations.h"
+#include "midi/MidiCommunicationManager.h"
+#include "midi/MidiDeviceManager.h"
+#include "ui/ModalDialogState.h"
+
+#include <juce_events/juce_events.h>
+
+namespace x40893_application
+{
+namespace
+{
+std::function<void()>& quitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+bool isQuitRefused()
+{
+    if (midiDeviceScanning)
+        return true;
+
+    if (Singleton<ui::ModalDialogState>::hasInstance()
+        && Singleton<ui::ModalDialogState>::getInstance()->isModalDialogOpen())
+        return true;
+
+    return Singleton<x40893_midi::MidiCommunicationManager>::hasInstance()
+        && Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmissionDisabled;
+}
+
+bool quitIfAllowed()
+{
+    // Asked before the question too, so that no question is put whose answer cannot be acted on.
+    if (isQuitRefused())
+        return false;
+
+    if (checkDiscardChanges() != 0)
+        return false;
+
+    // The question's modal loop may have let a search or a transfer start meanwhile.
+    if (isQuitRefused())
+        return false;
+
+    quitApplication();
+    return true;
+}
+
+void quitApplication()
+{
+    if (auto& handler = quitHandler())
+        handler();
+    else
+        juce::JUCEApplicationBase::quit();
+}
+
+void setQuitHandler (std::function<void()> handler)
+{
+    quitHandler() = std::move (handler);
+}
+} // namespace x40893_application

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+// Leaving the application: the one place that decides whether a quit may happen now, and the
+// one place that asks the framework to quit.
+namespace x40893_application
+{
+// Quitting now would cut something short: a device search, an open modal dialog or file
+// chooser, or a transfer (whose progress dialog is modal too).
+bool isQuitRefused();
+
+// The checks of the quit request and of the exit command: refused while isQuitRefused(), else
+// the discard question for an edited library; then quits. False when it did not quit.
+bool quitIfAllowed();
+
+// Asks the framework to quit (or calls what a test put in its place).
+void quitApplication();
+
+// A test's stand-in for the framework's quit; an empty function goes back to the framework.
+void setQuitHandler (std::function<void()> handler);
+} // namespace x40893_application

@@ -1,0 +1,151 @@
+#include "app/InstanceHandOver.h"
+#include "app/qzRezudadidApplication.h"
+#include "base/DataEditStatus.h"
+#include "base/PreferencesData.h"
+#include "data/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
+#include "data/SetProgramNameAction.h"
+#include "files/LibraryFileWriter.h"
+#include "files/PresetFileManager.h"
+#include "files/WriteErrorCode.h"
+#include "platform/SingleInstanceChannel.h"
+
+#include "files/ZipTestSupport.h"
+#include "support/ApplicationShellFixture.h"
+#include "support/InstrumentOnPorts.h"
+#include "support/ScopedEnvironment.h"
+#include "support/Snapshot.h"
+
+#include <cstring>
+
+using Request = qztest::SimulatedInstrument::Request;
+using x40893_preferences::PreferencesData;
+using x40893_ui::MainWindowManager;
+
+namespace
+{
+// The application object itself, started and stopped as the framework would, in a temporary
+// preferences folder and on virtual MIDI ports.
+class ApplicationObjectTest : public qztest::ApplicationShellFixture
+{
+protected:
+    ApplicationObjectTest() { initialiseInSetUp = false; }
+
+    // No search and no receive: the start-up completes at once with the ports closed.
+    void startQuietly (qzRezudadidApplication& app)
+    {
+        PreferencesData::getInstance()->setBool ("MidiPortAutoScan", false);
+        PreferencesData::getInstance()->setBool ("AutoReceive", false);
+        app.initialise ({});
+        ASSERT_TRUE (pumpUntil ([&] { return app.getStartupProcess().isDone(); }));
+    }
+
+    MainAppWindow* window() { return MainWindowManager::getInstance()->getMainWindow(); }
+
+    juce::String nameOf (int n) { return x40893_data::DataCenter::getInstance()->library.getProgram (n).getProgramName().trim(); }
+
+    ziptest::TempFolder tmp;
+};
+} // namespace
+
+TEST_F (ApplicationObjectTest, AFirstStartBuildsTheWindowInstallsThePresetsAndReceivesOnce)
+{
+    qztest::InstrumentOnPorts instrument { *midiBackend };
+    {
+        qzRezudadidApplication app;
+        app.initialise ({});
+
+        ASSERT_NE (window(), nullptr);
+        EXPECT_TRUE (window()->isVisible());
+        EXPECT_EQ (window()->getName(), "parvoline qz Raruv Rezudadid - Untitled");
+        EXPECT_EQ (window()->getWidth(), 870);
+        EXPECT_EQ (x40893_file::PresetFileManager::getInstance()->catalogue->getNumChildElements(), 1);
+        EXPECT_FALSE (PreferencesData::getInstance()->getBool ("ShowPresetWindow", true));
+
+        // The search finds the instrument; the library and then the user data arrive, each as
+        // one undo step, once.
+        ASSERT_TRUE (pumpUntil ([&] { return app.getStartupProcess().isDone() && ! midiDeviceScanning
+                                             && ! ui::ModalDialogState::getInstance()->isModalDialogOpen(); }, 60000));
+        EXPECT_EQ (instrument.requests (Request::deviceSearch), 1);
+        EXPECT_EQ (instrument.requests (Request::programRequest), 500);
+        EXPECT_EQ (instrument.requests (Request::unitStatus), 48);
+        auto* undo = application::ApplicationUndoManager::getInstance();
+        EXPECT_EQ (undo->getUndoDescription(), "Receive UserData");
+        EXPECT_EQ (std::memcmp (x40893_data::DataCenter::getInstance()->library.getProgram (0).binary,
+                                instrument.sim->programs[0].data(), 1024), 0);
+
+        pump();
+        EXPECT_TRUE (window()->getName().endsWith (text ("CommonWindowTitleModified")));
+        EXPECT_TRUE (qztest::writeSnapshot (*window(), "main-window-after-receive"));
+
+        const auto bounds = window()->getBounds();
+        app.shutdown();
+
+        EXPECT_EQ (window(), nullptr);
+        auto* preferences = PreferencesData::getInstance();
+        EXPECT_EQ (preferences->getInt ("MainWindowPositionX", -5), bounds.getX());
+        EXPECT_EQ (preferences->getInt ("MainWindowPositionY", -5), bounds.getY());
+        EXPECT_EQ (preferences->getInt ("MainWindowHeight", -5), bounds.getHeight());
+    }
+}
+
+TEST_F (ApplicationObjectTest, TheCloseButtonIsTheQuitRequestWithItsQuestion)
+{
+    qzRezudadidApplication app;
+    startQuietly (app);
+
+    auto* undo = application::ApplicationUndoManager::getInstance();
+    undo->beginNewTransaction ("Rename");
+    undo->perform (new x40893_action::SetProgramNameAction (0, "Edited"));
+
+    for (const int button : { 0, 2 })
+    {
+        SCOPED_TRACE (button);
+        AlertAnswer answer;
+        answer.button = button;
+        auto driver = answerAlerts (answer);
+        window()->closeButtonPressed();
+        EXPECT_EQ (answer.shown, 1);
+        EXPECT_EQ (answer.title, text ("FileDiscardCheckTitle"));
+        // The window never closes itself; Cancel keeps the program running.
+        ASSERT_NE (window(), nullptr);
+        EXPECT_EQ (quitRequests, button == 2 ? 1 : 0);
+    }
+
+    app.shutdown();
+}
+
+TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
+{
+    ScopedEnvironment runtime ("XDG_RUNTIME_DIR", tmp.folder.getFullPathName().toRawUTF8());
+    platform::SingleInstanceChannel channel;
+    ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { x40893_application::InstanceHandOver::getInstance().receive (line); }),
+               platform::SingleInstanceChannel::StartResult::listening);
+
+    qzRezudadidApplication app;
+    startQuietly (app);
+
+    x40893_data::LibraryData other;
+    other.getProgram (0).setProgramName ("Handed Over");
+    const auto file = tmp / "handed over.pvlnqzlib";
+    ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (file), WriteErrorCode::NoError);
+
+    // The program started a second time with the file: it hands the file over and ends.
+    juce::ChildProcess second;
+    ASSERT_TRUE (second.start (juce::StringArray { QZ_APPLICATION, file.getFullPathName() }));
+    const bool ended = second.waitForProcessToFinish (20000);
+    if (! ended)
+        second.kill();
+    ASSERT_TRUE (ended);
+    EXPECT_EQ (second.getExitCode(), 0u);
+
+    ASSERT_TRUE (pumpUntil ([&] { return window()->getName().endsWith ("handed over.pvlnqzlib"); }));
+    EXPECT_EQ (nameOf (0), "Handed Over");
+    EXPECT_EQ (window()->getName(), "parvoline qz Raruv Rezudadid - handed over.pvlnqzlib");
+
+    app.shutdown();
+
+    // After shut-down a hand-over is dropped.
+    x40893_application::InstanceHandOver::getInstance().receive (file.getFullPathName());
+    pump();
+}

@@ -1,0 +1,148 @@
+// The drags of the program page driven by the pointer through the window, so that the
+// framework's drag-and-drop runs as it does for a user: the drag image, the search for the
+// target under the pointer, enter, move and drop.
+
+#include "support/ProgramPaneHarness.h"
+#include "support/SimulatedMouse.h"
+
+#include "ui/favorites/FavoriteEditComponent.h"
+
+using namespace programpage;
+
+namespace
+{
+class ProgramPageMouse : public ProgramPaneTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramPaneTest::SetUp();
+        pane->setSize (1110, 480);
+        placement = std::make_unique<qztest::DesktopPlacement> (*pane);
+        mouse = std::make_unique<qztest::SimulatedMouse> (*pane);
+        flushMessages();
+        settle();
+    }
+
+    void TearDown() override
+    {
+        mouse = nullptr;
+        placement = nullptr;
+        flushMessages();
+        ProgramPaneTest::TearDown();
+    }
+
+    FavoriteDisplayComponent& slot (int bank, int position)
+    {
+        auto* editor = dynamic_cast<FavoriteEditComponent*> (pane->getRightPane().getViewport().getViewedComponent());
+        if (editor == nullptr)
+            throw std::runtime_error ("no favourites editor");
+        return editor->getSlot (bank, position);
+    }
+
+    juce::Point<int> nameCellPoint() const { return { 40, 12 }; }
+
+    std::unique_ptr<qztest::DesktopPlacement> placement;
+    std::unique_ptr<qztest::SimulatedMouse> mouse;
+};
+} // namespace
+
+TEST_F (ProgramPageMouse, DraggingRowSixByItsNameToTheTopMovesIt)
+{
+    ASSERT_FALSE (placement->containsDisplayPointer());
+    auto& from = nameLabel (6);
+    mouse->press (from, nameCellPoint());
+    settle();
+    EXPECT_EQ (selectedRows(), std::vector<int> { 6 });
+
+    // Four pixels start nothing; the drag starts at five.
+    mouse->dragTo (from, nameCellPoint() + juce::Point<int> (3, 1), 1);
+    EXPECT_FALSE (list().isDragAndDropActive());
+    mouse->dragTo (from, nameCellPoint() + juce::Point<int> (3, 2), 1);
+    EXPECT_TRUE (list().isDragAndDropActive());
+
+    mouse->dragTo (table(), overRow (0));
+    EXPECT_TRUE (table().isDragging());
+    EXPECT_EQ (table().getInsertIndex(), 0);
+    mouse->release();
+    settle();
+
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragInsert"));
+    EXPECT_EQ (programNames (0, 3), (std::vector<juce::String> { libraryProgramName (6), libraryProgramName (0), libraryProgramName (1) }));
+    EXPECT_EQ (selectedRows(), std::vector<int> { 0 });
+    EXPECT_FALSE (table().isDragging());
+}
+
+TEST_F (ProgramPageMouse, AltHeldAtTheDropCopiesTheRows)
+{
+    auto& from = nameLabel (2);
+    mouse->press (from, nameCellPoint(), juce::ModifierKeys::altModifier);
+    mouse->dragTo (table(), overRow (5));
+    mouse->release();
+    settle();
+
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragCopy"));
+    EXPECT_EQ (programNames (4, 3), (std::vector<juce::String> { libraryProgramName (4), libraryProgramName (2), libraryProgramName (6) }));
+}
+
+TEST_F (ProgramPageMouse, ProgramRowsDraggedOntoAFavouriteSetIt)
+{
+    auto& from = nameLabel (9);
+    mouse->press (from, nameCellPoint());
+    auto& target = slot (0, 5);
+    mouse->dragTo (target, { 40, 20 });
+    EXPECT_TRUE (target.isDragOverSlot());
+    mouse->release();
+    settle();
+
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("SetFavoriteData"));
+    EXPECT_EQ (library().favorites.programNumbers[0][5], 9);
+    EXPECT_EQ (target.getNumberText(), "010");
+    EXPECT_EQ (target.getNameText(), library().getProgram (9).getProgramName());
+    EXPECT_FALSE (target.isDragOverSlot());
+    // The library itself is as it was.
+    EXPECT_EQ (programNames (9, 1), std::vector<juce::String> { libraryProgramName (9) });
+}
+
+TEST_F (ProgramPageMouse, AFavouriteDraggedOntoAnotherSwapsThemOrCopiesWithAlt)
+{
+    auto& source = slot (1, 2);
+    auto& target = slot (0, 5);
+    const int sourceValue = library().favorites.programNumbers[1][2];
+    const int targetValue = library().favorites.programNumbers[0][5];
+
+    // The drag starts five pixels away from where the pointer entered the slot.
+    mouse->moveTo (source, { 20, 20 });
+    mouse->press (source, { 20, 20 });
+    mouse->dragTo (source, { 23, 21 }, 1);
+    EXPECT_FALSE (pane->isDragAndDropActive());
+    mouse->dragTo (source, { 23, 22 }, 1);
+    EXPECT_TRUE (pane->isDragAndDropActive());
+
+    // A slot takes no drag of itself.
+    EXPECT_FALSE (source.isDragOverSlot());
+    mouse->dragTo (target, { 40, 20 });
+    EXPECT_TRUE (target.isDragOverSlot());
+    mouse->release();
+    settle();
+
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("SwapFavoriteData"));
+    EXPECT_EQ (library().favorites.programNumbers[0][5], sourceValue);
+    EXPECT_EQ (library().favorites.programNumbers[1][2], targetValue);
+
+    // With Alt the target takes the source's program and the source keeps it.
+    mouse->moveTo (slot (0, 0), { 20, 20 });
+    mouse->press (slot (0, 0), { 20, 20 }, juce::ModifierKeys::altModifier);
+    mouse->dragTo (slot (1, 7), { 40, 20 });
+    mouse->release();
+    settle();
+
+    EXPECT_EQ (undoManager().getUndoDescription(), "CopyFavoriteData");
+    EXPECT_EQ (library().favorites.programNumbers[1][7], library().favorites.programNumbers[0][0]);
+    EXPECT_EQ (library().favorites.programNumbers[0][0], 0);
+
+    ASSERT_TRUE (undoManager().undo() && undoManager().undo());
+    settle();
+    EXPECT_EQ (favorites(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }));
+    EXPECT_EQ (slot (0, 5).getNumberText(), "006");
+}

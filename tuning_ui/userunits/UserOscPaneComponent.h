@@ -1,0 +1,8 @@
+#pragma once
+
+#include "tuning_ui/userunits/UserUnitPaneComponent.h"
+
+// The page of the user oscillators.
+class UserOscPaneComponent : public UserUnitPaneComponent<4>
+{
+};

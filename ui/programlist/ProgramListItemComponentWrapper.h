@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/programlist/ProgramListItemComboBox.h"
+#include "ui/programlist/ProgramListItemLabel.h"
+
+// The cell component of the name and tuning columns: it shows either the name label (mode 0)
+// or the tuning box (mode 1) and hands their mouse events on with itself as the cell. The
+// table reuses it for other rows as the list scrolls.
+class ProgramListItemComponentWrapper : public juce::Component,
+                                        public ProgramListItemMouseListener,
+                                        public ProgramListItemMouseListenerHolder
+{
+public:
+    static constexpr int nameMode = 0;
+    static constexpr int tuningMode = 1;
+
+    ProgramListItemComponentWrapper();
+    ~ProgramListItemComponentWrapper() override;
+
+    void itemMouseDown (juce::Component* cell, const juce::MouseEvent& event) override;
+    void itemMouseUp (juce::Component* cell, const juce::MouseEvent& event) override;
+    void itemMouseDrag (juce::Component* cell, const juce::MouseEvent& event) override;
+
+    // Shows the one child of the mode.
+    void showMode (int newMode);
+
+    int mode = nameMode;
+    int row = -1;
+    bool selected = false;
+    ProgramListItemLabel nameLabel;
+    ProgramListItemComboBox tuningComboBox;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListItemComponentWrapper)
+};
