@@ -14,7 +14,9 @@ bool sameMap (const x40893_file::KeyboardMap& a, const x40893_file::KeyboardMap&
     return a.mapSize == b.mapSize && a.formalOctaveDegree == b.formalOctaveDegree && a.middleNote == b.middleNote
         && std::equal (std::begin (a.mapping), std::end (a.mapping), std::begin (b.mapping))
         && a.referenceOffset == b.referenceOffset && a.firstNote == b.firstNote && a.lastNote == b.lastNote
-        && a.referenceNote == b.referenceNote && a.referenceFrequency == b.referenceFrequency;
+        && a.referenceNote == b.referenceNote && a.referenceFrequency == b.referenceFrequency
+        && a.referencePitch == b.referencePitch && a.readFromFile == b.readFromFile
+        && a.writtenByThisProgram == b.writtenByThisProgram;
 }
 } // namespace
 
@@ -36,12 +38,31 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     QZ_FUZZ_EXPECT (map.mapSize >= 0 && map.mapSize <= x40893_file::KeyboardMap::maxMappingEntries);
-    for (int key = 0; key < 128; ++key)
+    QZ_FUZZ_EXPECT (map.readFromFile);
+
+    // Keys well outside the MIDI range too: the import walks the keys around the reference.
+    const int degreeCounts[] = { 0, 1, 12, map.mapSize, map.formalOctaveDegree, x40893_file::KeyboardMap::maxMappingEntries };
+    for (const int degreeCount : degreeCounts)
     {
-        int position = 0, period = 0;
-        if (map.findPosition (key, position, period))
-            QZ_FUZZ_EXPECT (position >= 0 && position < x40893_file::KeyboardMap::maxMappingEntries);
-        (void) map.getDegreeForKey (key);
+        const long long size = map.getEffectiveSize (degreeCount);
+        for (long long key = -300; key < 430; ++key)
+        {
+            int position = -1;
+            long long period = 0;
+            if (! map.findPosition (key, degreeCount, position, period))
+            {
+                QZ_FUZZ_EXPECT (map.getDegreeForKey (key, degreeCount) == x40893_file::KeyboardMap::unmapped);
+                continue;
+            }
+
+            QZ_FUZZ_EXPECT (position >= 0 && position < size && size <= x40893_file::KeyboardMap::maxMappingEntries);
+            QZ_FUZZ_EXPECT (period * size + position == key - (long long) map.middleNote);
+
+            const int degree = map.getDegreeForKey (key, degreeCount);
+            QZ_FUZZ_EXPECT (degree == x40893_file::KeyboardMap::unmapped || degree >= 0);
+            if (map.mapSize == 0)
+                QZ_FUZZ_EXPECT (degree == position);
+        }
     }
     return 0;
 }
