@@ -70,42 +70,6 @@ void notifyCurrentProgram()
         current->triggerAsyncUpdate();
 }
 
-// The module's slot data, transaction and action for a unit record, or false for a module
-// without user-unit slots.
-bool loadUnitIntoSlot (int module, const juce::MemoryBlock& record, int slot)
-{
-    auto& undo = undoManager();
-
-    switch (module)
-    {
-        case UserUnitModuleModFX:
-            undo.beginNewTransaction ("LoadUserModFXData");
-            return undo.perform (new x40893_action::SetUserModFXDataAction (slot, x40893_data::UserModFXData (record)));
-        case UserUnitModuleDelFX:
-            undo.beginNewTransaction ("LoadUserDelFXData");
-            return undo.perform (new x40893_action::SetUserDelFXDataAction (slot, x40893_data::UserDelFXData (record)));
-        case UserUnitModuleRevFX:
-            undo.beginNewTransaction ("LoadUserRevFXData");
-            return undo.perform (new x40893_action::SetUserRevFXDataAction (slot, x40893_data::UserRevFXData (record)));
-        case UserUnitModuleOsc:
-            undo.beginNewTransaction ("LoadUserOscData");
-            return undo.perform (new x40893_action::SetUserOscDataAction (slot, x40893_data::UserOscData (record)));
-        default:
-            return false;
-    }
-}
-
-int numSlotsOfModule (int module)
-{
-    switch (module)
-    {
-        case UserUnitModuleModFX: return x40893_data::UserData::numModFXSlots;
-        case UserUnitModuleDelFX: return x40893_data::UserData::numDelFXSlots;
-        case UserUnitModuleRevFX: return x40893_data::UserData::numRevFXSlots;
-        case UserUnitModuleOsc:   return x40893_data::UserData::numOscSlots;
-        default:                  return 0;
-    }
-}
 } // namespace
 
 void showReadErrorDialog (int readErrorCode)
@@ -123,16 +87,21 @@ int openLibraryFile (const juce::File& file)
     auto library = std::make_unique<x40893_data::LibraryData>();
     const int code = x40893_file::LibraryFileReader (library.get()).read (file);
 
-    if (code != ReadErrorCode::NoError)
-        return code;
+    if (code == ReadErrorCode::NoError)
+        replaceLibrary (*library, file.getFullPathName());
 
-    dataCenter().library.copyFrom (*library);
+    return code;
+}
+
+void replaceLibrary (const x40893_data::LibraryData& source, const juce::String& lastSavedPath)
+{
+    // A whole assignment, not copyFrom: the tunings' texts must not survive from the old library.
+    dataCenter().library = source;
     Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
     notifyCurrentProgram();
-    Singleton<application::LastSavedFileStatus>::getInstance()->setLastSavedFile (file.getFullPathName());
+    Singleton<application::LastSavedFileStatus>::getInstance()->setLastSavedFile (lastSavedPath);
     Singleton<application::DataEditStatus>::getInstance()->setEdited (false);
     undoManager().clearUndoHistory();
-    return code;
 }
 
 int saveLibraryFile (const juce::File& file)
@@ -308,6 +277,40 @@ void importDroppedPresetFile (const juce::File& file)
         showReadErrorDialog (code);
 }
 
+bool loadUserUnitIntoSlot (int module, const juce::MemoryBlock& record, int slot)
+{
+    auto& undo = undoManager();
+
+    switch (module)
+    {
+        case UserUnitModuleModFX:
+            undo.beginNewTransaction ("LoadUserModFXData");
+            return undo.perform (new x40893_action::SetUserModFXDataAction (slot, x40893_data::UserModFXData (record)));
+        case UserUnitModuleDelFX:
+            undo.beginNewTransaction ("LoadUserDelFXData");
+            return undo.perform (new x40893_action::SetUserDelFXDataAction (slot, x40893_data::UserDelFXData (record)));
+        case UserUnitModuleRevFX:
+            undo.beginNewTransaction ("LoadUserRevFXData");
+            return undo.perform (new x40893_action::SetUserRevFXDataAction (slot, x40893_data::UserRevFXData (record)));
+        case UserUnitModuleOsc:
+            undo.beginNewTransaction ("LoadUserOscData");
+            return undo.perform (new x40893_action::SetUserOscDataAction (slot, x40893_data::UserOscData (record)));
+        default:
+            return false;
+    }
+}
+
+int getNumUserUnitSlots (int module)
+{
+    switch (module)
+    {
+        case UserUnitModuleModFX: return x40893_data::UserData::numModFXSlots;
+        case UserUnitModuleDelFX: return x40893_data::UserData::numDelFXSlots;
+        case UserUnitModuleRevFX: return x40893_data::UserData::numRevFXSlots;
+        case UserUnitModuleOsc:   return x40893_data::UserData::numOscSlots;
+        default:                  return 0;
+    }
+}
 int loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule)
 {
     x40893_data::UserUnitData unit;
@@ -322,8 +325,8 @@ int loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule)
 
         if (module != paneModule)
             code = ReadErrorCode::UserUnitFileWrongModule;
-        else if (unit.record.isEmpty() || ! juce::isPositiveAndBelow (slotIndex, numSlotsOfModule (module))
-                 || ! loadUnitIntoSlot (module, unit.record, slotIndex))
+        else if (unit.record.isEmpty() || ! juce::isPositiveAndBelow (slotIndex, getNumUserUnitSlots (module))
+                 || ! loadUserUnitIntoSlot (module, unit.record, slotIndex))
             // A slot the list does not have, or an action the model refused, loads nothing.
             code = ReadErrorCode::FailedToImportUserUnitData;
     }

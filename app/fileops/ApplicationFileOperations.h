@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace x40893_data { class LibraryData; }
+
 // The application's file operations: they turn a file into a change of the model and back,
 // decide what is committed (and whether it is undoable), which status changes, and which
 // message the user sees. Message thread only. Readers and writers report result codes; a code
@@ -17,9 +19,14 @@ namespace x40893_application
 void showReadErrorDialog (int readErrorCode);
 void showWriteErrorDialog (int writeErrorCode);
 
-// Reads a library file; only on 0 does it replace the library, take the path as the last-saved
-// file, clear the edited flag and empty the undo history (opening is not undoable).
+// Reads a library file; only on 0 does it replace the library (replaceLibrary with the file's
+// path). Shows nothing.
 int openLibraryFile (const juce::File& file);
+
+// Puts another library in place of the whole library, every text included, so nothing of the
+// old one stays behind; the path becomes the last-saved file (empty: never saved), the edited
+// flag is cleared and the undo history emptied (not undoable). The views hear of it.
+void replaceLibrary (const x40893_data::LibraryData& source, const juce::String& lastSavedPath);
 
 // Writes the library; on 0 the path becomes the last-saved file and the edited flag is cleared.
 // A failed write leaves the file that was there before as it was.
@@ -58,6 +65,11 @@ void importDroppedPresetFile (const juce::File& file);
 // effects, 2 delay effects, 3 reverb effects, 4 oscillators) as one undoable transaction.
 // Shows the read-error dialog for a failure and returns the code.
 int loadUserUnitFile (const juce::File& file, int slotIndex, int paneModule);
+
+// The slots of a user-unit module (0 for a module without slots), and the commit of a unit
+// record into one slot as the module's undoable transaction; false when nothing was stored.
+int getNumUserUnitSlots (int module);
+bool loadUserUnitIntoSlot (int module, const juce::MemoryBlock& record, int slotIndex);
 
 // Runs the chooser inside the modal bracket; nothing when cancelled or when another modal
 // dialog is open.

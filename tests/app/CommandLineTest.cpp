@@ -30,6 +30,8 @@ protected:
         ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (library), WriteErrorCode::NoError);
         ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (spacedLibrary), WriteErrorCode::NoError);
         ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (capitalLibrary), WriteErrorCode::NoError);
+        other.getProgram (0).setProgramName ("Skipped");
+        ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (skippedLibrary), WriteErrorCode::NoError);
 
         x40893_data::ProgramData p;
         p.setProgramName ("From Program");
@@ -49,6 +51,7 @@ protected:
     juce::File library = tmp / "lib.pvlnqzlib";
     juce::File spacedLibrary = tmp / "live set.pvlnqzlib";
     juce::File capitalLibrary = tmp / "LOUD.PVLNQZLIB";
+    juce::File skippedLibrary = tmp / "skipped.pvlnqzlib";
     juce::File program = tmp / "one.pvlnqzprog";
     juce::File preset_ = tmp / "extra.pvlnqzpreset";
 };
@@ -91,6 +94,11 @@ TEST_F (CommandLineTest, TheFirstLibraryProgramOrPresetIsHandled)
     };
     const Case cases[] = {
         { "system tokens skipped",   "-NSDocumentRevisionsDebugMode YES " + library.getFullPathName(), { 0 }, "From Library", "Init Program", true, 0 },
+        // The system option's value is skipped even when it names a library.
+        { "-NS value skipped",       "-NSOpen " + skippedLibrary.getFullPathName() + " " + library.getFullPathName(), { 0 }, "From Library", "Init Program", true, 0 },
+        // "-ns" is not the system's option: it skips only itself.
+        { "-ns skips only itself",   "-nsOpen " + skippedLibrary.getFullPathName() + " " + library.getFullPathName(), { 0 }, "Skipped", "Init Program", true, 0 },
+        { "first library wins",      quoted (skippedLibrary) + " " + quoted (library),              { 0 }, "Skipped", "Init Program", true, 0 },
         { "quoted path with spaces", quoted (spacedLibrary),                                        { 0 }, "From Library", "Init Program", true, 0 },
         // Split at its space, its last piece names a file that is not there.
         { "same path unquoted",      spacedLibrary.getFullPathName(),                               { 0 }, "Init Program", "Init Program", true, 0 },

@@ -217,7 +217,7 @@ TEST_F (CommandTableTest, CommandsOutsideTheTableAndHandlersNotInPlaceReportFals
     }
 
     // Handlers of later steps do nothing yet, and say so.
-    for (const int id : { fileLoadProgram, editCut, midiWriteLibrary, optionAbout, midiReceiveUserEnv })
+    for (const int id : { editCut, midiWriteLibrary, optionAbout, midiReceiveUserEnv })
     {
         juce::ApplicationCommandTarget::InvocationInfo info (id);
         EXPECT_FALSE (target.perform (info)) << id;

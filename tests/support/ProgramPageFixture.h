@@ -17,6 +17,7 @@
 #include "ui/ApplicationLink.h"
 #include "ui/FontLibrary.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedModifierKeys.h"
 #include "support/ScopedConfigHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -138,19 +139,7 @@ inline void settle()
 using qztest::flushMessages;
 using qztest::pumpUntil;
 
-// Holds the framework's current modifier keys (what a drop and the marker test) for a scope.
-class ScopedModifierKeys
-{
-public:
-    explicit ScopedModifierKeys (juce::ModifierKeys keys) : saved (juce::ModifierKeys::currentModifiers)
-    {
-        juce::ModifierKeys::currentModifiers = keys;
-    }
-    ~ScopedModifierKeys() { juce::ModifierKeys::currentModifiers = saved; }
-
-private:
-    juce::ModifierKeys saved;
-};
+using qztest::ScopedModifierKeys;
 
 // A mouse event of the main mouse source on a component, as the framework delivers it.
 inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,

@@ -3,6 +3,6 @@
 #include "tuning_ui/userunits/UserUnitPaneComponent.h"
 
 // The page of the user delay effects.
-class UserDelFXPaneComponent : public UserUnitPaneComponent<2>
+class UserDelFXPaneComponent : public UserUnitPaneComponent<x40893_ui::UserDelFXFamily>
 {
 };

@@ -3,6 +3,6 @@
 #include "tuning_ui/userunits/UserUnitPaneComponent.h"
 
 // The page of the user modulation effects.
-class UserModFXPaneComponent : public UserUnitPaneComponent<1>
+class UserModFXPaneComponent : public UserUnitPaneComponent<x40893_ui::UserModFXFamily>
 {
 };

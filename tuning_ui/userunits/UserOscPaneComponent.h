@@ -3,6 +3,6 @@
 #include "tuning_ui/userunits/UserUnitPaneComponent.h"
 
 // The page of the user oscillators.
-class UserOscPaneComponent : public UserUnitPaneComponent<4>
+class UserOscPaneComponent : public UserUnitPaneComponent<x40893_ui::UserOscFamily>
 {
 };

@@ -1,25 +1,48 @@
 #pragma once
 
-#include "ui/TuningPageActivation.h"
+#include "data/DataCenter.h"
+#include "tuning_ui/userunits/UserUnitFamilies.h"
+#include "tuning_ui/userunits/UserUnitListController.h"
+#include "tuning_ui/userunits/UserUnitListView.h"
+#include "tuning_ui/userunits/UserUnitPaneBase.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+namespace x40893_ui
+{
+// The view and the controller of one family's page, built before the page's list (which
+// keeps pointers to them) and gone after it.
+template <typename Family>
+struct UserUnitListParts
+{
+    UserUnitListParts()
+        : view (x40893_data::DataCenter::getInstance()->userData),
+          controller (x40893_data::DataCenter::getInstance()->userData)
+    {
+    }
 
-// A user-unit page of one module. Until the user-unit lists are in place it holds nothing but
-// the list's part in the tab bar: showing any page but MICROTUNING ends the tuning page's live
-// sending.
-template <int Module>
-class UserUnitPaneComponent : public juce::Component
+    UserUnitFamilyListView<Family> view;
+    UserUnitListController<Family> controller;
+};
+
+using UserOscListView = UserUnitFamilyListView<UserOscFamily>;
+using UserModFXListView = UserUnitFamilyListView<UserModFXFamily>;
+using UserDelFXListView = UserUnitFamilyListView<UserDelFXFamily>;
+using UserRevFXListView = UserUnitFamilyListView<UserRevFXFamily>;
+using UserOscListController = UserUnitListController<UserOscFamily>;
+using UserModFXListController = UserUnitListController<UserModFXFamily>;
+using UserDelFXListController = UserUnitListController<UserDelFXFamily>;
+using UserRevFXListController = UserUnitListController<UserRevFXFamily>;
+} // namespace x40893_ui
+
+// The page of one family of user units.
+template <typename Family>
+class UserUnitPaneComponent : private x40893_ui::UserUnitListParts<Family>,
+                              public UserUnitPaneBase
 {
 public:
-    static constexpr int module = Module;
+    static constexpr int module = Family::module;
 
-    // The listener the main component registers with its tab bar.
-    juce::ChangeListener* getTabBarListener() noexcept { return &tabBarListener; }
-
-private:
-    ui::TuningPageActivation tabBarListener { [] (int page)
+    UserUnitPaneComponent()
+        : UserUnitPaneBase (&this->view, &this->controller, Family::module, Family::listName)
     {
-        return page != ui::TuningPageActivation::tuningPageIndex ? ui::TuningPageActivation::Change::clear
-                                                                 : ui::TuningPageActivation::Change::leave;
-    } };
+    }
 };

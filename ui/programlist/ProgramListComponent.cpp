@@ -71,34 +71,8 @@ void ProgramListComponent::paintRowBackground (juce::Graphics& g, int row, int w
 {
     view->paintRowBackground (g, row, width, height, selected);
 
-    if (! listBox->isDragging())
-        return;
-
     const bool copyStyle = dragKind == dragKindPresets || juce::ModifierKeys::getCurrentModifiers().isAltDown();
-
-    if (copyStyle)
-    {
-        if (row == listBox->getHoverRow())
-        {
-            g.setColour (copyTargetColour);
-            g.fillRect (0, 0, width, height);
-        }
-        return;
-    }
-
-    const int insertIndex = listBox->getInsertIndex();
-    if (insertIndex < 0)
-        return;
-
-    const int rows = getNumRows();
-    const bool afterLastRow = insertIndex >= rows;
-    const int markedRow = afterLastRow ? insertIndex - 1 : insertIndex;
-
-    if (row == markedRow)
-    {
-        g.setColour (insertMarkerColour);
-        g.fillRect (0, afterLastRow ? height - 2 : 0, width, 2);
-    }
+    listBox->paintDropMark (g, row, width, height, copyStyle, insertMarkerColour, copyTargetColour);
 }
 
 void ProgramListComponent::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool selected)
@@ -115,28 +89,12 @@ juce::Component* ProgramListComponent::refreshComponentForCell (int row, int col
 
 std::vector<int> ProgramListComponent::getSelectedRowList() const
 {
-    std::vector<int> rows;
-    const auto selection = listBox->getSelectedRows();
-    const int numRows = view->getNumRows();
-
-    for (int i = 0; i < selection.getNumRanges(); ++i)
-    {
-        const auto range = selection.getRange (i);
-        for (int row = juce::jmax (0, range.getStart()); row < juce::jmin (numRows, range.getEnd()); ++row)
-            rows.push_back (row);
-    }
-
-    return rows;
+    return listBox->getSelectedRowList();
 }
 
 void ProgramListComponent::selectRows (const std::vector<int>& rows, juce::NotificationType notification)
 {
-    juce::SparseSet<int> selection;
-    for (auto row : rows)
-        if (juce::isPositiveAndBelow (row, getNumRows()))
-            selection.addRange ({ row, row + 1 });
-
-    listBox->setSelectedRows (selection, notification);
+    listBox->selectRowList (rows, notification);
 }
 
 void ProgramListComponent::publishSelection()
@@ -248,14 +206,7 @@ std::vector<int> ProgramListComponent::readDraggedPrograms (const juce::var& des
 {
     ui::ProgramListDragItem item;
     item.fromVar (description);
-
-    auto rows = item.programs;
-    const int numRows = view->getNumRows();
-    rows.erase (std::remove_if (rows.begin(), rows.end(), [numRows] (int r) { return ! juce::isPositiveAndBelow (r, numRows); }),
-                rows.end());
-    std::sort (rows.begin(), rows.end());
-    rows.erase (std::unique (rows.begin(), rows.end()), rows.end());
-    return rows;
+    return listBox->keepExistingRows (item.programs);
 }
 
 void ProgramListComponent::itemDropped (const juce::var& description, juce::Component*, juce::Point<int>)

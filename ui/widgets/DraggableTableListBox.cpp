@@ -1,5 +1,6 @@
 #include "ui/widgets/DraggableTableListBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui
@@ -142,5 +143,68 @@ void DraggableTableListBox::timerCallback()
     trackPosition (lastPosition);
     if (oldInsert != insertIndex || oldHover != hoverRow)
         repaint();
+}
+std::vector<int> DraggableTableListBox::getSelectedRowList() const
+{
+    std::vector<int> rows;
+    const auto selection = getSelectedRows();
+    const int numRows = getModel() != nullptr ? getModel()->getNumRows() : 0;
+
+    for (int i = 0; i < selection.getNumRanges(); ++i)
+    {
+        const auto range = selection.getRange (i);
+        for (int row = juce::jmax (0, range.getStart()); row < juce::jmin (numRows, range.getEnd()); ++row)
+            rows.push_back (row);
+    }
+
+    return rows;
+}
+
+void DraggableTableListBox::selectRowList (const std::vector<int>& rows, juce::NotificationType notification)
+{
+    juce::SparseSet<int> selection;
+    for (auto row : keepExistingRows (rows))
+        selection.addRange ({ row, row + 1 });
+
+    setSelectedRows (selection, notification);
+}
+
+std::vector<int> DraggableTableListBox::keepExistingRows (std::vector<int> rows) const
+{
+    const int numRows = getModel() != nullptr ? getModel()->getNumRows() : 0;
+    rows.erase (std::remove_if (rows.begin(), rows.end(), [numRows] (int r) { return ! juce::isPositiveAndBelow (r, numRows); }),
+                rows.end());
+    std::sort (rows.begin(), rows.end());
+    rows.erase (std::unique (rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void DraggableTableListBox::paintDropMark (juce::Graphics& g, int row, int width, int height, bool copyStyle,
+                                           juce::Colour insertColour, juce::Colour copyColour) const
+{
+    if (! dragging)
+        return;
+
+    if (copyStyle)
+    {
+        if (row == hoverRow)
+        {
+            g.setColour (copyColour);
+            g.fillRect (0, 0, width, height);
+        }
+        return;
+    }
+
+    if (insertIndex < 0)
+        return;
+
+    const int numRows = getModel() != nullptr ? getModel()->getNumRows() : 0;
+    const bool behindLastRow = insertIndex >= numRows;
+
+    if (row == (behindLastRow ? insertIndex - 1 : insertIndex))
+    {
+        g.setColour (insertColour);
+        g.fillRect (0, behindLastRow ? height - 2 : 0, width, 2);
+    }
 }
 } // namespace ui

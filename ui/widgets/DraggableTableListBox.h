@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace ui
 {
 // A table whose rows take drops from drags inside the application. While an accepted drag
@@ -32,6 +34,19 @@ public:
 
     // The auto-scroll step per tick for a pointer at y, as a signed fraction of the scroll range.
     double getAutoScrollSpeed (int y) const;
+
+    // The selected rows that exist, ascending.
+    std::vector<int> getSelectedRowList() const;
+    // Selects exactly the given rows (those that exist).
+    void selectRowList (const std::vector<int>& rows, juce::NotificationType notification);
+    // Dragged rows as rows of this table: those that exist, each once, ascending.
+    std::vector<int> keepExistingRows (std::vector<int> rows) const;
+
+    // Paints the drop mark on a row while a drag hovers: with copyStyle the hovered row is
+    // filled, otherwise a bar marks the insertion boundary (at the bottom of the last row for
+    // an insertion behind it). Owners call it after painting the row's background.
+    void paintDropMark (juce::Graphics& g, int row, int width, int height, bool copyStyle,
+                        juce::Colour insertColour, juce::Colour copyColour) const;
 
     bool isDragging() const noexcept     { return dragging; }
     int getInsertIndex() const noexcept  { return insertIndex; }
