@@ -58,14 +58,14 @@ bool CQRVClipboard::unwrapContent (const void* data, size_t size, juce::MemoryBl
     return true;
 }
 
-void CQRVClipboard::copyToPasteboard (const juce::MemoryBlock& block)
+bool CQRVClipboard::copyToPasteboard (const juce::MemoryBlock& block)
 {
     const auto container = wrapContent (block);
     const auto* bytes = static_cast<const uint8_t*> (container.getData());
 
     auto& s = shared();
     std::lock_guard<std::mutex> guard (s.lock);
-    s.get().publish (std::vector<uint8_t> (bytes, bytes + container.getSize()), timeoutMs);
+    return s.get().publish (std::vector<uint8_t> (bytes, bytes + container.getSize()), timeoutMs);
 }
 
 bool CQRVClipboard::readFromPasteboard (juce::MemoryBlock& block)

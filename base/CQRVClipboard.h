@@ -30,9 +30,9 @@ public:
     CQRVClipboard() = default;
     ~CQRVClipboard() override = default;
 
-    // Puts the block on the clipboard, replacing what was there. Failures are not reported:
-    // the copy then does not reach the clipboard.
-    void copyToPasteboard (const juce::MemoryBlock& block);
+    // Puts the block on the clipboard, replacing what was there. False when it did not reach
+    // the clipboard (no display, too large, the server did not answer).
+    bool copyToPasteboard (const juce::MemoryBlock& block);
 
     // The block last put on the clipboard under the private type, by this or another process;
     // false (block untouched) when the clipboard holds none or its content is not our container.

@@ -127,11 +127,16 @@ TEST_F (CommandTableTest, EnableRulesFollowTheSelectionsTheTabAndTheUndoHistory)
         { "start-up: program 0, program tab",      0, { 0 },      { 0 }, { 0 }, { 0 }, { 0 }, false, { 5, 6, 21, 22, 23, 24, 25, 28, 29 } },
         { "two programs",                          0, { 3, 7 },   { 0 }, { 0 }, { 0 }, { 0 }, false, { 24, 28, 29 } },
         { "no program",                            0, {},         { 0 }, { 0 }, { 0 }, { 0 }, false, {} },
+        // On a user-unit tab Clear follows that tab's selection; Cut, Copy and Paste stay off
+        // even with exactly one program selected on the program tab.
         { "one program, oscillator tab",           1, { 3 },      { 2 }, {},    {},    {},    false, { 5, 6, 24, 25, 28, 29 } },
         { "oscillator tab, nothing selected there",1, { 3 },      {},    { 1 }, {},    {},    false, { 5, 6, 25, 28, 29 } },
-        { "modulation tab",                        2, {},         {},    { 1 }, {},    {},    false, { 24 } },
+        { "one program, modulation tab",           2, { 4 },      {},    { 1 }, {},    {},    false, { 5, 6, 24, 25, 28, 29 } },
+        { "two slots on the modulation tab",       2, {},         {},    { 1, 2 }, {}, {},    false, { 24 } },
         { "delay tab, empty selection",            3, {},         { 1 }, { 1 }, {},    { 1 }, false, {} },
+        { "one program, delay tab",                3, { 8 },      {},    {},    { 4 }, {},    false, { 5, 6, 24, 25, 28, 29 } },
         { "reverb tab",                            4, { 1, 2 },   {},    {},    {},    { 7 }, false, { 24, 28, 29 } },
+        { "one program, reverb tab",               4, { 0 },      {},    {},    {},    { 7 }, false, { 5, 6, 24, 25, 28, 29 } },
         { "tuning tab: clear never",               5, { 3 },      { 1 }, { 1 }, { 1 }, { 1 }, false, { 5, 6, 25, 28, 29 } },
         { "undo possible",                         0, { 3 },      { 0 }, { 0 }, { 0 }, { 0 }, true,  { 5, 6, 19, 21, 22, 23, 24, 25, 28, 29 } },
     };
@@ -217,7 +222,7 @@ TEST_F (CommandTableTest, CommandsOutsideTheTableAndHandlersNotInPlaceReportFals
     }
 
     // Handlers of later steps do nothing yet, and say so.
-    for (const int id : { editCut, midiWriteLibrary, optionAbout, midiReceiveUserEnv })
+    for (const int id : { midiWriteLibrary, optionAbout, midiReceiveUserEnv })
     {
         juce::ApplicationCommandTarget::InvocationInfo info (id);
         EXPECT_FALSE (target.perform (info)) << id;

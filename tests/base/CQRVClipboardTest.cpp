@@ -2,6 +2,7 @@
 #include "data/ProgramData.h"
 #include "platform/X11PrivateClipboard.h"
 
+#include "support/ChildProcessLine.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +49,6 @@ protected:
     const juce::String selection { uniqueSelection() };
 };
 
-// Reads one line of the child's output (blocking until it comes or the child ends).
-juce::String readLine (juce::ChildProcess& child)
-{
-    juce::String line;
-    char c = 0;
-    while (child.readProcessOutput (&c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
-}
 } // namespace
 
 TEST (CQRVClipboardContainer, WrapsTheChunkStreamAndRefusesAnythingElse)
@@ -149,7 +141,7 @@ TEST_F (CQRVClipboardTest, ProgramCopiedInAnotherProcessPastesHere)
     juce::ChildProcess child;
     ASSERT_TRUE (child.start (juce::StringArray { QZ_PLATFORM_PROBE, "copy", selection,
                                                   juce::String::toHexString (stream.getData(), (int) stream.getSize(), 0) }));
-    ASSERT_EQ (readLine (child), "ready");
+    ASSERT_EQ (qztest::readLine (child), "ready");
 
     juce::MemoryBlock pasted;
     ASSERT_TRUE (CQRVClipboard().readFromPasteboard (pasted));
@@ -159,7 +151,7 @@ TEST_F (CQRVClipboardTest, ProgramCopiedInAnotherProcessPastesHere)
 
     // Copying here takes the clipboard from the child, which notices and ends.
     CQRVClipboard().copyToPasteboard (streamOf (sampleProgram ("Mine")));
-    EXPECT_EQ (readLine (child), "taken");
+    EXPECT_EQ (qztest::readLine (child), "taken");
     EXPECT_TRUE (child.waitForProcessToFinish (10000));
     EXPECT_EQ (child.getExitCode(), 0u);
 }
