@@ -28,7 +28,7 @@ bool isQuitRefused()
         return true;
 
     return Singleton<x40893_midi::MidiCommunicationManager>::hasInstance()
-        && Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmissionDisabled;
+        && Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->busy;
 }
 
 bool quitIfAllowed()

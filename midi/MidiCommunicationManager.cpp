@@ -55,7 +55,7 @@ template <typename Value, typename Sender>
 void MidiCommunicationManager::deliver (const Value& value, Sender& sender,
                                         void (CurrentValueTransmitter::*record) (const Value&))
 {
-    if (transmissionDisabled)
+    if (busy)
         return;
 
     if (transmitter != nullptr)

@@ -69,7 +69,7 @@ public:
     void setCommunicationRunner (std::unique_ptr<MidiCommunicationRunner> newRunner) { runner = std::move (newRunner); }
     MidiCommunicationRunner* getCommunicationRunner() const noexcept { return runner.get(); }
 
-    // Hand the newest current value to its sender; dropped while transmissionDisabled is set.
+    // Hand the newest current value to its sender; dropped while busy is set.
     void transmitCurrentProgram (const x40893_data::ProgramData& program) override;
     void transmitCurrentTuneScale (const x40893_data::TuneScaleData& scale) override;
     void transmitCurrentTuneOct (const x40893_data::TuneOctData& octave) override;
@@ -98,7 +98,7 @@ public:
 
     // Set by the command handler for the length of a modal transfer; nothing handed over
     // meanwhile is sent later.
-    bool transmissionDisabled = false;
+    bool busy = false;
 
 private:
     // Drops the value while transmission is disabled, else hands it to the test transmitter's

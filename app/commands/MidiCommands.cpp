@@ -1,17 +1,34 @@
 #include "app/commands/MidiCommands.h"
 
 #include "data/ApplicationUndoManager.h"
+#include "data/CurrentTuneOctData.h"
+#include "data/CurrentTuneScaleData.h"
+#include "data/DataCenter.h"
 #include "data/DataChangeBroadcaster.h"
-#include "data/LibraryData.h"
+#include "data/SelectedProgramStatus.h"
 #include "data/SetLibraryDataAction.h"
+#include "data/SetProgramDataAction.h"
+#include "data/SetTuneOctDataAction.h"
+#include "data/SetTuneScaleDataAction.h"
 #include "data/SetUserDataAction.h"
+#include "data/TuningGlobals.h"
 #include "data/UserData.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/ReceiveLibraryProcess.h"
+#include "midi/ReceiveSelectedProgramProcess.h"
+#include "midi/ReceiveTuneOctProcess.h"
+#include "midi/ReceiveTuneScaleProcess.h"
 #include "midi/ReceiveUserDataProcess.h"
+#include "midi/TransmitTuneOctProcess.h"
+#include "midi/TransmitTuneScaleProcess.h"
+#include "midi/WriteLibraryProcess.h"
+#include "midi/WriteSelectedProgramProcess.h"
+#include "midi/WriteUserDataProcess.h"
 #include "ui/CommandIds.h"
+#include "ui/dialogs/WriteConfirmation.h"
 
 #include <memory>
+#include <vector>
 
 namespace x40893_menu
 {
@@ -21,21 +38,17 @@ bool performMidiCommand (int commandId)
 
     switch (commandId)
     {
-        case midiReceiveLibrary:  return receiveLibrary();
-        case midiReceiveUserData: return receiveUserData();
-
-        // Not built yet: the other transfers and the write confirmations plug in here. Until
-        // then they do nothing.
-        case midiWriteLibrary:
-        case midiReceiveProgram:
-        case midiWriteProgram:
-        case midiReceiveTuning:
-        case midiWriteTuning:
-        case midiTransCurrentTuning:
-        case midiReceiveUserEnv:
-        case midiWriteUserData:
-        default:
-            return false;
+        case midiReceiveLibrary:     return receiveLibrary();
+        case midiWriteLibrary:       return writeLibrary();
+        case midiReceiveProgram:     return receiveSelectedPrograms();
+        case midiWriteProgram:       return writeSelectedPrograms();
+        case midiReceiveTuning:      return receiveTuning();
+        case midiWriteTuning:        return writeTuning();
+        case midiTransCurrentTuning: return transmitCurrentTuning();
+        case midiReceiveUserEnv:     return true;   // has nothing to do
+        case midiReceiveUserData:    return receiveUserData();
+        case midiWriteUserData:      return writeUserData();
+        default:                     return false;
     }
 }
 
@@ -43,52 +56,174 @@ int executeTransfer (midi::MidiCommunicationProcess& process)
 {
     auto* manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
 
-    // Nothing handed to the background senders meanwhile is sent later.
-    manager->transmissionDisabled = true;
+    manager->busy = true;
     const int result = manager->execute (&process);
-    manager->transmissionDisabled = false;
+    manager->busy = false;
 
     return result;
 }
 
 namespace
 {
-// A receive: the process fills a fresh target (so a failure part-way leaves the model as it
-// was), and only a successful run is committed, as one named undo transaction.
-template <typename Target, typename Process, typename Action>
-bool receiveAndCommit (const char* transactionName, bool notifyDataChange)
+x40893_data::LibraryData& library()
+{
+    return Singleton<x40893_data::DataCenter>::getInstance()->library;
+}
+
+application::ApplicationUndoManager& undoManager()
+{
+    return *Singleton<application::ApplicationUndoManager>::getInstance();
+}
+
+void notifyDataChange()
+{
+    Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
+}
+
+// The program list's selection as it is now, in selection order: the transfer works on this
+// copy whatever happens to the selection meanwhile.
+std::vector<int> copySelectedPrograms()
+{
+    return Singleton<ui::SelectedProgramStatus>::getInstance()->getSelectedPrograms();
+}
+
+// Runs a process built from the arguments; 0 on success.
+template <typename Process, typename... Args>
+int runProcess (Args&&... args)
+{
+    Process process (std::forward<Args> (args)...);
+    return executeTransfer (process);
+}
+
+// A receive into a fresh target (so a failure part-way leaves the model as it was), committed
+// only after a successful run as one undo transaction whose actions `commit` performs.
+template <typename Target, typename Process, typename Commit, typename... Args>
+bool receiveAndCommit (const char* transactionName, Commit commit, Args&&... args)
 {
     auto received = std::make_unique<Target>();
 
-    int result = 1;
+    if (runProcess<Process> (std::forward<Args> (args)..., received.get()) == 0)
     {
-        Process process (received.get());
-        result = executeTransfer (process);
-    }
-
-    if (result == 0)
-    {
-        auto* undo = Singleton<application::ApplicationUndoManager>::getInstance();
-        undo->beginNewTransaction (transactionName);
-        undo->perform (new Action (*received));
-
-        if (notifyDataChange)
-            Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
+        undoManager().beginNewTransaction (transactionName);
+        commit (*received);
     }
 
     return true;
 }
+
+// The tuning page's slot: 0 to 5 user octave 1 to 6, 6 to 11 user scale 1 to 6.
+bool slotIsOctave()       { return currentTuningSlot <= 5; }
+int slotOctaveIndex()     { return currentTuningSlot; }
+int slotScaleIndex()      { return currentTuningSlot - 6; }
 } // namespace
 
 bool receiveLibrary()
 {
-    return receiveAndCommit<x40893_data::LibraryData, x40893_midi::ReceiveLibraryProcess, x40893_action::SetLibraryDataAction> (
-        "Receive Library", true);
+    return receiveAndCommit<x40893_data::LibraryData, x40893_midi::ReceiveLibraryProcess> ("Receive Library",
+        [] (const x40893_data::LibraryData& received)
+        {
+            undoManager().perform (new x40893_action::SetLibraryDataAction (received));
+            notifyDataChange();
+        });
+}
+
+bool writeLibrary()
+{
+    if (ui::confirmWriteToDevice())
+        runProcess<x40893_midi::WriteLibraryProcess> (&library());
+    return true;
+}
+
+bool receiveSelectedPrograms()
+{
+    const auto numbers = copySelectedPrograms();
+
+    return receiveAndCommit<x40893_data::LibraryData, x40893_midi::ReceiveSelectedProgramProcess> ("Receive Selected Programs",
+        [&numbers] (const x40893_data::LibraryData& received)
+        {
+            for (const int n : numbers)
+                undoManager().perform (new x40893_action::SetProgramDataAction (n, received.getProgram (n)));
+            notifyDataChange();
+        }, &numbers);
+}
+
+bool writeSelectedPrograms()
+{
+    if (! ui::confirmWriteToDevice())
+        return true;
+
+    const auto numbers = copySelectedPrograms();
+    runProcess<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library());
+    return true;
+}
+
+bool receiveTuning()
+{
+    if (slotIsOctave())
+    {
+        const int octave = slotOctaveIndex();
+        return receiveAndCommit<x40893_data::TuneOctData, x40893_midi::ReceiveTuneOctProcess> ("Receive Tune Oct",
+            [octave] (const x40893_data::TuneOctData& received)
+            {
+                undoManager().perform (new x40893_action::SetTuneOctDataAction (octave, received));
+            }, octave);
+    }
+
+    const int scale = slotScaleIndex();
+    return receiveAndCommit<x40893_data::TuneScaleData, x40893_midi::ReceiveTuneScaleProcess> ("Receive Tune Scale",
+        [scale] (const x40893_data::TuneScaleData& received)
+        {
+            undoManager().perform (new x40893_action::SetTuneScaleDataAction (scale, received));
+        }, scale);
+}
+
+bool writeTuning()
+{
+    if (! ui::confirmWriteToDevice())
+        return true;
+
+    if (slotIsOctave())
+        runProcess<x40893_midi::TransmitTuneOctProcess> (slotOctaveIndex(), &library().getTuneOct (slotOctaveIndex()));
+    else
+        runProcess<x40893_midi::TransmitTuneScaleProcess> (slotScaleIndex(), &library().getTuneScale (slotScaleIndex()));
+    return true;
+}
+
+bool transmitCurrentTuning()
+{
+    if (! ui::confirmWriteToDevice())
+        return true;
+
+    Singleton<x40893_data::CurrentTuneOctData>::getInstance();
+    Singleton<x40893_data::CurrentTuneScaleData>::getInstance();
+
+    auto* manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
+    if (slotIsOctave())
+        manager->transmitCurrentTuneOct (library().getTuneOct (slotOctaveIndex()));
+    else
+        manager->transmitCurrentTuneScale (library().getTuneScale (slotScaleIndex()));
+    return true;
 }
 
 bool receiveUserData()
 {
-    return receiveAndCommit<x40893_data::UserData, x40893_midi::ReceiveUserDataProcess, x40893_action::SetUserDataAction> (
-        "Receive UserData", false);
+    return receiveAndCommit<x40893_data::UserData, x40893_midi::ReceiveUserDataProcess> ("Receive UserData",
+        [] (const x40893_data::UserData& received)
+        {
+            undoManager().perform (new x40893_action::SetUserDataAction (received));
+        });
+}
+
+bool writeUserData()
+{
+    if (! ui::confirmUserDataWrite())
+        return true;
+
+    runProcess<x40893_midi::WriteUserDataProcess> (&Singleton<x40893_data::DataCenter>::getInstance()->userData);
+
+    // The write has changed the live slots (where each unit now stands) outside the undo
+    // history, so no recorded step would undo to a state that matches the instrument.
+    undoManager().clearUndoHistory();
+    return true;
 }
 } // namespace x40893_menu

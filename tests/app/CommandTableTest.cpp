@@ -222,7 +222,7 @@ TEST_F (CommandTableTest, CommandsOutsideTheTableAndHandlersNotInPlaceReportFals
     }
 
     // Handlers of later steps do nothing yet, and say so.
-    for (const int id : { midiWriteLibrary, optionAbout, midiReceiveUserEnv })
+    for (const int id : { optionAbout })
     {
         juce::ApplicationCommandTarget::InvocationInfo info (id);
         EXPECT_FALSE (target.perform (info)) << id;

@@ -67,7 +67,7 @@ TEST_F (StartupContinuationTest, AfterTheSearchTheLibraryAndTheUserDataAreReceiv
     ASSERT_TRUE (undo().undo());
     EXPECT_FALSE (undo().canUndo());
     EXPECT_FALSE (sameProgram (0));
-    EXPECT_FALSE (x40893_midi::MidiCommunicationManager::getInstance()->transmissionDisabled);
+    EXPECT_FALSE (x40893_midi::MidiCommunicationManager::getInstance()->busy);
 
     // A later search only opens the ports again.
     midi::MidiDeviceManager::getInstance()->closePorts();
@@ -139,7 +139,7 @@ TEST_F (StartupContinuationTest, QuittingIsRefusedWhileASearchATransferOrADialog
         { "edited, no",              rename,                                                         2, true },
         { "edited, cancel",          rename,                                                         0, false },
         { "search running",          [] { midiDeviceScanning = true; },                             1, false },
-        { "transfer running",        [] { x40893_midi::MidiCommunicationManager::getInstance()->transmissionDisabled = true; }, 1, false },
+        { "transfer running",        [] { x40893_midi::MidiCommunicationManager::getInstance()->busy = true; }, 1, false },
         { "dialog open",             [] { bool w; ui::ModalDialogState::getInstance()->enterModal (w); }, 1, false },
     };
 
@@ -159,7 +159,7 @@ TEST_F (StartupContinuationTest, QuittingIsRefusedWhileASearchATransferOrADialog
             EXPECT_EQ (answer.shown, 0);
 
         midiDeviceScanning = false;
-        x40893_midi::MidiCommunicationManager::getInstance()->transmissionDisabled = false;
+        x40893_midi::MidiCommunicationManager::getInstance()->busy = false;
         ui::ModalDialogState::getInstance()->leaveModal (false);
         application::DataEditStatus::getInstance()->setEdited (false);
     }

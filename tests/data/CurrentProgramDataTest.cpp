@@ -184,11 +184,11 @@ TEST_F (CurrentProgram, NothingIsSentWhileTransmissionIsDisabledNorAfterwards)
     auto* manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
     CountingObserver observer (model());
 
-    manager->transmissionDisabled = true;
+    manager->busy = true;
     model().selectLibraryProgram (9);
     model().transmitAndNotify();
     deliverNotifications();
-    manager->transmissionDisabled = false;
+    manager->busy = false;
     deliverNotifications();
 
     EXPECT_EQ (1, observer.calls);

@@ -145,7 +145,7 @@ TEST_F (TuningEditBuffer, WhileTheTuningPageIsShownCommitsAndLoadsAreSent)
 TEST_F (TuningEditBuffer, SendsNothingWhileTransmissionIsDisabledButStillCommits)
 {
     tuningPageActive = 1;
-    Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->transmissionDisabled = true;
+    Singleton<x40893_midi::MidiCommunicationManager>::getInstance()->busy = true;
     std::memset (x40893_data::tuneOctEditBuffer, 0x01, sizeof (x40893_data::tuneOctEditBuffer));
 
     CurrentTuneOctData::setTuneOctToTuningList (2);

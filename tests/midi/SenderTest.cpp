@@ -284,7 +284,7 @@ TEST_F (SenderOnInstrument, TenProgramHandOversDuringOneSendGiveTwoSends)
 
 TEST_F (SenderOnInstrument, NothingIsSentWhileTransmissionIsDisabled)
 {
-    manager->transmissionDisabled = true;
+    manager->busy = true;
     manager->transmitCurrentProgram (programNamed ("Dropped"));
     x40893_data::TuneScaleData scale;
     manager->transmitCurrentTuneScale (scale);
@@ -294,7 +294,7 @@ TEST_F (SenderOnInstrument, NothingIsSentWhileTransmissionIsDisabled)
     EXPECT_FALSE (manager->getTuneOctSender().isPending());
 
     // Clearing the flag sends nothing by itself: only the next hand-over does.
-    manager->transmissionDisabled = false;
+    manager->busy = false;
     EXPECT_FALSE (manager->getProgramSender().isThreadRunning());
     EXPECT_EQ (0, bench.getNumExchanges());
 

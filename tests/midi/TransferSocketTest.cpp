@@ -9,56 +9,28 @@
 #include "platform/MidiSocketBackend.h"
 #include "ui/MidiCommunicationDialog.h"
 
-#include <cstdlib>
+#include "support/ScopedEnvironment.h"
+#include "support/SocketInstrument.h"
+
 #include <cstring>
 
 using namespace qztransfertest;
 
 namespace
 {
-struct ScopedEnvironmentVariable
-{
-    ScopedEnvironmentVariable (const char* n, const juce::String& value) : name (n)
-    {
-        if (auto* old = std::getenv (n))
-            previous = juce::String::fromUTF8 (old);
-        ::setenv (n, value.toRawUTF8(), 1);
-    }
-
-    ~ScopedEnvironmentVariable()
-    {
-        if (previous.isNotEmpty())
-            ::setenv (name, previous.toRawUTF8(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-    const char* name;
-    juce::String previous;
-};
-
 // The simulator in a process of its own, reached through the socket back end that the
 // environment selects, with the device manager opening its ports by name. Ends the
 // simulator (by closing the connection) and cleans up when it goes.
-class SocketInstrument
+class SocketInstrument : public qztest::SocketInstrument
 {
 public:
-    explicit SocketInstrument (const juce::StringArray& options)
-        : folder (juce::File::createTempFile ("qzinstrument")),
-          socketPath (folder.getChildFile ("midi")),
-          dumpFile (folder.getChildFile ("held.bin"))
+    explicit SocketInstrument (const juce::StringArray& options) : qztest::SocketInstrument (options)
     {
-        if (! folder.createDirectory())
-            return;
-
-        juce::StringArray command { "python3", QZ_SOURCE_DIR "/tests/midi/socket_instrument.py",
-                                    socketPath.getFullPathName(), "--dump", dumpFile.getFullPathName() };
-        command.addArray (options);
-        if (! process.start (command, 0) || ! waitForSocket())
+        if (! started)
             return;
 
         {
-            ScopedEnvironmentVariable env (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName());
+            ScopedEnvironment env (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName().toRawUTF8());
             platform::MidiSystem::setBackend (nullptr);   // the next use makes the default choice
             if (platform::MidiSystem::getBackend()->getBackendName() != "socket")
                 return;
@@ -69,33 +41,18 @@ public:
         manager->setDeviceFamilyCode (0x151);
         manager->setAutoScan (false);
         manager->setPortNames (CQRVMidi::getInputName (0), CQRVMidi::getOutputName (0));
-        ready = manager->openPorts() && dumpFile.loadFileAsData (held)
-                && held.getSize() == (size_t) (500 * 1024 + 80 + 6 * 384 + 6 * 36);
+        ready = manager->openPorts();
     }
 
     ~SocketInstrument()
     {
         juce::DeletedAtShutdown::deleteAll();
         platform::MidiSystem::setBackend (nullptr);   // closes the connection; the simulator ends
-        EXPECT_TRUE (process.waitForProcessToFinish (10000));
-        folder.deleteRecursively();
     }
 
-    // The simulator listens (again) on its socket.
-    bool waitForSocket() const
-    {
-        for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
-            juce::Thread::sleep (10);
-        return socketPath.exists();
-    }
+    const uint8_t* bytes() const { return held(); }
 
-    // What it holds: 500 programs, the global data, 6 scales and 6 octaves.
-    const uint8_t* bytes() const { return static_cast<const uint8_t*> (held.getData()); }
-
-    const juce::File folder, socketPath, dumpFile;
-    juce::ChildProcess process;
     midi::MidiDeviceManager* manager = nullptr;
-    juce::MemoryBlock held;
     bool ready = false;
 };
 } // namespace

@@ -2,12 +2,14 @@
 """The instrument, simulated in a process of its own, on the far side of the MIDI socket.
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
-                            [--drop-after N]
+                            [--drop-after N] [--state FILE] [--units] [--silent-from N]
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
 the device search, the identity inquiry, program, global data, user scale and user octave requests, the dumps
-that write them (acknowledged), and unit slot status requests (every slot empty). With --dump
+that write them (acknowledged; number 7F of a scale or octave dump is the current one), and the
+user-unit slot commands: status, write, clear and swap. With --units some slots hold a unit from
+the start (otherwise every slot is empty). With --dump
 it first writes what it holds to FILE: 500 programs of 1024 bytes, the 80-byte global data,
 6 scales of 384 bytes and 6 octaves of 36 bytes, in that order. With --rate it holds every
 reply back for as long as the reply takes on a cable of that speed. It ends when the
@@ -17,12 +19,19 @@ With --drop-after N it goes away like an unplugged instrument when the N-th requ
 it closes the connection without answering, then comes back, listening on SOCKET_PATH again
 (the path reappears), and serves one more connection with what it held.
 
+With --state FILE it writes its process id to FILE.pid at once, and on SIGUSR1 writes all it holds,
+with the number of requests of each function, to FILE as JSON (bytes as hexadecimal text; it
+appears at once, complete). With --silent-from N it stops answering at the N-th request (it still
+reads what arrives).
+
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
 little-endian followed by its bytes.
 """
 
 import argparse
+import json
 import os
+import signal
 import socket
 import struct
 import time
@@ -30,6 +39,21 @@ import time
 MAKER = 0x7D
 FAMILY = 0x151
 PROGRAMS, PROGRAM_SIZE, GLOBAL_SIZE, SCALE_SIZE, OCTAVE_SIZE, TUNINGS = 500, 1024, 80, 384, 36, 6
+# Module code -> number of user-unit slots: modulation, delay, reverb effects, oscillators.
+UNIT_SLOTS = {1: 16, 2: 8, 3: 8, 4: 16}
+CURRENT = 0x7F
+
+
+def unit_record(module, slot):
+    """A unit record as the instrument keeps it: a 1024-byte header, then a payload."""
+    header = bytearray(1024)
+    struct.pack_into("<H", header, 0, module | (1 << 8))
+    struct.pack_into("<I", header, 2, (1 << 16) | (2 << 8))
+    struct.pack_into("<I", header, 14, (1 << 16) | (slot << 8) | module)
+    name = ("Unit %d-%d" % (module, slot)).encode()
+    header[18:18 + len(name)] = name
+    payload = bytes((module * 37 + slot * 11 + i) & 0xFF for i in range(200 + 13 * slot))
+    return bytes(header) + struct.pack("<I", len(payload)) + payload
 
 
 def pack7(data):
@@ -73,6 +97,34 @@ class Instrument:
         self.octaves = [bytearray(((i // 3) if i % 3 == 0 else (n * 3 + i)) & 0x7F for i in range(OCTAVE_SIZE))
                         for n in range(TUNINGS)]
         self.current_program = bytearray(PROGRAM_SIZE)
+        self.current_scale = bytearray(SCALE_SIZE)
+        self.current_octave = bytearray(OCTAVE_SIZE)
+        self.units = {module: [None] * count for module, count in UNIT_SLOTS.items()}
+        self.counts = {}
+
+    def preload_units(self):
+        for module, slot in ((4, 2), (4, 9), (1, 0), (2, 7), (3, 3)):
+            self.units[module][slot] = unit_record(module, slot)
+
+    def state(self):
+        hexes = lambda blocks: [bytes(b).hex() for b in blocks]
+        return {
+            "programs": hexes(self.programs),
+            "global": bytes(self.global_data).hex(),
+            "scales": hexes(self.scales),
+            "octaves": hexes(self.octaves),
+            "currentProgram": bytes(self.current_program).hex(),
+            "currentScale": bytes(self.current_scale).hex(),
+            "currentOctave": bytes(self.current_octave).hex(),
+            "units": {str(module): {str(n): record.hex() for n, record in enumerate(slots) if record is not None}
+                      for module, slots in self.units.items()},
+            "counts": {"%02X" % fn: count for fn, count in self.counts.items()},
+        }
+
+    def write_state(self, path):
+        with open(path + ".tmp", "w") as f:
+            json.dump(self.state(), f)
+        os.rename(path + ".tmp", path)
 
     def dump_to(self, path):
         with open(path, "wb") as f:
@@ -94,6 +146,8 @@ class Instrument:
         """The replies to one whole message (a list, possibly empty)."""
         if len(m) < 6 or m[0] != 0xF0:
             return []
+        if len(m) >= 8 and m[1] == MAKER:
+            self.counts[m[6]] = self.counts.get(m[6], 0) + 1
         if len(m) == 6 and m[1] == MAKER and m[2] == 0x50 and m[3] == 0x00:
             # The device search: the reply echoes the number of the output that asked.
             return [bytes([0xF0, MAKER, 0x50, 0x01, 0x00, m[4] & 0x7F, FAMILY & 0x7F, (FAMILY >> 8) & 0x7F,
@@ -119,7 +173,36 @@ class Instrument:
             notes = self.scales[n] if fn == 0x14 else self.octaves[n]
             return [self.header(0x44 if fn == 0x14 else 0x45) + bytes([n]) + bytes(notes) + b"\xf7"]
         if fn == 0x19 and len(m) == 10:
-            return [self.header(0x49) + bytes([m[7], m[8]]) + b"\xf7"]
+            slots = self.units.get(m[7])
+            if slots is None or m[8] >= len(slots):
+                return [self.reply(0x27)]
+            record = slots[m[8]]
+            if record is None:
+                return [self.header(0x49) + bytes([m[7], m[8]]) + b"\xf7"]
+            return [self.header(0x49) + bytes([m[7], m[8], 0x00]) + pack7(record[:32]) + b"\xf7"]
+        if fn == 0x1B and len(m) == 10:
+            slots = self.units.get(m[7])
+            if slots is None or m[8] >= len(slots):
+                return [self.reply(0x27)]
+            slots[m[8]] = None
+            return [self.reply(0x23)]
+        if fn == 0x1E and len(m) == 11:
+            slots = self.units.get(m[7])
+            if slots is None or m[8] >= len(slots) or m[9] >= len(slots):
+                return [self.reply(0x27)]
+            slots[m[8]], slots[m[9]] = slots[m[9]], slots[m[8]]
+            return [self.reply(0x23)]
+        if fn == 0x4A and len(m) >= 10:
+            slots = self.units.get(m[7])
+            if slots is None or m[8] >= len(slots):
+                return [self.reply(0x27)]
+            head = unpack7(m[9:-1], 8)
+            size = struct.unpack_from("<I", head, 0)[0] if len(head) == 8 else -1
+            data = unpack7(m[9:-1], size + 8) if size >= 0 else b""
+            if size < 0 or len(data) != size + 8 or head[4:8] != b"\x00\x00\x00\x00":
+                return [self.reply(0x24)]
+            slots[m[8]] = data[8:]
+            return [self.reply(0x23)]
         if fn == 0x4C and len(m) == 1181:
             n = m[7] | (m[8] << 7)
             if n < PROGRAMS:
@@ -133,6 +216,10 @@ class Instrument:
             n = m[7]
             if n < TUNINGS:
                 (self.scales if fn == 0x44 else self.octaves)[n] = bytearray(m[8:-1])
+            elif n == CURRENT and fn == 0x44:
+                self.current_scale = bytearray(m[8:-1])
+            elif n == CURRENT:
+                self.current_octave = bytearray(m[8:-1])
             return [self.reply(0x23)]
         if fn == 0x51 and len(m) == 100:
             self.global_data = bytearray(unpack7(m[7:-1], GLOBAL_SIZE))
@@ -170,7 +257,7 @@ def listen(path):
     return conn
 
 
-def serve(conn, instrument, rate, drop_after):
+def serve(conn, instrument, rate, drop_after, silent_from=0):
     """Answers requests until the connection closes; True when it was dropped on purpose."""
     requests = 0
     while True:
@@ -184,6 +271,8 @@ def serve(conn, instrument, rate, drop_after):
         requests += 1
         if drop_after and requests == drop_after:
             return True
+        if silent_from and requests >= silent_from:
+            continue
         for reply in instrument.answer(message):
             if rate > 0:
                 time.sleep(len(reply) / rate)
@@ -201,16 +290,26 @@ def main():
     parser.add_argument("--rate", type=float, default=0.0)
     parser.add_argument("--channel", type=int, default=0)
     parser.add_argument("--drop-after", type=int, default=0)
+    parser.add_argument("--state")
+    parser.add_argument("--units", action="store_true")
+    parser.add_argument("--silent-from", type=int, default=0)
     args = parser.parse_args()
 
     instrument = Instrument(args.channel & 0x0F)
+    if args.units:
+        instrument.preload_units()
     if args.dump:
         instrument.dump_to(args.dump)
+    if args.state:
+        signal.signal(signal.SIGUSR1, lambda *_: instrument.write_state(args.state))
+        with open(args.state + ".pid.tmp", "w") as f:
+            f.write(str(os.getpid()))
+        os.rename(args.state + ".pid.tmp", args.state + ".pid")
 
     conn = listen(args.socket_path)
     if conn is None:
         return
-    dropped = serve(conn, instrument, args.rate, args.drop_after)
+    dropped = serve(conn, instrument, args.rate, args.drop_after, args.silent_from)
     conn.close()
 
     if dropped:
