@@ -64,6 +64,135 @@ bool isStrictUtf8 (const char* text, size_t length) noexcept
     }
     return true;
 }
+
+// Names as the framework's parser reads them, ASCII only: a name character it would not take
+// would make it stop inside a tag and read the rest as text.
+bool isNameCharacter (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+int digitValue (char c, bool hex) noexcept
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (hex && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The length of the reference that starts at text[position] ('&') through its ';', or 0 when
+// it is none of the five named ones or a character number of a valid character. The
+// framework's parser reads anything else on to some later ';' or one byte too far, past a
+// quote or a '<', and then no longer sees the text as this check did.
+size_t referenceLength (const char* text, size_t length, size_t position)
+{
+    for (auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+    {
+        const auto nameLength = std::strlen (name);
+        if (length - position - 1 >= nameLength && juce::String (text + position + 1, nameLength).equalsIgnoreCase (name))
+            return 1 + nameLength;
+    }
+
+    size_t j = position + 1;
+    if (j >= length || text[j] != '#')
+        return 0;
+
+    ++j;
+    const bool hex = j < length && (text[j] == 'x' || text[j] == 'X');
+    if (hex)
+        ++j;
+
+    const size_t maxDigits = hex ? 6 : 7;
+    size_t digits = 0;
+    juce::uint32 value = 0;
+    for (; j < length && text[j] != ';'; ++j)
+    {
+        const int digit = digitValue (text[j], hex);
+        if (digit < 0 || ++digits > maxDigits)
+            return 0;
+        value = value * (hex ? 16u : 10u) + (juce::uint32) digit;
+    }
+
+    if (j == length || digits == 0 || value == 0 || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+        return 0;
+
+    return j + 1 - position;
+}
+
+// The length of the tag that starts at text[position] ('<'), or 0 when it is not one the
+// framework's parser reads to the same '>': an opening or empty tag is its name, then
+// attributes each a name, '=' and a quoted value without '<' and with valid references only;
+// a closing tag is its name alone. 'opens' tells an opening tag from an empty or closing one.
+size_t tagLength (const char* text, size_t length, size_t position, bool& opens)
+{
+    auto skipBlanks = [&] (size_t j) { while (j < length && isBlank (text[j])) ++j; return j; };
+    auto skipName = [&] (size_t j) { while (j < length && isNameCharacter (text[j])) ++j; return j; };
+
+    opens = false;
+    const bool closing = position + 1 < length && text[position + 1] == '/';
+    size_t j = position + (closing ? 2 : 1);
+    const auto nameEnd = skipName (j);
+    if (nameEnd == j)
+        return 0;
+    j = skipBlanks (nameEnd);
+
+    if (closing)
+        return j < length && text[j] == '>' ? j + 1 - position : 0;
+
+    for (;;)
+    {
+        if (j >= length)
+            return 0;
+
+        if (text[j] == '>')
+        {
+            opens = true;
+            return j + 1 - position;
+        }
+
+        if (text[j] == '/')
+            return j + 1 < length && text[j + 1] == '>' ? j + 2 - position : 0;
+
+        const auto attributeEnd = skipName (j);
+        if (attributeEnd == j)
+            return 0;
+
+        j = skipBlanks (attributeEnd);
+        if (j >= length || text[j] != '=')
+            return 0;
+
+        j = skipBlanks (j + 1);
+        if (j >= length || (text[j] != '"' && text[j] != '\''))
+            return 0;
+
+        const char quote = text[j++];
+        while (j < length && text[j] != quote)
+        {
+            if (text[j] == '<')
+                return 0;
+
+            if (text[j] == '&')
+            {
+                const auto reference = referenceLength (text, length, j);
+                if (reference == 0)
+                    return 0;
+                j += reference;
+            }
+            else
+            {
+                ++j;
+            }
+        }
+
+        if (j >= length)
+            return 0;
+
+        j = skipBlanks (j + 1);
+    }
+}
 } // namespace
 
 GuardedXmlParser::Refusal GuardedXmlParser::check (const char* text, size_t length)
@@ -89,6 +218,15 @@ GuardedXmlParser::Refusal GuardedXmlParser::check (const char* text, size_t leng
     int depth = 0;
     while (i < length)
     {
+        if (text[i] == '&')
+        {
+            const auto reference = referenceLength (text, length, i);
+            if (reference == 0)
+                return Refusal::malformed;
+            i += reference;
+            continue;
+        }
+
         if (text[i] != '<')
         {
             ++i;
@@ -105,36 +243,17 @@ GuardedXmlParser::Refusal GuardedXmlParser::check (const char* text, size_t leng
             return Refusal::documentType;
         else
         {
-            // A tag: up to its '>' outside quoted attribute values. A '<' inside it is not XML
-            // (and the parser would take a comment or instruction there as blank space).
-            const bool closing = startsWith (text, length, i, "</");
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < length; ++j)
-            {
-                const char c = text[j];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '<')
-                    return Refusal::malformed;
-                else if (c == '>')
-                    break;
-            }
-
-            if (j == length)
+            bool opens = false;
+            const auto end = tagLength (text, length, i, opens);
+            if (end == 0)
                 return Refusal::malformed;
 
-            if (closing)
-                depth = juce::jmax (0, depth - 1);
-            else if (text[j - 1] != '/' && ++depth > maxDepth)
+            if (! opens)
+                depth = juce::jmax (0, depth - (text[i + 1] == '/' ? 1 : 0));
+            else if (++depth > maxDepth)
                 return Refusal::tooDeep;
 
-            i = j + 1;
+            i += end;
             continue;
         }
 

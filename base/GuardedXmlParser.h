@@ -10,7 +10,10 @@
 // out of stack, invalid UTF-8 in a file makes it read past its buffer, and a document type can
 // make it read other files. So the text is checked first: its size, that it is UTF-8, how deep
 // its elements nest, and that it holds no processing instruction but a leading declaration and
-// no document type. Only then is it parsed, from memory.
+// no document type. Tags and references must also be strictly well formed (names, '=' and a
+// quoted value per attribute, closing tags without attributes, only the five named references
+// and numbers of valid characters): the parser reads a malformed one to another end than the
+// check does, and would then meet what the check never saw. Only then is it parsed, from memory.
 class GuardedXmlParser
 {
 public:

@@ -268,6 +268,11 @@ int readScalaKeyboardMap (const juce::File& file)
     if (const int code = ScalaTextReader::loadFile (file, text, ReadErrorCode::FailedToImportMapData))
         return code;
 
+    return readScalaKeyboardMapText (text, file.getFileName());
+}
+
+int readScalaKeyboardMapText (const juce::MemoryBlock& text, const juce::String& fileName)
+{
     juce::MemoryInputStream stream (text, false);
 
     // Parsed into a copy, so that a map that fails to read leaves the one in force untouched.
@@ -280,7 +285,7 @@ int readScalaKeyboardMap (const juce::File& file)
     map->writtenByThisProgram = hasExportShape (*map) && hasExportComment (text);
 
     keyboardMap = *map;
-    currentKeyboardMapFileName = file.getFileName();
+    currentKeyboardMapFileName = fileName;
     return ReadErrorCode::NoError;
 }
 

@@ -71,6 +71,9 @@ extern juce::String currentKeyboardMapFileName;
 // its file name stay in force.
 int readScalaKeyboardMap (const juce::File& file);
 
+// The same for a map file's bytes already in memory, remembered under the given name.
+int readScalaKeyboardMapText (const juce::MemoryBlock& text, const juce::String& fileName);
+
 // The empty map: no entries, notes 0 to 127, middle note 60, reference note 69 at 440 Hz,
 // formal octave 12, positions 0 to 127 mapped to themselves; no file name.
 void resetKeyboardMap();

@@ -1,5 +1,7 @@
 #include "files/MemoryBasedZipUncompressor.h"
 
+#include "base/Latin1Text.h"
+
 #include <zlib.h>
 
 namespace
@@ -20,10 +22,7 @@ juce::String decodeName (const char* bytes, size_t length)
     if (juce::CharPointer_UTF8::isValidString (bytes, (int) length))
         return juce::String::fromUTF8 (bytes, (int) length);
 
-    juce::String name;
-    for (size_t i = 0; i < length; ++i)
-        name += juce::String::charToString ((juce::juce_wchar) (juce::uint8) bytes[i]);
-    return name;
+    return data::latin1Text (bytes, length);
 }
 } // namespace
 

@@ -417,6 +417,11 @@ int ScalaDataImporter::read (const juce::File& file)
     if (const int code = ScalaTextReader::loadFile (file, text, ReadErrorCode::FailedToImportScalaData))
         return code;
 
+    return importText (text);
+}
+
+int ScalaDataImporter::importText (const juce::MemoryBlock& text)
+{
     juce::MemoryInputStream stream (text, false);
     Degrees degrees {};
     int degreeCount = 0;

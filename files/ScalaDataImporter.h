@@ -27,6 +27,9 @@ public:
 
     int read (const juce::File& file) override;
 
+    // The same for a file's bytes already in memory (the cap on the file size is the caller's).
+    int importText (const juce::MemoryBlock& text);
+
 private:
     x40893_data::TuneOctData* target;
 

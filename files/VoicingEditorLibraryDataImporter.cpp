@@ -1,5 +1,6 @@
 #include "files/VoicingEditorLibraryDataImporter.h"
 
+#include "base/Latin1Text.h"
 #include "files/ReadErrorCode.h"
 #include "files/VoicingEditorFileHeaderReaderWriter.h"
 
@@ -17,12 +18,11 @@ bool hasTag (const Header& header, const char* tagName)
 // Each byte is the character of its code, up to the first zero byte.
 juce::String latin1Text (const juce::uint8* bytes, int maxLength)
 {
-    juce::String text;
+    int length = 0;
+    while (length < maxLength && bytes[length] != 0)
+        ++length;
 
-    for (int i = 0; i < maxLength && bytes[i] != 0; ++i)
-        text += juce::String::charToString (static_cast<juce::juce_wchar> (bytes[i]));
-
-    return text;
+    return data::latin1Text (bytes, (size_t) length);
 }
 
 // A block's data must lie between its header and the end of what encloses it.
@@ -40,6 +40,14 @@ int VoicingEditorLibraryDataImporter::read (const juce::File& file)
     juce::FileInputStream stream (file);
 
     if (! stream.openedOk() || file.isDirectory())
+        return ReadErrorCode::OpenFile;
+
+    return readStream (stream);
+}
+
+int VoicingEditorLibraryDataImporter::readStream (juce::InputStream& stream)
+{
+    if (library == nullptr)
         return ReadErrorCode::OpenFile;
 
     const auto fileLength = stream.getTotalLength();

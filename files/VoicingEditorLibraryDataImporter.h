@@ -33,6 +33,9 @@ public:
 
     int read (const juce::File& file) override;
 
+    // The same for the whole file's bytes as a stream, read from its start to its total length.
+    int readStream (juce::InputStream& stream);
+
 private:
     int readProgramSection (juce::InputStream& stream, juce::int64 sectionStart, juce::int64 sectionEnd);
     int readGlobalSection (juce::InputStream& stream, juce::int64 sectionStart, juce::int32 dataSize);

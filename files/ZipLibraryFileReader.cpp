@@ -3,6 +3,7 @@
 #include "files/ZipLibraryFileWriter.h"
 
 #include "base/GuardedXmlParser.h"
+#include "base/Latin1Text.h"
 #include "base/LeadingInt.h"
 
 namespace x40893_file
@@ -38,11 +39,7 @@ juce::String ZipLibraryFileReader::decodeText (const juce::MemoryBlock& bytes)
     if (juce::CharPointer_UTF8::isValidString (data, (int) length))
         return juce::String::fromUTF8 (data, (int) length);
 
-    juce::String text;
-    text.preallocateBytes (length * 2);
-    for (size_t i = 0; i < length; ++i)
-        text += juce::String::charToString ((juce::juce_wchar) (juce::uint8) data[i]);
-    return text;
+    return data::latin1Text (data, length);
 }
 
 const juce::XmlElement* ZipLibraryFileReader::findChild (const juce::XmlElement& parent, const juce::String& tag)

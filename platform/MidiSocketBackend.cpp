@@ -1,4 +1,5 @@
 #include "platform/MidiSocketBackend.h"
+#include "platform/MidiFrameReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -256,12 +257,19 @@ std::unique_ptr<MidiDestinationWriter> MidiSocketBackend::openDestination (int i
 
 void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* owner)
 {
-    uint8_t header[4];
-    size_t headerUsed = 0;
-    std::vector<uint8_t> message;
-    size_t wanted = 0;      // bytes of the current frame still to come
-    bool skipping = false;  // the current frame is too long to keep
-    bool inFrame = false;
+    MidiFrameReader frames (maxFrameSize);
+    const auto deliver = [&link] (const uint8_t* data, size_t size)
+    {
+        std::vector<std::shared_ptr<MidiInputConnection>> targets;
+        {
+            const std::lock_guard<std::mutex> guard (link->inputLock);
+            targets = link->inputs;
+        }
+        for (auto& target : targets)
+            target->deliver (data, size);
+
+        return ! link->stopping;
+    };
 
     uint8_t chunk[8192];
 
@@ -278,46 +286,8 @@ void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* own
         if (n <= 0)
             break;
 
-        for (size_t pos = 0; pos < (size_t) n;)
-        {
-            if (! inFrame)
-            {
-                header[headerUsed++] = chunk[pos++];
-                if (headerUsed < 4)
-                    continue;
-
-                headerUsed = 0;
-                wanted = (size_t) header[0] | ((size_t) header[1] << 8) | ((size_t) header[2] << 16) | ((size_t) header[3] << 24);
-                skipping = wanted > maxFrameSize;
-                inFrame = wanted > 0;
-                message.clear();
-                continue;
-            }
-
-            const size_t take = std::min (wanted, (size_t) n - pos);
-            if (! skipping)
-                message.insert (message.end(), chunk + pos, chunk + pos + take);
-            pos += take;
-            wanted -= take;
-
-            if (wanted > 0)
-                continue;
-
-            inFrame = false;
-            if (skipping)
-                continue;
-
-            std::vector<std::shared_ptr<MidiInputConnection>> targets;
-            {
-                const std::lock_guard<std::mutex> guard (link->inputLock);
-                targets = link->inputs;
-            }
-            for (auto& target : targets)
-                target->deliver (message.data(), message.size());
-
-            if (link->stopping)
-                break;
-        }
+        if (! frames.feed (chunk, (size_t) n, deliver))
+            break;
     }
 
     {

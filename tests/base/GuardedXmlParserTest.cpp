@@ -1,4 +1,5 @@
 #include "base/GuardedXmlParser.h"
+#include "support/FuzzRegression.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,47 @@ TEST (GuardedXmlParser, ReadsFilesWholeAndRefusesThoseItCannotTrust)
     EXPECT_EQ (GuardedXmlParser::parseFile (folder).refusal, Refusal::unreadable);
 
     folder.deleteRecursively();
+}
+
+// Each of these made the framework's parser loop for ever or read past its text: its tags or
+// references ended elsewhere for the parser than for the check.
+TEST (GuardedXmlParser, RefusesTheInputsFuzzingFound)
+{
+    const struct { std::string file; Refusal refusal; } cases[] = {
+        { "attribute-without-equals-sign.xml", Refusal::malformed },
+        { "reference-inside-tag-name.xml", Refusal::malformed },
+        { "quote-after-tag-name.xml", Refusal::malformed },
+        { "closing-tag-with-attribute.xml", Refusal::malformed },
+        { "unfinished-reference-at-end.xml", Refusal::malformed },
+    };
+
+    std::vector<std::string> names;
+    for (const auto& c : cases)
+    {
+        names.push_back (c.file);
+        const auto bytes = fuzzregression::load ("guarded_xml", c.file);
+        const auto result = GuardedXmlParser::parseBytes (bytes.getData(), bytes.getSize());
+        EXPECT_EQ (result.refusal, c.refusal) << c.file;
+        EXPECT_EQ (result.element, nullptr) << c.file;
+    }
+    fuzzregression::expectEveryFileListed ("guarded_xml", names);
+}
+
+TEST (GuardedXmlParser, StrictTagsAndReferencesStillTakeWellFormedDocuments)
+{
+    const std::string accepted[] = {
+        "<r a = \"1\"\tb='2'\r\n/>",
+        "<r><e  a=\"x &amp; &LT; &#65; &#x1F600;\"></e ></r>",
+        "<r>&quot;&apos;&gt;&#10;&#x10FFFF;</r>",
+        "<n:r xmlns:n=\"u\"><n:e.f-g_h/></n:r>",
+    };
+    for (const auto& text : accepted)
+        EXPECT_NE (parse (text).element, nullptr) << text;
+
+    const std::string refused[] = {
+        "<r>&nbsp;</r>", "<r>&#0;</r>", "<r>&#xD800;</r>", "<r>&#x110000;</r>", "<r>&#12345678;</r>", "<r>&#;</r>",
+        "<r a=\"<\"/>", "<r a/>", "<r a=1/>", "< r/>", "<r/ >", "<r></r a>", "<r>&amp</r>",
+    };
+    for (const auto& text : refused)
+        EXPECT_EQ (parse (text).refusal, Refusal::malformed) << text;
 }

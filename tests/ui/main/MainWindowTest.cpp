@@ -433,15 +433,29 @@ TEST_F (MainWindowTest, SnapshotsOfTheWindowItsMenusAndItsDialogs)
     const char* menuNames[] = { "menu-file", "menu-edit", "menu-midi", "menu-option" };
     for (int i = 0; i < 4; ++i)
     {
+        // A dismissed menu leaves the desktop at once but is deleted later, so the new menu is
+        // the desktop's one component that was not there before, and each menu is awaited
+        // until it is deleted.
         auto& desktop = juce::Desktop::getInstance();
-        const int before = desktop.getNumComponents();
+        juce::Array<juce::Component*> before;
+        for (int c = 0; c < desktop.getNumComponents(); ++c)
+            before.add (desktop.getComponent (c));
+        const auto newComponent = [&]() -> juce::Component*
+        {
+            for (int c = 0; c < desktop.getNumComponents(); ++c)
+                if (! before.contains (desktop.getComponent (c)))
+                    return desktop.getComponent (c);
+            return nullptr;
+        };
+
+        // The picture is taken as soon as the menu is there: the window system may close an
+        // open menu at any later event (a late move of the main window does).
         menuBar->showMenu (i);
-        ASSERT_TRUE (pumpUntil ([&] { return desktop.getNumComponents() > before; }, 3000));
-        auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1);
-        pump();
+        ASSERT_TRUE (pumpUntil ([&] { return newComponent() != nullptr; }, 3000)) << menuNames[i];
+        juce::Component::SafePointer<juce::Component> menuWindow (newComponent());
         EXPECT_TRUE (qztest::writeSnapshot (*menuWindow, menuNames[i]));
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpUntil ([&] { return desktop.getNumComponents() == before; }, 3000);
+        ASSERT_TRUE (pumpUntil ([&] { return menuWindow == nullptr; }, 3000)) << menuNames[i];
     }
 
     // The message dialogs of the file operations.
