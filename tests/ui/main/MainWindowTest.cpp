@@ -5,6 +5,9 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/CurrentProgramData.h"
 #include "data/DataCenter.h"
+#include "data/DataChangeBroadcaster.h"
+#include "data/PresetData.h"
+#include "files/PresetFileReader.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/SetProgramNameAction.h"
 #include "data/TuningGlobals.h"
@@ -426,6 +429,19 @@ TEST_F (MainWindowTest, SnapshotsOfTheWindowItsMenusAndItsDialogs)
     application::LastSavedFileStatus::getInstance()->setLastSavedFile ("/home/user/Live Set.pvlnqzlib");
     pump();
     EXPECT_TRUE (qztest::writeSnapshot (window, "main-window"));
+
+    // The window as a user first sees it with programs in the library: the factory programs.
+    {
+        x40893_data::PresetData factory;
+        ASSERT_EQ (x40893_file::PresetFileReader (&factory).read (juce::File (QZ_SOURCE_DIR "/resources/FactoryPresets.pvlnqzpreset")), 0);
+        auto& library = x40893_data::DataCenter::getInstance()->library;
+        for (int i = 0; i < 500; ++i)
+            library.getProgram (i) = factory.getProgram (i);
+        data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+        pump();
+        EXPECT_EQ (header().getDisplay().getLine2().trim(), factory.getProgram (0).getProgramName().trim());
+        EXPECT_TRUE (qztest::writeSnapshot (window, "main-window-factory-programs"));
+    }
 
     // The four menus, each opened from the menu bar.
     auto* menuBar = dynamic_cast<juce::MenuBarComponent*> (window.getMenuBarComponent());
