@@ -3,6 +3,7 @@
 #include "data/TuningGlobals.h"
 #include "tuning_ui/userunits/UserListDragItem.h"
 #include "ui/TuningPageActivation.h"
+#include "ui/widgets/TableColumns.h"
 #include "ui/widgets/DragCopyTarget.h"
 #include "ui/widgets/DragDescription.h"
 #include "ui/widgets/DragInsertOrder.h"
@@ -24,19 +25,7 @@ UserListComponent::UserListComponent (ui::UserListViewInterface* listView, ui::U
     addAndMakeVisible (*table);
     table->setName ("userList");
 
-    auto& header = table->getHeader();
-
-    for (int id = 1; id <= view->getNumColumns(); ++id)
-    {
-        header.setColour (juce::TableHeaderComponent::textColourId, juce::Colours::white);
-        header.setColour (juce::TableHeaderComponent::backgroundColourId, headerColour);
-        header.setColour (juce::TableHeaderComponent::highlightColourId, headerColour);
-        header.addColumn (view->getColumnName (id), id, view->getColumnWidth (id), view->getColumnMinimumWidth (id),
-                          -1, view->getColumnPropertyFlags (id), -1);
-    }
-
-    header.setPopupMenuActive (false);
-    table->setMultipleSelectionEnabled (true);
+    ui::addColumnsOfView (*table, *view, headerColour);
 
     setSize (600, 400);
 

@@ -1,6 +1,7 @@
 #include "ui/programlist/ProgramListComponent.h"
 
 #include "data/TuningGlobals.h"
+#include "ui/widgets/TableColumns.h"
 #include "ui/widgets/DragCopyPreset.h"
 #include "ui/widgets/DragCopyTarget.h"
 #include "ui/widgets/DragDescription.h"
@@ -30,19 +31,7 @@ ProgramListComponent::ProgramListComponent (ui::ProgramListViewInterface* listVi
     addAndMakeVisible (*listBox);
     listBox->setName ("ProgramList");
 
-    auto& header = listBox->getHeader();
-
-    for (int id = 1; id <= view->getNumColumns(); ++id)
-    {
-        header.setColour (juce::TableHeaderComponent::textColourId, juce::Colours::white);
-        header.setColour (juce::TableHeaderComponent::backgroundColourId, headerColour);
-        header.setColour (juce::TableHeaderComponent::highlightColourId, headerColour);
-        header.addColumn (view->getColumnName (id), id, view->getColumnWidth (id), view->getColumnMinimumWidth (id),
-                          -1, view->getColumnPropertyFlags (id), -1);
-    }
-
-    header.setPopupMenuActive (false);
-    listBox->setMultipleSelectionEnabled (true);
+    ui::addColumnsOfView (*listBox, *view, headerColour);
 
     setSize (600, 400);
 
