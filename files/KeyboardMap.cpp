@@ -13,8 +13,9 @@ juce::String currentKeyboardMapFileName;
 
 bool KeyboardMap::findPosition (long long key, int degreeCount, int& position, long long& period) const noexcept
 {
+    // The linear map needs no stored entries, so it serves scales of any size.
     const long long size = getEffectiveSize (degreeCount);
-    if (size <= 0 || size > maxMappingEntries)
+    if (size <= 0 || (mapSize != 0 && size > maxMappingEntries))
         return false;
 
     const long long distance = key - (long long) middleNote;

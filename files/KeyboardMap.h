@@ -10,9 +10,10 @@ namespace x40893_file
 // A map read from a file means what the format means: the middle note carries degree 0, key k
 // takes map position (k - middle) mod size in period floor((k - middle) / size), and the whole
 // map is shifted so that the reference note sounds at the reference frequency. A map of size 0
-// is the linear map (size = the scale's degree count, position p on degree p). The maps this
-// program writes itself with every export are read as they always were: key k on position k,
-// offset by the reference (see writtenByThisProgram).
+// is the linear map (size = the scale's degree count, position p on degree p). The maps older
+// versions of the export wrote are read as they always were: key k on position k, offset by
+// the reference (see writtenByThisProgram). The export's maps now mean the same under both
+// readings, so their comment line no longer matters.
 struct KeyboardMap
 {
     static constexpr int maxMappingEntries = 256;
@@ -36,7 +37,7 @@ struct KeyboardMap
 
     // An export of this program (its comment line, middle note 60, identity mapping, formal
     // octave = size): degree 0 sits on key 0 and the reference only places entry 0, which keeps
-    // every exported tuning exactly as it was exported.
+    // every tuning that older versions exported exactly as it was exported.
     bool writtenByThisProgram = false;
 
     // A map applies to a scale when it was read from a file and either is the linear map (size 0,

@@ -3,6 +3,7 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
+#include "data/DataCenter.h"
 #include "data/SetTuneOctEditAction.h"
 #include "data/SetTuneScaleEditAction.h"
 #include "files/KeyboardMap.h"
@@ -285,9 +286,21 @@ bool exportedMapValue (const float* degrees, int degreeCount, const KeyboardMap&
     return true;
 }
 
-// Every key of the scale (128) or octave (12), computed without touching any buffer.
-// Returns false when a key maps to a degree the scale does not have or a pitch is not finite.
-bool computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map, bool octave, Notes& notes)
+// A user octave holds the keys of the octave from middle C: entry j is the pitch of key 60 + j,
+// in semitones above key 60.
+constexpr int octaveFirstKey = 60;
+
+// Rule E holds an octave entry within -12.5 to 23.49 semitones. A map that puts more than a
+// quarter of the octave outside that places the scale somewhere the octave cannot hold it.
+bool needsOctaveClamp (float semitones) noexcept { return semitones < -12.5f || semitones >= 23.5f; }
+constexpr int maxClampedOctaveEntries = 3;
+
+// Every key of the scale (128) or octave (12), computed without touching any buffer. "notes"
+// comes in holding the slot's present tuning: keys a map leaves out (outside its first and
+// last note, or without a position) keep it. Returns a read code: 32 when a key maps to a
+// degree the scale does not have or a pitch is not finite, 33 when a map puts the user octave
+// out of its range.
+int computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map, bool octave, Notes& notes)
 {
     const int numKeys = octave ? numOctaveKeys : numScaleKeys;
     const float span = degreeCount > 0 ? degrees[degreeCount - 1] : 0.0f;
@@ -298,10 +311,14 @@ bool computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map
     {
         double referenceKeyPitch = 0.0;
         if (! MapGeometry (*map, degrees, degreeCount).relativePitch (map->referenceNote, referenceKeyPitch))
-            return false;
+            return ReadErrorCode::FailedToImportScalaData;
 
         offset = map->referencePitch - referenceKeyPitch;
+        if (octave)
+            offset -= octaveFirstKey;
     }
+
+    int clampedOctaveEntries = 0;
 
     for (int key = 0; key < numKeys; ++key)
     {
@@ -321,47 +338,63 @@ bool computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map
         {
             // First and last note limit a user scale only.
             if (! octave && (key < map->firstNote || key > map->lastNote))
-            {
-                notes[(size_t) key] = {}; // unmapped
                 continue;
-            }
 
             if (map->writtenByThisProgram)
             {
                 bool mapped = false;
                 if (! exportedMapValue (degrees, degreeCount, *map, key, value, mapped))
-                    return false;
+                    return ReadErrorCode::FailedToImportScalaData;
 
                 if (! mapped)
-                {
-                    notes[(size_t) key] = {};
                     continue;
-                }
             }
             else
             {
                 const MapGeometry geometry (*map, degrees, degreeCount);
-                double pitch = 0.0;
-                if (geometry.degreeOf (key) < 0)
-                {
-                    notes[(size_t) key] = {};
+                const int mapKey = octave ? octaveFirstKey + key : key;
+                if (geometry.degreeOf (mapKey) < 0)
                     continue;
-                }
 
-                if (! geometry.relativePitch (key, pitch))
-                    return false;
+                double pitch = 0.0;
+                if (! geometry.relativePitch (mapKey, pitch))
+                    return ReadErrorCode::FailedToImportScalaData;
 
                 value = (float) (offset + pitch);
+                if (octave && needsOctaveClamp (value))
+                    ++clampedOctaveEntries;
             }
         }
 
         if (! std::isfinite (value))
-            return false;
+            return ReadErrorCode::FailedToImportScalaData;
 
         notes[(size_t) key] = storeSemitones (value, octave);
     }
 
-    return true;
+    if (clampedOctaveEntries > maxClampedOctaveEntries)
+        return ReadErrorCode::FailedToImportMapData;
+
+    return ReadErrorCode::NoError;
+}
+
+// The tuning the editor's slot holds now.
+Notes presentNotes (bool octave)
+{
+    const auto& library = Singleton<x40893_data::DataCenter>::getInstance()->library;
+    Notes notes {};
+    auto copy = [&notes] (const auto& tuning, int numKeys)
+    {
+        for (int key = 0; key < numKeys; ++key)
+            notes[(size_t) key] = tuning.getNote (key);
+    };
+
+    if (octave)
+        copy (library.getTuneOct (x40893_data::CurrentTuneOctData::getEditorOctaveSlot()), numOctaveKeys);
+    else
+        copy (library.getTuneScale (x40893_data::CurrentTuneScaleData::getEditorScaleSlot()), numScaleKeys);
+
+    return notes;
 }
 
 // Puts the tuning into the edit buffer and commits it to the editor's slot as one undo step;
@@ -394,7 +427,7 @@ bool applyWithoutMap (int degreeCount, bool octave)
         return false;
 
     Notes notes {};
-    if (! computeNotes (scalaDegrees, degreeCount, nullptr, octave, notes))
+    if (computeNotes (scalaDegrees, degreeCount, nullptr, octave, notes) != ReadErrorCode::NoError)
         return false;
 
     if (octave)
@@ -437,9 +470,9 @@ int ScalaDataImporter::importText (const juce::MemoryBlock& text)
     const bool octave = slot <= 5;
     const bool mapInForce = keyboardMap.isInForceFor (degreeCount);
 
-    Notes notes {};
-    if (! computeNotes (degrees.data(), degreeCount, mapInForce ? &keyboardMap : nullptr, octave, notes))
-        return ReadErrorCode::FailedToImportScalaData;
+    auto notes = presentNotes (octave);
+    if (const int code = computeNotes (degrees.data(), degreeCount, mapInForce ? &keyboardMap : nullptr, octave, notes))
+        return code;
 
     // Only a scale that imports changes anything.
     scalaDegreeCount = degreeCount;

@@ -16,8 +16,11 @@ extern float scalaDegrees[maxScalaDegrees];
 // works on (currentTuningSlot), through the keyboard map when that map fits the scale. The whole
 // tuning is computed and checked first; only then does it go into the edit buffer and the library,
 // as one undoable step that marks the library edited.
-// Read codes: 0 imported, 1 the file cannot be opened, 32 the text is not a usable scale (the
-// model, the edit buffers and the keyboard map are then unchanged).
+// Through a map, a user scale takes key k's pitch for entry k, and a user octave key 60 + j's
+// pitch above key 60 for entry j; keys the map leaves out keep what the slot held.
+// Read codes: 0 imported, 1 the file cannot be opened, 32 the text is not a usable scale, 33 the
+// map puts more than a quarter of a user octave outside the range an entry holds (the model,
+// the edit buffers and the keyboard map are then unchanged).
 class ScalaDataImporter : public file::FileReader
 {
 public:

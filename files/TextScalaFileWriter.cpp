@@ -3,6 +3,7 @@
 #include "files/SafeFileWriter.h"
 #include "files/WriteErrorCode.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -99,5 +100,68 @@ juce::MemoryBlock TextScalaFileWriter::createTuningText (const int* wholeCents, 
     appendFormatted (text, "! Offset:%0.6f\r\n", (double) offset);
 
     return text.getMemoryBlock();
+}
+
+juce::MemoryBlock TextScalaFileWriter::createKeyboardMapText (const int* wholeCents, int numEntries)
+{
+    const bool octave = numEntries == 12;
+    const int middleNote = octave ? 60 : 0;
+
+    // The cents of a key in the slot: a user octave repeats itself every 12 keys, 1200 cents up.
+    auto keyCents = [&] (int key)
+    {
+        if (! octave)
+            return wholeCents[key];
+
+        const int distance = key - middleNote;
+        const int period = distance >= 0 ? distance / 12 : -((11 - distance) / 12);
+        return middleNote * 100 + period * 1200 + wholeCents[distance - period * 12];
+    };
+
+    // The reference the export always wrote: key 69 - n, tuned so that entry 0 lies at its
+    // offset (n = its whole semitones, towards zero), in single precision. It is kept wherever
+    // the slot gives that key the very pitch it states (ordinary tunings); otherwise the
+    // reference is the middle note, tuned to entry 0, which every reading puts right.
+    const auto offset = (float) wholeCents[0];
+    const int n = (int) (offset / 100.0f);
+    int referenceNote = 69 - n;
+    float semitonesFrom440 = offset / 100.0f - (float) n;
+
+    const bool keepsReference = referenceNote >= 0 && referenceNote <= 127
+                             && keyCents (referenceNote) == 6900 + wholeCents[0] - 100 * n;
+    if (! keepsReference)
+    {
+        referenceNote = middleNote;
+        semitonesFrom440 = (float) (middleNote - 69) + offset / 100.0f;
+    }
+
+    const float frequency = 440.0f * std::pow (2.0f, semitonesFrom440 / 12.0f);
+
+    char frequencyText[64];
+    std::snprintf (frequencyText, sizeof (frequencyText), "%0.6f", (double) frequency);
+
+    const juce::String end ("\r\n");
+    juce::String text;
+    text << "! Export parvoline qz Rezudadid File" << end
+         << "! Size of map:" << end
+         << numEntries << end
+         << "! First MIDI note number to retune:" << end
+         << "0" << end
+         << "! Last MIDI note number to retune:" << end
+         << "127" << end
+         << "! Middle note where scale degree 0 is mapped to:" << end
+         << middleNote << end
+         << "! Reference note for which frequency is given:" << end
+         << " " << referenceNote << end
+         << "! Frequency to tune the above note to (floating point e,g 440.0):" << end
+         << " " << frequencyText << end
+         << "! Scale degree to consider as formal octave:" << end
+         << numEntries << end
+         << "! Mapping." << end;
+
+    for (int degree = 0; degree < numEntries; ++degree)
+        text << " " << degree << end;
+
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 } // namespace x40893_file

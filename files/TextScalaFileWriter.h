@@ -53,6 +53,13 @@ public:
     // period and the offset of entry 0, every line ending in CR LF.
     static juce::MemoryBlock createTuningText (const int* wholeCents, int numEntries);
 
+    // The keyboard map that goes with that scale text: size, formal octave and identity mapping
+    // of numEntries, keys 0 to 127, every line ending in CR LF. Read as the format defines it
+    // (degree 0 on the middle note, the reference note at the reference frequency), it gives
+    // every key the pitch the slot gives it: a user scale (128 entries) has entry k on key k and
+    // so its middle note 0; a user octave (12) is the octave from middle C and has middle note 60.
+    static juce::MemoryBlock createKeyboardMapText (const int* wholeCents, int numEntries);
+
     std::vector<FileInformation> scaleNames;
     std::vector<FileInformation> mapNames;
     std::vector<DataEntry> scaleEntries;

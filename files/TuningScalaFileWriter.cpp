@@ -49,6 +49,7 @@ int TuningScalaFileWriter<Tuning>::write (const juce::File& file)
         cents[i] = Export::cents (tuning.getNote (i));
 
     Export::offsetCents() = (float) cents[0];
+    keyboardMapText = TextScalaFileWriter::createKeyboardMapText (cents, Tuning::numNotes);
 
     TextScalaFileWriter writer;
     writer.addScalaEntry (Export::entryName, TextScalaFileWriter::createTuningText (cents, Tuning::numNotes));

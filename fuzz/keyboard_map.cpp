@@ -4,6 +4,7 @@
 
 #include "files/KeyboardMap.h"
 #include "files/ReadErrorCode.h"
+#include "files/ScalaDataImporter.h"
 
 #include <algorithm>
 
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     QZ_FUZZ_EXPECT (map.readFromFile);
 
     // Keys well outside the MIDI range too: the import walks the keys around the reference.
-    const int degreeCounts[] = { 0, 1, 12, map.mapSize, map.formalOctaveDegree, x40893_file::KeyboardMap::maxMappingEntries };
+    const int degreeCounts[] = { 0, 1, 12, map.mapSize, map.formalOctaveDegree, x40893_file::KeyboardMap::maxMappingEntries,
+                                 x40893_file::maxScalaDegrees };
     for (const int degreeCount : degreeCounts)
     {
         const long long size = map.getEffectiveSize (degreeCount);
@@ -55,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 continue;
             }
 
-            QZ_FUZZ_EXPECT (position >= 0 && position < size && size <= x40893_file::KeyboardMap::maxMappingEntries);
+            // Only the linear map (no stored entries) serves scales beyond the stored entries.
+            QZ_FUZZ_EXPECT (position >= 0 && position < size);
+            QZ_FUZZ_EXPECT (map.mapSize == 0 || size <= x40893_file::KeyboardMap::maxMappingEntries);
             QZ_FUZZ_EXPECT (period * size + position == key - (long long) map.middleNote);
 
             const int degree = map.getDegreeForKey (key, degreeCount);

@@ -7,6 +7,7 @@
 #include "data/ApplicationUndoManager.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
+#include "data/DataCenter.h"
 #include "data/TuningGlobals.h"
 #include "files/KeyboardMap.h"
 #include "files/ReadErrorCode.h"
@@ -43,13 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         QZ_FUZZ_EXPECT (mapCode == ReadErrorCode::NoError || mapCode == ReadErrorCode::FailedToImportMapData);
     }
 
+    // What the edited scale holds: keys a map leaves out keep it.
+    const auto& library = Singleton<x40893_data::DataCenter>::getInstance()->library;
+    const auto slotBefore = library.getTuneScale (x40893_data::CurrentTuneScaleData::getEditorScaleSlot());
+
     const auto scaleBefore = juce::MemoryBlock (x40893_data::tuneScaleEditBuffer, sizeof (x40893_data::tuneScaleEditBuffer));
     const auto octaveBefore = juce::MemoryBlock (x40893_data::tuneOctEditBuffer, sizeof (x40893_data::tuneOctEditBuffer));
 
     x40893_file::ScalaDataImporter importer (nullptr);
     const int code = importer.importText ({ scale.data(), scale.size() });
     fuzz::trace ("scala", code);
-    QZ_FUZZ_EXPECT (code == ReadErrorCode::NoError || code == ReadErrorCode::FailedToImportScalaData);
+    QZ_FUZZ_EXPECT (code == ReadErrorCode::NoError || code == ReadErrorCode::FailedToImportScalaData
+                    || code == ReadErrorCode::FailedToImportMapData);
 
     if (code != ReadErrorCode::NoError)
     {
@@ -59,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     else
     {
         QZ_FUZZ_EXPECT (x40893_file::scalaDegreeCount >= 0 && x40893_file::scalaDegreeCount <= x40893_file::maxScalaDegrees);
+
+        const auto& map = x40893_file::keyboardMap;
+        if (currentTuningSlot >= 6 && map.isInForceFor (x40893_file::scalaDegreeCount))
+        {
+            const auto& slot = library.getTuneScale (x40893_data::CurrentTuneScaleData::getEditorScaleSlot());
+            for (int key = 0; key < x40893_data::TuneScaleData::numNotes; ++key)
+                if (key < map.firstNote || key > map.lastNote)
+                    QZ_FUZZ_EXPECT (slot.getNote (key) == slotBefore.getNote (key));
+        }
     }
     return 0;
 }

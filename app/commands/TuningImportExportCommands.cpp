@@ -1,9 +1,9 @@
 #include "app/commands/TuningImportExportCommands.h"
 
+#include "app/fileops/ApplicationFileOperations.h"
 #include "base/CQRVResource.h"
 #include "data/DataChangeBroadcaster.h"
 #include "data/TuningGlobals.h"
-#include "files/FileExtensionChecker.h"
 #include "files/KeyboardMap.h"
 #include "files/OctScalaFileWriter.h"
 #include "files/ReadErrorCode.h"
@@ -14,7 +14,6 @@
 #include "ui/AlertDialogComponent.h"
 #include "ui/ModalDialogState.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace x40893_menu
@@ -30,12 +29,6 @@ public:
     {
         juce::FileChooser chooser (title, {}, wildcard, true, false, nullptr);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
-    }
-
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& wildcard) override
-    {
-        juce::FileChooser chooser (title, {}, wildcard, true, false, nullptr);
-        return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
     }
 
     void showReadError (int readCode) override  { showError (ReadErrorCode::getMessageKey (readCode)); }
@@ -92,6 +85,39 @@ void importFile (const char* octaveTitleKey, const char* scaleTitleKey, const ch
 
     Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
 }
+
+// The slot as a scale file, then the keyboard map that goes with it. Each chooser's answer gets
+// its extension before anything is written, and an existing file of that name is replaced only
+// when the user says so.
+template <typename Writer>
+void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
+{
+    const auto scalaFile = x40893_application::chooseFileToSave (scalaTitleKey, ".scl");
+    if (! scalaFile)
+        return;
+
+    Writer scalaWriter (nullptr);
+    if (const int code = scalaWriter.write (*scalaFile))
+    {
+        interaction().showWriteError (code);
+        return;
+    }
+
+    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm");
+    if (! mapFile)
+        return;
+
+    if (mapFile->exists() && ! mapFile->deleteFile())
+    {
+        interaction().showWriteError (WriteErrorCode::DeleteFile);
+        return;
+    }
+
+    x40893_file::TextScalaFileWriter mapWriter;
+    mapWriter.addMapEntry ("ScalaMap", scalaWriter.getKeyboardMapText());
+    if (const int code = mapWriter.writeMapFile (*mapFile))
+        interaction().showWriteError (code);
+}
 } // namespace
 
 void setTuningCommandInteraction (TuningCommandInteraction* newInteraction) noexcept
@@ -111,95 +137,23 @@ void importTuningMap()
                 [] (const juce::File& file) { return x40893_file::readScalaKeyboardMap (file); });
 }
 
-juce::String buildExportedKeyboardMapText (int size, float offsetCents)
-{
-    // In single precision, as the export always computed it.
-    const float semitones = offsetCents / 100.0f;
-    const int n = (int) semitones;
-    const float frequency = 440.0f * std::pow (2.0f, (semitones - (float) n) / 12.0f);
-
-    char frequencyText[64];
-    std::snprintf (frequencyText, sizeof (frequencyText), "%0.6f", (double) frequency);
-
-    const juce::String end ("\r\n");
-    juce::String text;
-    text << "! Export parvoline qz Rezudadid File" << end
-         << "! Size of map:" << end
-         << size << end
-         << "! First MIDI note number to retune:" << end
-         << "0" << end
-         << "! Last MIDI note number to retune:" << end
-         << "127" << end
-         << "! Middle note where scale degree 0 is mapped to:" << end
-         << "60" << end
-         << "! Reference note for which frequency is given:" << end
-         << " " << (69 - n) << end
-         << "! Frequency to tune the above note to (floating point e,g 440.0):" << end
-         << " " << frequencyText << end
-         << "! Scale degree to consider as formal octave:" << end
-         << size << end
-         << "! Mapping." << end;
-
-    for (int degree = 0; degree < size; ++degree)
-        text << " " << degree << end;
-
-    return text;
-}
-
 void exportTuning()
 {
     if (Singleton<ui::ModalDialogState>::getInstance()->isModalDialogOpen())
         return;
 
-    const bool octave = isOctaveSlot();
-    if (! octave && currentTuningSlot - 6 > 5)
+    if (isOctaveSlot())
+    {
+        exportSlot<x40893_file::OctScalaFileWriter> ("FileExportTuneOctScalaTitle", "FileExportTuneOctMapTitle");
+        return;
+    }
+
+    if (currentTuningSlot - 6 > 5)
     {
         std::printf ("Tune Scale Number Error: %d\n", currentTuningSlot - 6);
         std::fflush (stdout);
     }
 
-    const auto scalaTitle = CQRVResource::getLocalizedString (octave ? "FileExportTuneOctScalaTitle" : "FileExportTuneScaleScalaTitle");
-    auto scalaFile = chooseInsideModalBracket ([&] { return interaction().chooseFileToSave (scalaTitle, "*.scl"); });
-    if (scalaFile == juce::File())
-        return;
-
-    scalaFile = file::FileExtensionChecker (".scl").check (scalaFile);
-
-    int code = 0;
-    float offsetCents = 0.0f;
-    if (octave)
-    {
-        code = x40893_file::OctScalaFileWriter (nullptr).write (scalaFile);
-        offsetCents = x40893_file::octaveExportOffsetCents;
-    }
-    else
-    {
-        code = x40893_file::ScaleScalaFileWriter (nullptr).write (scalaFile);
-        offsetCents = x40893_file::scaleExportOffsetCents;
-    }
-
-    if (code != 0)
-    {
-        interaction().showWriteError (code);
-        return;
-    }
-
-    const auto mapTitle = CQRVResource::getLocalizedString (octave ? "FileExportTuneOctMapTitle" : "FileExportTuneScaleMapTitle");
-    auto mapFile = chooseInsideModalBracket ([&] { return interaction().chooseFileToSave (mapTitle, "*.kbm"); });
-    if (mapFile == juce::File())
-        return;
-
-    mapFile = file::FileExtensionChecker (".kbm").check (mapFile);
-    if (mapFile.exists() && ! mapFile.deleteFile())
-    {
-        interaction().showWriteError (WriteErrorCode::DeleteFile);
-        return;
-    }
-
-    const auto mapText = buildExportedKeyboardMapText (octave ? 12 : 128, offsetCents);
-    x40893_file::TextScalaFileWriter writer;
-    writer.addMapEntry ("ScalaMap", juce::MemoryBlock (mapText.toRawUTF8(), mapText.getNumBytesAsUTF8()));
-    if (const int mapCode = writer.writeMapFile (mapFile))
-        interaction().showWriteError (mapCode);
+    exportSlot<x40893_file::ScaleScalaFileWriter> ("FileExportTuneScaleScalaTitle", "FileExportTuneScaleMapTitle");
 }
 } // namespace x40893_menu

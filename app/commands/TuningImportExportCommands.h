@@ -8,8 +8,9 @@
 // for its files and shows its own errors. Message thread only.
 namespace x40893_menu
 {
-// What the commands ask of the user. The application's own asks with the native file choosers
-// and shows errors in the message dialog; tests put a scripted one in its place.
+// What the imports ask of the user and how the commands show errors. The application's own asks
+// with the native file chooser and shows errors in the message dialog; tests put a scripted one
+// in its place. The export's choosers are the application's file chooser.
 class TuningCommandInteraction
 {
 public:
@@ -17,7 +18,6 @@ public:
 
     // The chosen file, or a default File when the user cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& wildcard) = 0;
-    virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& wildcard) = 0;
 
     virtual void showReadError (int readCode) = 0;
     virtual void showWriteError (int writeCode) = 0;
@@ -34,12 +34,10 @@ void importScalaTuning();
 // Command 12: a ".kbm" file becomes the keyboard map of later scale imports.
 void importTuningMap();
 
-// Command 13: the current slot as a ".scl" file, then its keyboard map as a ".kbm" file. Does
-// nothing while a modal dialog is open.
+// Command 13: the current slot as a ".scl" file, then its keyboard map as a ".kbm" file, which
+// together give every key the slot's pitch as the two formats define them. The extension is
+// forced onto each chosen name before the user is asked about replacing that file (through the
+// application's file chooser, x40893_application::chooseFileToSave). Does nothing while a modal
+// dialog is open.
 void exportTuning();
-
-// The keyboard map the export writes for a slot of the given size (12 or 128) whose entry 0 lies
-// offsetCents above its note: middle note 60, the reference note and frequency that put entry 0
-// there, the formal octave and the identity mapping; every line ends in CR LF.
-juce::String buildExportedKeyboardMapText (int size, float offsetCents);
 } // namespace x40893_menu

@@ -1,12 +1,15 @@
 #include "support/TuningPageTestSupport.h"
 
+#include "support/ScriptedFileChooser.h"
 #include "base/CQRVResource.h"
 #include "data/ActionTestSupport.h"
 #include "data/DataChangeBroadcaster.h"
 #include "files/ReadErrorCode.h"
 #include "files/WriteErrorCode.h"
+#include "ui/AlertDialogComponent.h"
 
 #include <cmath>
+#include <deque>
 
 using namespace tuningtest;
 
@@ -35,26 +38,59 @@ protected:
         return lines;
     }
 
+    // Answers the message dialogs that come up, in order (1 OK, 0 Cancel), and keeps their texts.
+    struct Alerts
+    {
+        std::deque<int> buttons;
+        juce::StringArray titles, messages;
+    };
+
+    static std::unique_ptr<qztest::ModalLoopDriver> answer (Alerts& alerts)
+    {
+        auto answered = std::make_shared<juce::Component::SafePointer<juce::Component>>();
+        return std::make_unique<qztest::ModalLoopDriver> ([&alerts, answered] (juce::Component& modal)
+        {
+            auto* window = dynamic_cast<juce::DialogWindow*> (&modal);
+            auto* alert = window != nullptr ? dynamic_cast<AlertDialogComponent*> (window->getContentComponent()) : nullptr;
+            // A clicked dialog stays modal until its click has been delivered.
+            if (alert == nullptr || answered->getComponent() == &modal || alerts.buttons.empty())
+                return false;
+
+            *answered = &modal;
+            alerts.titles.add (modal.getName());
+            alerts.messages.add (alert->getMessage());
+            const int button = alerts.buttons.front();
+            alerts.buttons.pop_front();
+            (button == AlertDialogComponent::resultFirst ? alert->getFirstButton() : alert->getCancelButton()).triggerClick();
+            return false;
+        });
+    }
+
     ScriptedUser user;
+    qztest::ScriptedFileChooser chooser;
     juce::File folder { juce::File::createTempFile ("qz-tuning-commands") };
 };
 } // namespace
 
 TEST_F (TuningCommands, ExportWritesTheScaleAndTheMapThatPlacesEntryZero)
 {
-    struct Case { int noteValue; int fraction; const char* reference; const char* frequencyStart; };
+    struct Case { int noteValue; int fraction; const char* reference; double pitch; };
     const Case cases[] = {
-        { 1, 8192, " 68", " 452.89" },   // 150 cents up: reference note 68
-        { -1, 8192, " 69", " 427.47" },  // 50 cents down: truncated towards zero
-        { 0, 0, " 69", " 440.000000" },
+        { 0, 0, " 69", 69.0 },       // in tune: A on 440 Hz as always
+        { 1, 8192, " 60", 61.5 },    // 150 cents up: middle C carries entry 0
+        { -1, 8192, " 60", 59.5 },   // 50 cents down
     };
 
     currentTuningSlot = 0;
     for (const auto& c : cases)
     {
         library().tuneOcts[0].setNote (0, makeNote (c.noteValue, c.fraction));
-        user.files = { folder.getChildFile ("octave"), folder.getChildFile ("octave map") };
+        chooser.answer (folder.getChildFile ("octave"));
+        chooser.answer (folder.getChildFile ("octave map"));
 
+        Alerts alerts;
+        alerts.buttons = { 1, 1 };   // the second and third runs replace the files
+        auto driver = answer (alerts);
         x40893_menu::exportTuning();
         ASSERT_TRUE (user.writeErrors.empty());
 
@@ -63,19 +99,21 @@ TEST_F (TuningCommands, ExportWritesTheScaleAndTheMapThatPlacesEntryZero)
         EXPECT_EQ (map[0], "! octave map.kbm\r");
         EXPECT_EQ (map[1], "! Export parvoline qz Rezudadid File\r");
         EXPECT_EQ (map[3], "12\r");
+        EXPECT_EQ (map[9], "60\r");
         EXPECT_EQ (map[11], juce::String (c.reference) + "\r");
-        EXPECT_TRUE (map[13].startsWith (c.frequencyStart)) << map[13];
         EXPECT_EQ (map[12], "! Frequency to tune the above note to (floating point e,g 440.0):\r");
+        EXPECT_NEAR (map[13].getDoubleValue(), 440.0 * std::pow (2.0, (c.pitch - 69.0) / 12.0), 1.0e-3) << map[13];
         EXPECT_EQ (map[28], " 11\r");
         EXPECT_TRUE (folder.getChildFile ("octave.scl").existsAsFile());
     }
 
-    EXPECT_EQ (user.choosers[0].title, CQRVResource::getLocalizedString ("FileExportTuneOctScalaTitle"));
-    EXPECT_EQ (user.choosers[0].wildcard, "*.scl");
-    EXPECT_TRUE (user.choosers[0].save);
-    EXPECT_EQ (user.choosers[1].title, CQRVResource::getLocalizedString ("FileExportTuneOctMapTitle"));
-    EXPECT_EQ (user.choosers[1].wildcard, "*.kbm");
-    EXPECT_TRUE (user.choosers[1].modalFlagWhileOpen);
+    ASSERT_EQ (chooser.requests.size(), 6u);
+    EXPECT_EQ (chooser.requests[0].title, CQRVResource::getLocalizedString ("FileExportTuneOctScalaTitle"));
+    EXPECT_EQ (chooser.requests[0].patterns, "*.scl");
+    EXPECT_EQ (chooser.requests[0].mode, x40893_application::FileChooserRequest::Mode::save);
+    EXPECT_EQ (chooser.requests[1].title, CQRVResource::getLocalizedString ("FileExportTuneOctMapTitle"));
+    EXPECT_EQ (chooser.requests[1].patterns, "*.kbm");
+    EXPECT_TRUE (chooser.modalFlagWhileOpen[1]);
     EXPECT_FALSE (modalFlag());
 
     // Writing files is no edit.
@@ -91,38 +129,120 @@ TEST_F (TuningCommands, AnExportedScaleAndMapImportBackAsTheyWere)
         library().tuneScales[4].setNote (k, makeNote (juce::jlimit (0, 126, k + random.nextInt (3) - 1), random.nextInt (16384)));
     auto expected = library().tuneScales[4];
 
-    user.files = { folder.getChildFile ("scale.scl"), folder.getChildFile ("scale.txt") };
+    chooser.answer (folder.getChildFile ("scale.scl"));
+    chooser.answer (folder.getChildFile ("scale.txt"));
     x40893_menu::exportTuning();
     const auto map = linesOf (folder.getChildFile ("scale.kbm"));
     ASSERT_EQ (map.size(), 1 + 16 + 128);
     EXPECT_EQ (map[3], "128\r");
+    EXPECT_EQ (map[9], "0\r");   // entry k on key k
     EXPECT_EQ (map[15], "128\r");
     EXPECT_EQ (map[144], " 127\r");
-    EXPECT_EQ (user.choosers[0].title, CQRVResource::getLocalizedString ("FileExportTuneScaleScalaTitle"));
+    EXPECT_EQ (chooser.requests[0].title, CQRVResource::getLocalizedString ("FileExportTuneScaleScalaTitle"));
 
-    // Imported into another scale through its own map: every entry to the whole cent.
-    currentTuningSlot = 6;
-    user.files = { folder.getChildFile ("scale.kbm"), folder.getChildFile ("scale.scl") };
-    x40893_menu::importTuningMap();
-    x40893_menu::importScalaTuning();
-    ASSERT_TRUE (user.readErrors.empty());
-    for (int k = 0; k < 128; ++k)
-        ASSERT_EQ (library().tuneScales[0].getNote (k).getScaleCents(), expected.getNote (k).getScaleCents()) << k;
-    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("PasteTuneScale"));
+    // Imported into another scale through its map, every entry comes back to the whole cent,
+    // also when the map's export comment is gone.
+    for (const bool asForeign : { false, true })
+    {
+        SCOPED_TRACE (asForeign ? "without the export comment" : "as exported");
+        auto mapFile = folder.getChildFile ("scale.kbm");
+        if (asForeign)
+        {
+            mapFile = folder.getChildFile ("foreign.kbm");
+            mapFile.replaceWithText (folder.getChildFile ("scale.kbm").loadFileAsString().replace ("Export parvoline qz Rezudadid File", "rewritten"));
+        }
+
+        library().tuneScales[0].resetToDefault();
+        currentTuningSlot = 6;
+        user.files = { mapFile, folder.getChildFile ("scale.scl") };
+        x40893_menu::importTuningMap();
+        x40893_menu::importScalaTuning();
+        ASSERT_TRUE (user.readErrors.empty());
+        for (int k = 0; k < 128; ++k)
+            ASSERT_EQ (library().tuneScales[0].getNote (k).getScaleCents(), expected.getNote (k).getScaleCents()) << k;
+    }
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ({ "PasteTuneScale", "PasteTuneScale" }));
+}
+
+TEST_F (TuningCommands, ExportAsksBeforeReplacingTheFileItWrites)
+{
+    // The user types "mine" twice: the files written are mine.scl and mine.kbm, and those are
+    // the ones asked about, each on its own.
+    const auto scl = folder.getChildFile ("mine.scl"), kbm = folder.getChildFile ("mine.kbm");
+    struct Case
+    {
+        const char* what;
+        bool sclExists, kbmExists;
+        std::deque<int> answers;
+        int expectedQuestions;
+        bool sclReplaced, kbmReplaced, mapChooserOpened;
+    };
+    const Case cases[] = {
+        { "both new", false, false, {}, 0, true, true, true },
+        { "scale kept", true, true, { 0 }, 1, false, false, false },
+        { "scale replaced, map kept", true, true, { 1, 0 }, 2, true, false, true },
+        { "both replaced", true, true, { 1, 1 }, 2, true, true, true },
+        { "only the map exists", false, true, { 1 }, 1, true, true, true },
+    };
+
+    currentTuningSlot = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        scl.deleteFile();
+        kbm.deleteFile();
+        if (c.sclExists)
+            scl.replaceWithText ("old scale");
+        if (c.kbmExists)
+            kbm.replaceWithText ("old map");
+
+        chooser.requests.clear();
+        chooser.answer (folder.getChildFile ("mine"));
+        if (c.mapChooserOpened)
+            chooser.answer (folder.getChildFile ("mine"));
+        Alerts alerts;
+        alerts.buttons = c.answers;
+        auto driver = answer (alerts);
+
+        x40893_menu::exportTuning();
+        EXPECT_EQ (chooser.requests.size(), c.mapChooserOpened ? 2u : 1u);
+
+        EXPECT_EQ (alerts.titles.size(), c.expectedQuestions);
+        for (const auto& title : alerts.titles)
+            EXPECT_EQ (title, CQRVResource::getLocalizedString ("FileOverwriteCheckTitle"));
+        if (c.sclExists)
+            EXPECT_TRUE (alerts.messages[0].contains (scl.getFullPathName()));
+        if (c.kbmExists && c.mapChooserOpened)
+            EXPECT_TRUE (alerts.messages[c.expectedQuestions - 1].contains (kbm.getFullPathName()));
+
+        EXPECT_EQ (scl.loadFileAsString().startsWith ("! mine.scl"), c.sclReplaced);
+        EXPECT_EQ (kbm.loadFileAsString().startsWith ("! mine.kbm"), c.kbmReplaced);
+        if (c.sclExists && ! c.sclReplaced)
+            EXPECT_EQ (scl.loadFileAsString(), "old scale");
+        if (c.kbmExists && ! c.kbmReplaced)
+            EXPECT_EQ (kbm.loadFileAsString(), "old map");
+        EXPECT_TRUE (user.writeErrors.empty());
+        EXPECT_FALSE (modalFlag());
+    }
+
+    // Nothing but the two files.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
 TEST_F (TuningCommands, CancellingTheMapChooserKeepsTheScaleFile)
 {
     currentTuningSlot = 3;
-    user.files = { folder.getChildFile ("only.scl"), juce::File() };
+    chooser.answer (folder.getChildFile ("only.scl"));
+    chooser.cancel();
     x40893_menu::exportTuning();
     EXPECT_TRUE (folder.getChildFile ("only.scl").existsAsFile());
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1);
 
     // Cancelled at once: nothing at all.
-    user.files = { juce::File() };
+    chooser.cancel();
     x40893_menu::exportTuning();
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1);
+    EXPECT_EQ (chooser.requests.size(), 3u);
     EXPECT_TRUE (user.writeErrors.empty());
 }
 
@@ -133,8 +253,13 @@ TEST_F (TuningCommands, AMapFileThatCannotBeReplacedIsReported)
     blocked.createDirectory();
     blocked.getChildFile ("inside").create();
 
-    user.files = { folder.getChildFile ("fine.scl"), blocked };
+    chooser.answer (folder.getChildFile ("fine.scl"));
+    chooser.answer (blocked);
+    Alerts alerts;
+    alerts.buttons = { 1 };   // yes, replace it
+    auto driver = answer (alerts);
     x40893_menu::exportTuning();
+    EXPECT_EQ (alerts.titles.size(), 1);
     EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::DeleteFile });
     EXPECT_TRUE (folder.getChildFile ("fine.scl").existsAsFile());
 }
@@ -143,9 +268,9 @@ TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)
 {
     bool wasOpen = false;
     Singleton<ui::ModalDialogState>::getInstance()->enterModal (wasOpen);
-    user.files = { folder.getChildFile ("x.scl") };
+    chooser.answer (folder.getChildFile ("x.scl"));
     x40893_menu::exportTuning();
-    EXPECT_TRUE (user.choosers.empty());
+    EXPECT_TRUE (chooser.requests.empty());
     EXPECT_TRUE (modalFlag());
     Singleton<ui::ModalDialogState>::getInstance()->leaveModal (wasOpen);
 }

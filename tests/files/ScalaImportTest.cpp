@@ -115,21 +115,36 @@ TEST_F (ScalaImport, AShortScaleRepeatsItsPeriodOverTheOctave)
 }
 
 //==============================================================================
+// How an exported pair is read back: the scale alone, with the map as the export writes it now,
+// with that map stripped of the comment line by which this program knows it (so read as the
+// format defines it, as any other tool reads it), or with the map older versions wrote.
+enum class MapForm { none, exported, exportedAsForeign, olderExport };
+
 struct RoundTripCase
 {
     bool octave;
-    bool withMap;
+    MapForm map;
     const char* lineEnd;
 };
+
+void PrintTo (const RoundTripCase& c, std::ostream* out)
+{
+    const char* forms[] = { "none", "exported", "exportedAsForeign", "olderExport" };
+    *out << (c.octave ? "octave/" : "scale/") << forms[(int) c.map] << "/" << (int) std::strlen (c.lineEnd) << (c.lineEnd[0] == '\n' ? "LF" : "CR");
+}
+
+// An imported entry against the whole cents it was exported with: the entry holds its pitch to
+// 1/16384 semitone, cut downwards, so it may lie up to 0.0061 cents below.
+constexpr double roundTripCents = 0.01;
 
 class ScalaRoundTrip : public ScalaTest, public testing::WithParamInterface<RoundTripCase>
 {
 };
 
-TEST_P (ScalaRoundTrip, ExportThenImportGivesBackEveryEntrysWholeCents)
+TEST_P (ScalaRoundTrip, ExportThenImportGivesBackEveryEntry)
 {
     const auto& param = GetParam();
-    juce::Random random ((param.octave ? 100 : 200) + (param.withMap ? 10 : 20) + (int) std::strlen (param.lineEnd));
+    juce::Random random ((param.octave ? 100 : 200) + 10 * (int) param.map + (int) std::strlen (param.lineEnd));
     const int slot = 2;
     const int size = param.octave ? 12 : 128;
     currentTuningSlot = (std::uint8_t) (param.octave ? slot : 6 + slot);
@@ -152,29 +167,19 @@ TEST_P (ScalaRoundTrip, ExportThenImportGivesBackEveryEntrysWholeCents)
         }
     }
 
-    testing::internal::CaptureStdout();
-    if (param.octave)
-        ASSERT_EQ (OctScalaFileWriter (nullptr).write (tmp / "t.scl"), 0);
-    else
-        ASSERT_EQ (ScaleScalaFileWriter (nullptr).write (tmp / "t.scl"), 0);
-
-    const auto offset = param.octave ? octaveExportOffsetCents : scaleExportOffsetCents;
+    const float offset = exportPair (param.octave, "t", param.map != MapForm::exportedAsForeign);
     ASSERT_EQ (offset, (float) cents[0]);
 
-    if (param.withMap)
-    {
-        TextScalaFileWriter mapWriter;
-        mapWriter.addMapEntry ("map", bytesOf (exportedMapText (size, offset)));
-        ASSERT_EQ (mapWriter.writeMapFile (tmp / "t.kbm"), 0);
-    }
-    testing::internal::GetCapturedStdout();
+    if (param.map == MapForm::olderExport)
+        writeBytes (tmp / "t.kbm", "! t.kbm\r\n" + olderExportMapText (size, offset));
 
     writeBytes (tmp / "t.scl", withLineEnds (contentsOf (tmp / "t.scl"), param.lineEnd));
-    if (param.withMap)
+    if (param.map != MapForm::none)
     {
         writeBytes (tmp / "t.kbm", withLineEnds (contentsOf (tmp / "t.kbm"), param.lineEnd));
         ASSERT_EQ (readScalaKeyboardMap (tmp / "t.kbm"), 0);
         EXPECT_EQ (currentKeyboardMapFileName, "t.kbm");
+        EXPECT_EQ (keyboardMap.writtenByThisProgram, param.map == MapForm::olderExport || (param.octave && param.map == MapForm::exported));
     }
 
     // Something else in the slot, so that the import has to bring every entry back.
@@ -188,21 +193,30 @@ TEST_P (ScalaRoundTrip, ExportThenImportGivesBackEveryEntrysWholeCents)
 
     for (int k = 0; k < size; ++k)
     {
-        const int imported = param.octave ? actiontest::library().tuneOcts[slot].getNote (k).getOctaveCents()
-                                          : actiontest::library().tuneScales[slot].getNote (k).getScaleCents();
-        // Without a map the file only knows the degrees above entry 0.
-        ASSERT_EQ (imported, param.withMap ? cents[(size_t) k] : cents[(size_t) k] - cents[0]) << "entry " << k;
+        const auto note = param.octave ? actiontest::library().tuneOcts[slot].getNote (k) : actiontest::library().tuneScales[slot].getNote (k);
+        if (param.map == MapForm::none)
+        {
+            // Without a map the file only knows the degrees above entry 0.
+            ASSERT_EQ (param.octave ? note.getOctaveCents() : note.getScaleCents(), cents[(size_t) k] - cents[0]) << "entry " << k;
+        }
+        else
+        {
+            const double pitch = param.octave ? note.getOctavePitch() : note.getScalePitch();
+            ASSERT_NEAR (pitch * 100.0, cents[(size_t) k], roundTripCents) << "entry " << k;
+        }
     }
 
-    if (param.withMap)
+    if (param.map != MapForm::none)
         EXPECT_TRUE (keyboardMap.isInForceFor (size)); // the map fits and stays
 }
 
 INSTANTIATE_TEST_SUITE_P (AllForms, ScalaRoundTrip,
-                          testing::Values (RoundTripCase { false, false, "\r\n" }, RoundTripCase { false, false, "\n" }, RoundTripCase { false, false, "\r" },
-                                           RoundTripCase { false, true, "\r\n" }, RoundTripCase { false, true, "\n" }, RoundTripCase { false, true, "\r" },
-                                           RoundTripCase { true, false, "\r\n" }, RoundTripCase { true, false, "\n" }, RoundTripCase { true, false, "\r" },
-                                           RoundTripCase { true, true, "\r\n" }, RoundTripCase { true, true, "\n" }, RoundTripCase { true, true, "\r" }));
+                          testing::Values (RoundTripCase { false, MapForm::none, "\r\n" }, RoundTripCase { false, MapForm::none, "\n" },
+                                           RoundTripCase { false, MapForm::none, "\r" }, RoundTripCase { false, MapForm::exported, "\r\n" },
+                                           RoundTripCase { false, MapForm::exportedAsForeign, "\n" }, RoundTripCase { false, MapForm::olderExport, "\r" },
+                                           RoundTripCase { true, MapForm::none, "\r\n" }, RoundTripCase { true, MapForm::none, "\n" },
+                                           RoundTripCase { true, MapForm::none, "\r" }, RoundTripCase { true, MapForm::exported, "\r\n" },
+                                           RoundTripCase { true, MapForm::exportedAsForeign, "\n" }, RoundTripCase { true, MapForm::olderExport, "\r" }));
 
 //==============================================================================
 struct UndoCase
@@ -464,13 +478,24 @@ TEST_F (ScalaImport, HugeButWellFormedNumbersSaturate)
 
 TEST_F (ScalaImport, FirstAndLastNoteLimitAScale)
 {
+    // Keys outside the range are not retuned: they keep what the slot held, not the lowest note.
+    juce::Random random (9);
+    actiontest::fillModel (random);
+    const auto before = scaleNotes (1);
+
     ASSERT_EQ (readMapText (mapText (12, 21, 108, 60, 12)), 0);
     currentTuningSlot = 7;
     ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
 
     const auto scale = scaleNotes (1);
     for (int k = 0; k < 128; ++k)
-        ASSERT_EQ (scale[(size_t) k], (k < 21 || k > 108) ? TuningNote {} : makeNote (k, 0)) << k;
+        ASSERT_EQ (scale[(size_t) k], (k < 21 || k > 108) ? before[(size_t) k] : makeNote (k, 0)) << k;
+
+    // Undo gives back the whole slot, redo the import with the kept keys.
+    ASSERT_TRUE (actiontest::undoManager().undo());
+    EXPECT_EQ (scaleNotes (1), before);
+    ASSERT_TRUE (actiontest::undoManager().redo());
+    EXPECT_EQ (scaleNotes (1), scale);
 
     // Notes above 127 are kept as read: a last note of 255 limits nothing, a first note of 200
     // leaves every key unmapped.
@@ -482,9 +507,11 @@ TEST_F (ScalaImport, FirstAndLastNoteLimitAScale)
 
     ASSERT_EQ (readMapText (mapText (12, 200, 255, 60, 12)), 0);
     EXPECT_EQ (keyboardMap.firstNote, 200);
+    actiontest::library().tuneScales[1] = x40893_data::TuneScaleData();
+    actiontest::library().tuneScales[1].setNote (5, makeNote (7, 100));
+    const auto kept = scaleNotes (1);
     ASSERT_EQ (importScalaText (equalTemperedScalaText()), 0);
-    for (auto note : scaleNotes (1))
-        ASSERT_EQ (note, TuningNote {});
+    EXPECT_EQ (scaleNotes (1), kept);
 }
 
 TEST_F (ScalaImport, AMapThatDoesNotFitIsDroppedAndAnEmptyMapAppliesNowhere)
@@ -599,6 +626,12 @@ TEST_P (StandardKeyboardMaps, GiveTheFormatsPitchOnEveryKey)
     // An entry holds its pitch to 1/16384 semitone, cut downwards.
     const double step = 1.0 / TuningNote::fractionSteps;
 
+    // Keys outside the first and last note are not retuned: they keep what the slot held.
+    juce::Random random (31);
+    for (int k = 0; k < 128; ++k)
+        actiontest::library().tuneScales[2].setNote (k, makeNote (random.nextInt (128), random.nextInt (16384)));
+    const auto before = scaleNotes (2);
+
     currentTuningSlot = 8;
     ASSERT_EQ (importScalaText (scalaTextOf (c.degreeCents)), 0);
     const auto scale = scaleNotes (2);
@@ -607,7 +640,7 @@ TEST_P (StandardKeyboardMaps, GiveTheFormatsPitchOnEveryKey)
     {
         const double expected = standardPitch (c, k);
         if (k < c.first || k > c.last)
-            ASSERT_EQ (scale[(size_t) k], TuningNote {}) << "key " << k;
+            ASSERT_EQ (scale[(size_t) k], before[(size_t) k]) << "key " << k;
         else if (expected >= 0.0 && expected < 127.49)
         {
             ASSERT_NEAR (scale[(size_t) k].getScalePitch(), expected, 1.5 * step) << "key " << k;
@@ -620,15 +653,16 @@ TEST_P (StandardKeyboardMaps, GiveTheFormatsPitchOnEveryKey)
     if (c.reference >= c.first && c.reference <= c.last)
         EXPECT_NEAR (scale[(size_t) c.reference].getScalePitch(), 69.0 + 12.0 * std::log2 (c.frequency / 440.0), 1.5 * step);
 
-    // A user octave takes keys 0 to 11, whatever the first and last note.
+    // A user octave is the octave from middle C: entry j is key 60 + j above key 60, whatever
+    // the first and last note and whatever the scale's period.
     currentTuningSlot = 3;
     ASSERT_EQ (importScalaText (scalaTextOf (c.degreeCents)), 0);
     const auto octave = octaveNotes (3);
     for (int j = 0; j < 12; ++j)
     {
-        const double expected = standardPitch (c, j);
-        if (expected >= -12.5 && expected < 23.49)
-            ASSERT_NEAR (octave[(size_t) j].getOctavePitch(), expected, 1.5 * step) << "key " << j;
+        const double expected = standardPitch (c, 60 + j) - 60.0;
+        ASSERT_TRUE (expected >= -12.5 && expected < 23.49) << "case within an octave's range, key " << j;
+        ASSERT_NEAR (octave[(size_t) j].getOctavePitch(), expected, 1.5 * step) << "key " << j;
     }
 }
 
@@ -646,8 +680,59 @@ INSTANTIATE_TEST_SUITE_P (
         StandardMapCase { "thirty_one_middle60", thirtyOne(), 31, 60, 0, 127, 69, 440.0, {} },
         StandardMapCase { "thirty_one_middle59_limited", thirtyOne(), 31, 59, 20, 110, 60, 261.6256, {} },
         StandardMapCase { "linear_middle61", justTwelve(), 0, 61, 0, 127, 69, 452.0, {} },
-        StandardMapCase { "linear_seven", justSeven(), 0, 60, 10, 120, 60, 261.6256, {} }),
+        StandardMapCase { "linear_seven", justSeven(), 0, 60, 10, 120, 60, 261.6256, {} },
+        StandardMapCase { "thirty_one_linear", thirtyOne(), 0, 60, 0, 127, 69, 440.0, {} },
+        StandardMapCase { "whole_tones_linear", { 200.0, 400.0, 600.0, 800.0, 1000.0, 1200.0 }, 0, 60, 0, 127, 69, 440.0, {} },
+        StandardMapCase { "fifth_period_piano_keys", { 100.0, 200.0, 300.0, 400.0, 500.0, 600.0, 700.0 }, 12, 60, 36, 96, 67, 392.0,
+                          { 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4 } }),
     [] (const testing::TestParamInfo<StandardMapCase>& info) { return std::string (info.param.name); });
+
+TEST_F (ScalaImport, AMapThatPutsTheOctaveOutOfItsRangeIsRefused)
+{
+    // Twelve degrees 240 cents apart: entry j of the octave lies at shift + 2.4 j semitones,
+    // the map placing key 60 at shift through A (key 69, 21.6 semitones above it).
+    std::string scale = "wide\n12\n";
+    for (int i = 1; i <= 12; ++i)
+        scale += std::to_string (i * 240) + ".0\n";
+
+    const struct
+    {
+        double shift;
+        int code;
+        int clampedFrom;   // the first entry held at 23.49
+    } cases[] = {
+        { 0.0, ReadErrorCode::NoError, 10 },                 // 24.0 and 26.4 held
+        { 2.4, ReadErrorCode::NoError, 9 },                  // a quarter of the octave held
+        { 4.8, ReadErrorCode::FailedToImportMapData, 0 },    // more is refused
+        { -30.0, ReadErrorCode::FailedToImportMapData, 0 },  // all of it far below
+        { 40.0, ReadErrorCode::FailedToImportMapData, 0 },
+    };
+
+    juce::Random random (12);
+    actiontest::fillModel (random);
+    currentTuningSlot = 4;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shift);
+        ASSERT_EQ (readMapText (mapText (0, 0, 127, 60, 12, formatted ("%0.6f", 440.0 * std::pow (2.0, (c.shift + 12.6) / 12.0))), "wide.kbm"), 0);
+        const auto model = actiontest::snapshotModel();
+        const auto mapBefore = keyboardMap;
+        const bool couldUndo = actiontest::undoManager().canUndo();
+
+        ASSERT_EQ (importScalaText (scale), c.code);
+        EXPECT_TRUE (sameMap (mapBefore, keyboardMap));
+        if (c.code != ReadErrorCode::NoError)
+        {
+            EXPECT_TRUE (actiontest::sameModel (model, actiontest::snapshotModel()));
+            EXPECT_EQ (actiontest::undoManager().canUndo(), couldUndo);
+            continue;
+        }
+
+        const auto octave = octaveNotes (4);
+        for (int j = 0; j < 12; ++j)
+            EXPECT_NEAR (octave[(size_t) j].getOctavePitch(), j < c.clampedFrom ? c.shift + 2.4 * j : 23.49, 1.0e-3) << j;
+    }
+}
 
 TEST_F (ScalaImport, KeysBelowTheMiddleNoteTakeThePeriodsBelow)
 {
@@ -673,7 +758,7 @@ TEST_F (ScalaImport, OnlyThisProgramsOwnExportsKeepDegreeZeroOnKeyZero)
     // key k on degree k and entry 0 on the offset.
     const std::string scale = sharpTwelveText();
     currentTuningSlot = 0;
-    ASSERT_EQ (readMapText (exportedMapText (12, 30.0f)), 0);
+    ASSERT_EQ (readMapText (olderExportMapText (12, 30.0f)), 0);
     EXPECT_TRUE (keyboardMap.writtenByThisProgram);
     ASSERT_EQ (importScalaText (scale), 0);
     EXPECT_EQ (octaveNotes (0)[0].getOctaveCents(), 30);
@@ -681,7 +766,7 @@ TEST_F (ScalaImport, OnlyThisProgramsOwnExportsKeepDegreeZeroOnKeyZero)
 
     // The same fields without the export's comment line are another tool's map: A (key 69, and
     // so key 9) sounds at the reference, 440 Hz x 2^(30 / 1200).
-    std::string foreign = exportedMapText (12, 30.0f);
+    std::string foreign = olderExportMapText (12, 30.0f);
     foreign.replace (0, foreign.find ("\r\n") + 2, "! another tool\r\n");
     ASSERT_EQ (readMapText (foreign), 0);
     EXPECT_FALSE (keyboardMap.writtenByThisProgram);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared by the Scala export and import tests: a fresh model and keyboard map per test, a
-// unique folder, and the keyboard-map text that the application's export writes after a scale.
+// unique folder, the keyboard-map text that older exports wrote after a scale, and the
+// export of a slot as the pair of files.
 
 #include "ZipTestSupport.h"
 #include "data/ActionTestSupport.h"
@@ -59,10 +60,11 @@ inline std::string formatted (const char* format, double value)
     return line;
 }
 
-// The keyboard map the export command writes after the scale file: size N, notes 0 to 127,
-// middle note 60, the reference note and frequency that put entry 0 at offsetCents, the formal
-// octave N and the identity mapping.
-inline std::string exportedMapText (int size, float offsetCents)
+// The keyboard map older versions of the export wrote after the scale file, which only this
+// program's own reading of its exports gets right: size N, notes 0 to 127, middle note 60, the
+// reference note 69 - n and the frequency that put entry 0 at offsetCents, the formal octave N
+// and the identity mapping.
+inline std::string olderExportMapText (int size, float offsetCents)
 {
     const auto n = (int) (offsetCents / 100.0f);
     const auto frequency = 440.0f * std::pow (2.0f, (offsetCents / 100.0f - (float) n) / 12.0f);
@@ -107,6 +109,17 @@ inline bool sameMap (const x40893_file::KeyboardMap& a, const x40893_file::Keybo
         && a.writtenByThisProgram == b.writtenByThisProgram;
 }
 
+// A map text without the comment line by which this program knows its own exports, as another
+// tool that rewrites the file would leave it.
+inline std::string withoutExportComment (std::string text)
+{
+    const std::string comment = "! Export parvoline qz Rezudadid File";
+    const auto at = text.find (comment);
+    if (at != std::string::npos)
+        text.replace (at, comment.size(), "! rewritten elsewhere");
+    return text;
+}
+
 class ScalaTest : public actiontest::ModelTest
 {
 protected:
@@ -140,6 +153,35 @@ protected:
 
     int importScalaText (const std::string& text) { return importScala (write ("import.scl", text)); }
     int readMapText (const std::string& text, const juce::String& name = "import.kbm") { return readScalaKeyboardMap (write (name, text)); }
+
+    // Exports the edited slot as name.scl and name.kbm, the map as the export command writes it
+    // (optionally without its export comment). Returns the offset of entry 0 in cents.
+    float exportPair (bool octave, const juce::String& name, bool keepExportComment = true)
+    {
+        testing::internal::CaptureStdout();
+        std::string mapText;
+        float offset = 0.0f;
+        if (octave)
+        {
+            x40893_file::OctScalaFileWriter writer (nullptr);
+            EXPECT_EQ (writer.write (tmp / (name + ".scl")), 0);
+            mapText = { static_cast<const char*> (writer.getKeyboardMapText().getData()), writer.getKeyboardMapText().getSize() };
+            offset = x40893_file::octaveExportOffsetCents;
+        }
+        else
+        {
+            x40893_file::ScaleScalaFileWriter writer (nullptr);
+            EXPECT_EQ (writer.write (tmp / (name + ".scl")), 0);
+            mapText = { static_cast<const char*> (writer.getKeyboardMapText().getData()), writer.getKeyboardMapText().getSize() };
+            offset = x40893_file::scaleExportOffsetCents;
+        }
+
+        x40893_file::TextScalaFileWriter mapWriter;
+        mapWriter.addMapEntry ("map", bytesOf (keepExportComment ? mapText : withoutExportComment (mapText)));
+        EXPECT_EQ (mapWriter.writeMapFile (tmp / (name + ".kbm")), 0);
+        testing::internal::GetCapturedStdout();
+        return offset;
+    }
 
     static std::array<TuningNote, 128> scaleNotes (int index)
     {

@@ -150,7 +150,6 @@ public:
     };
 
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& wildcard) override { return next (title, wildcard, false); }
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& wildcard) override { return next (title, wildcard, true); }
     void showReadError (int code) override  { readErrors.push_back (code); }
     void showWriteError (int code) override { writeErrors.push_back (code); }
 
