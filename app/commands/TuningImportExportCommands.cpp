@@ -107,12 +107,7 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! mapFile)
         return;
 
-    if (mapFile->exists() && ! mapFile->deleteFile())
-    {
-        interaction().showWriteError (WriteErrorCode::DeleteFile);
-        return;
-    }
-
+    // The writer replaces an existing map only once the new one is whole on disk.
     x40893_file::TextScalaFileWriter mapWriter;
     mapWriter.addMapEntry ("ScalaMap", scalaWriter.getKeyboardMapText());
     if (const int code = mapWriter.writeMapFile (*mapFile))

@@ -1,5 +1,6 @@
 #include "support/TuningPageTestSupport.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedFileChooser.h"
 #include "base/CQRVResource.h"
 #include "data/ActionTestSupport.h"
@@ -246,22 +247,44 @@ TEST_F (TuningCommands, CancellingTheMapChooserKeepsTheScaleFile)
     EXPECT_TRUE (user.writeErrors.empty());
 }
 
-TEST_F (TuningCommands, AMapFileThatCannotBeReplacedIsReported)
+TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
 {
-    // A folder in the map's place, with something in it, cannot be deleted.
+    // A folder in the map's place, with something in it: reported, and the folder stays as it was.
     auto blocked = folder.getChildFile ("blocked.kbm");
     blocked.createDirectory();
     blocked.getChildFile ("inside").create();
 
     chooser.answer (folder.getChildFile ("fine.scl"));
     chooser.answer (blocked);
-    Alerts alerts;
-    alerts.buttons = { 1 };   // yes, replace it
-    auto driver = answer (alerts);
-    x40893_menu::exportTuning();
-    EXPECT_EQ (alerts.titles.size(), 1);
-    EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::DeleteFile });
+    {
+        Alerts alerts;
+        alerts.buttons = { 1 };   // yes, replace it
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+        EXPECT_EQ (alerts.titles.size(), 1);
+    }
+    EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::OpenFile });
     EXPECT_TRUE (folder.getChildFile ("fine.scl").existsAsFile());
+    EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
+
+    // A disk that fills up while the new map is written: the map that was there survives whole.
+    const auto oldMap = folder.getChildFile ("kept.kbm");
+    const auto oldContents = juce::String::repeatedString ("! an older map ", 8);
+    ASSERT_TRUE (oldMap.replaceWithText (oldContents));
+    user.writeErrors.clear();
+    currentTuningSlot = 0; // a user octave: its scale file is about half the size of its map
+    chooser.answer (folder.getChildFile ("kept.scl"));
+    chooser.answer (oldMap);
+    {
+        Alerts alerts;
+        alerts.buttons = { 1 };   // yes, replace the map
+        auto driver = answer (alerts);
+        FileSizeLimit limit (320); // the scale file fits, the map does not
+        x40893_menu::exportTuning();
+    }
+    ASSERT_EQ (user.writeErrors.size(), 1u);
+    EXPECT_TRUE (folder.getChildFile ("kept.scl").existsAsFile());
+    EXPECT_EQ (oldMap.loadFileAsString(), oldContents);
 }
 
 TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)
