@@ -3,6 +3,7 @@
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
                             [--drop-after N] [--state FILE] [--units] [--silent-from N]
+                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent] ...
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
@@ -23,6 +24,12 @@ With --state FILE it writes its process id to FILE.pid at once, and on SIGUSR1 w
 with the number of requests of each function, to FILE as JSON (bytes as hexadecimal text; it
 appears at once, complete). With --silent-from N it stops answering at the N-th request (it still
 reads what arrives).
+
+With --ack-fault the first request of function FN (hexadecimal: 1E swap, 1B clear, 4A unit
+write, ...) is carried out, but its acknowledgement goes wrong: "late:SECONDS" sends it that
+much later (the instrument is busy meanwhile: later requests wait), "lost" never sends it, and
+"broken" sends it cut below its header. "silent" carries out and answers neither that request
+nor any after it. The option may be given once per function.
 
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
 little-endian followed by its bytes.
@@ -101,6 +108,9 @@ class Instrument:
         self.current_octave = bytearray(OCTAVE_SIZE)
         self.units = {module: [None] * count for module, count in UNIT_SLOTS.items()}
         self.counts = {}
+        # Function code -> (kind, seconds) for its first request: "late", "lost", "broken" or "silent".
+        self.ack_faults = {}
+        self.silent = False
 
     def preload_units(self):
         for module, slot in ((4, 2), (4, 9), (1, 0), (2, 7), (3, 3)):
@@ -226,6 +236,31 @@ class Instrument:
             return [self.reply(0x23)]
         return []
 
+    def reply_to(self, m):
+        """The replies to one message and how long they are held back (in seconds)."""
+        fault = self.ack_faults.pop(m[6], None) if len(m) >= 8 and m[1] == MAKER else None
+        if fault is not None and fault[0] == "silent":
+            self.silent = True
+        if self.silent:
+            return [], 0
+        replies = self.answer(m)
+        if fault is None:
+            return replies, 0
+        kind, seconds = fault
+        if kind == "lost":
+            return [], 0
+        if kind == "broken":
+            return [reply[:5] + b"\xf7" for reply in replies], 0
+        return replies, seconds
+
+
+def parse_ack_fault(text):
+    parts = text.split(":")
+    if len(parts) not in (2, 3) or parts[1] not in ("late", "lost", "broken", "silent") \
+            or (parts[1] == "late") != (len(parts) == 3):
+        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken or FN:silent, not %r" % text)
+    return int(parts[0], 16), (parts[1], float(parts[2]) if len(parts) == 3 else 0)
+
 
 def frame(message):
     return struct.pack("<I", len(message)) + message
@@ -273,7 +308,10 @@ def serve(conn, instrument, rate, drop_after, silent_from=0):
             return True
         if silent_from and requests >= silent_from:
             continue
-        for reply in instrument.answer(message):
+        replies, hold_back = instrument.reply_to(message)
+        if hold_back:
+            time.sleep(hold_back)
+        for reply in replies:
             if rate > 0:
                 time.sleep(len(reply) / rate)
             # Written in two pieces, so a frame may arrive split anywhere.
@@ -293,9 +331,11 @@ def main():
     parser.add_argument("--state")
     parser.add_argument("--units", action="store_true")
     parser.add_argument("--silent-from", type=int, default=0)
+    parser.add_argument("--ack-fault", type=parse_ack_fault, action="append", default=[])
     args = parser.parse_args()
 
     instrument = Instrument(args.channel & 0x0F)
+    instrument.ack_faults = dict(args.ack_fault)
     if args.units:
         instrument.preload_units()
     if args.dump:
