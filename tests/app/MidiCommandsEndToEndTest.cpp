@@ -8,6 +8,7 @@
 #include "base/PreferencesData.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/ParameterText.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/SetProgramNameAction.h"
 #include "data/TuningGlobals.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <set>
 #include <utility>
 
 using namespace ui::commands;
@@ -314,6 +316,25 @@ TEST_F (MidiEndToEndTest, AtStartUpTheLibraryAndTheUserDataAreReceivedOnce)
     EXPECT_EQ (SocketInstrument::countOf (state, "15"), 6);     // user octaves
     EXPECT_EQ (SocketInstrument::countOf (state, "19"), 48);    // user-unit slots
     expectSameAsInstrument (library(), state);
+
+    // What a newcomer then sees is what an instrument in use holds: every program named in
+    // letters, each name its own, its voice, waves, engine and tuning within their ranges (a
+    // value out of range would show clamped).
+    std::set<juce::String> names;
+    for (int n = 0; n < 500; ++n)
+    {
+        const auto& program = library().getProgram (n);
+        const auto name = program.getProgramName().trimEnd();
+        ASSERT_TRUE (name.length() >= 3 && name.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ")) << n << ": " << name;
+        names.insert (name);
+        for (auto [index, maximum] : { std::pair { 3, 4 }, { 4, 2 }, { 10, 2 }, { 16, 2 }, { 30, 139 } })
+        {
+            ParameterDescriptor field;
+            ASSERT_TRUE (findParameterDescriptor (program.binary, { 1, (short) index }, field));
+            EXPECT_LE (readParameterValue (program.binary, 1, field), maximum) << n << ": " << field.name;
+        }
+    }
+    EXPECT_EQ (names.size(), 500u);
 
     // The units that the instrument holds, each at its own slot; every other slot empty.
     const auto units = state["units"];
