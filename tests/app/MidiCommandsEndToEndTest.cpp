@@ -53,7 +53,10 @@ struct DialogAnswers
     int failuresAcknowledged = 0;
     bool cancelPressed = false;
     juce::StringArray statuses;      // the progress dialog's status lines, each change once
+    juce::String pictureOfStatus;    // a picture of the progress window when it first shows this status ...
+    juce::String statusPictureName;  // ... under this name
     juce::String detailAtEnd;        // its detail text when OK was pressed
+    juce::String endPictureName;     // a picture of the progress window as it shows why the transfer ended
 
     juce::Component::SafePointer<juce::Component> lastConfirmation, lastAcknowledged;
 };
@@ -186,7 +189,11 @@ protected:
             auto* cancel = qztest::findDescendantAs<juce::TextButton> (*progress, "CancelButton");
             auto* status = qztest::findDescendantAs<juce::Label> (*progress, "StatusMessage");
             if (status != nullptr && (answers.statuses.isEmpty() || answers.statuses.strings.getLast() != status->getText()))
+            {
                 answers.statuses.add (status->getText());
+                if (answers.statusPictureName.isNotEmpty() && status->getText() == answers.pictureOfStatus)
+                    EXPECT_TRUE (qztest::writeSnapshot (modal, std::exchange (answers.statusPictureName, {})));
+            }
 
             if (answers.cancelTransfer && ! answers.cancelPressed && bar != nullptr
                 && (answers.cancelWhen != nullptr ? answers.cancelWhen() : bar->getValue() > 0.0)
@@ -203,6 +210,8 @@ protected:
                 ++answers.failuresAcknowledged;
                 if (auto* detail = qztest::findDescendantAs<juce::TextEditor> (*progress, "DetailMessage"))
                     answers.detailAtEnd = detail->getText();
+                if (answers.endPictureName.isNotEmpty())
+                    EXPECT_TRUE (qztest::writeSnapshot (modal, answers.endPictureName));
                 ok->triggerClick();
             }
         }
@@ -606,6 +615,9 @@ TEST_P (MidiUnitWriteEndsEarlyTest, LeavesTheListsAsTheInstrumentIsAndTheNextWri
     DialogAnswers answers;
     answers.cancelTransfer = c.cancel;
     answers.cancelWhen = [&] { return SocketInstrument::countOf (instrument->readState(), c.function) > 0; };
+    answers.pictureOfStatus = text ("CommunicationProcessWriteUserDataFinishing");
+    answers.statusPictureName = "write-user-data-finishing-after-cancel";
+    answers.endPictureName = juce::String ("write-user-data-ended-") + c.what;
     ASSERT_TRUE (invoke (midiWriteUserData, answers));
     EXPECT_EQ (answers.failuresAcknowledged, 1) << "the dialog shows why it ended";
     EXPECT_EQ (answers.cancelPressed, c.cancel);
