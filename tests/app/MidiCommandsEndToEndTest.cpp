@@ -649,7 +649,7 @@ TEST_P (MidiUnitWriteEndsEarlyTest, LeavesTheListsAsTheInstrumentIsAndTheNextWri
 }
 
 INSTANTIATE_TEST_SUITE_P (UserUnits, MidiUnitWriteEndsEarlyTest, ::testing::Values (
-    UnitWriteEnd { "SwapAcknowledgedLateWhileCancelled", "1E:late:2", true,  "1E", true },
+    UnitWriteEnd { "SwapAcknowledgedLateWhileCancelled", "1E:late:3", true,  "1E", true },
     UnitWriteEnd { "SwapAcknowledgementLost",            "1E:lost",   false, "1E", true },
     UnitWriteEnd { "UnitWriteAcknowledgementBroken",     "4A:broken", false, "4A", true },
     UnitWriteEnd { "InstrumentSilentFromTheSwap",        "1E:silent", false, "1E", false }),
