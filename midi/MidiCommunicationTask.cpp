@@ -128,7 +128,8 @@ AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, con
     return waitForMessage (kinds, timeoutMs, expectedNumber);
 }
 
-AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber)
+AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber,
+                                                           const std::function<void()>& onExitRequest)
 {
     const auto start = clock->getMillisecondCounter();
     auto limit = (juce::uint32) juce::jmax (0, timeoutMs);
@@ -142,8 +143,11 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
 
         if (exitWatch.exitRequested())
         {
-            // The wait now ends within the grace; the interrupt has done its job of waking it.
-            if (! exiting)
+            // The wait now ends within the grace (or goes on, for a caller that waits the
+            // reply out); the interrupt has done its job of waking it.
+            if (! exiting && onExitRequest != nullptr)
+                onExitRequest();
+            else if (! exiting)
                 limit = juce::jmin (limit, elapsed + (juce::uint32) exitGraceMs);
             exiting = true;
             queue.clearInterrupt();

@@ -55,8 +55,11 @@ public:
     // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
     // closing progress window, a stopping sender) wakes the wait at once and cuts what is
     // left of it to exitGraceMs: a silent instrument must not hold any of them for the
-    // whole reply timeout.
-    AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1);
+    // whole reply timeout. With onExitRequest set, the request instead calls it once, on the
+    // waiting thread, and the wait goes on to its end: the reply to a message the instrument
+    // may already be carrying out is still awaited.
+    AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1,
+                                        const std::function<void()>& onExitRequest = nullptr);
 
     // True when the calling thread is a framework thread that has been asked to exit.
     static bool exitRequested();

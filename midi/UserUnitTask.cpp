@@ -13,10 +13,23 @@ UserUnitTask::UserUnitTask (CQRVMidi* m, int ch, int moduleCode)
 
 int UserUnitTask::requestSlotStatus (int slot, juce::MemoryBlock& headerHead)
 {
-    const auto reply = exchange (SysExMessageBuilder::makeUnitSlotStatusRequest (channel, getFamilyCode(), module, slot),
-                                 { AnalyzedInformation::brokenDump, AnalyzedInformation::unitSlotStatus,
-                                   AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError },
-                                 unitStatusTimeoutMs, ((module & 0x7F) << 8) | (slot & 0x7F));
+    return statusExchange (slot, headerHead, false);
+}
+
+int UserUnitTask::readBack (int slot, juce::MemoryBlock& headerHead)
+{
+    return statusExchange (slot, headerHead, true);
+}
+
+int UserUnitTask::statusExchange (int slot, juce::MemoryBlock& headerHead, bool evenAfterCancel)
+{
+    const auto message = SysExMessageBuilder::makeUnitSlotStatusRequest (channel, getFamilyCode(), module, slot);
+    const std::vector<int> kinds { AnalyzedInformation::brokenDump, AnalyzedInformation::unitSlotStatus,
+                                   AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError };
+    const int number = ((module & 0x7F) << 8) | (slot & 0x7F);
+
+    const auto reply = evenAfterCancel ? exchangeToTheEnd (message, kinds, unitStatusTimeoutMs, number, [] {})
+                                       : exchange (message, kinds, unitStatusTimeoutMs, number);
 
     const int result = mapUserUnit (reply.kind);
     if (result != NoError)
@@ -50,12 +63,31 @@ void UserUnitTask::parseSlotStatus (const juce::MemoryBlock& headerHead, int slo
     target.state = hasUnit ? UserUnitSlotState::OnDevice : UserUnitSlotState::Empty;
 }
 
+bool UserUnitTask::holdsUnit (const juce::MemoryBlock& headerHead, const UserUnitHeaderPrefix& unit)
+{
+    const UserUnitHeaderPrefix reported (headerHead.getData(), headerHead.getSize());
+    return headerHead.getSize() >= (size_t) SysExMessageBuilder::unitHeaderHeadSize
+        && reported.getTarget() != 0 && reported == unit;
+}
+
+AnalyzedInformation UserUnitTask::exchangeToTheEnd (const Message& message, const std::vector<int>& kinds, int timeoutMs,
+                                                    int expectedNumber, const std::function<void()>& onExit)
+{
+    getQueue().clear();
+    sendMessage (message);
+    return waitForMessage (kinds, timeoutMs, expectedNumber, onExit);
+}
+
 int UserUnitTask::command (const Message& message)
 {
-    const auto reply = exchange (message,
-                                 { AnalyzedInformation::brokenDump, AnalyzedInformation::acknowledge,
-                                   AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError },
-                                 unitCommandTimeoutMs);
+    if (exitRequested())
+        return Canceled;
+
+    const auto onExit = onCancelDuringCommand != nullptr ? onCancelDuringCommand : std::function<void()> ([] {});
+    const auto reply = exchangeToTheEnd (message,
+                                         { AnalyzedInformation::brokenDump, AnalyzedInformation::acknowledge,
+                                           AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError },
+                                         unitCommandTimeoutMs, -1, onExit);
     return mapUserUnit (reply.kind);
 }
 

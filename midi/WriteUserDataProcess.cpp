@@ -1,5 +1,6 @@
 #include "midi/WriteUserDataProcess.h"
 
+#include "midi/MidiCommunicationError.h"
 #include "midi/UserUnitDataTransmitter.h"
 
 namespace x40893_midi
@@ -55,7 +56,59 @@ void settleSharedClaims (SlotArray& slots, int slotCount)
         }
     }
 }
+
+// A swap or a write whose reply did not come or could not be read may still have been carried
+// out. These answers say whether it was, from what the instrument's slots hold now.
+enum class StepOutcome { carriedOut, notCarriedOut, unknown };
+
+StepOutcome swapOutcome (UserUnitTask& task, int from, int to, const UserUnitHeaderPrefix& movedUnit)
+{
+    juce::MemoryBlock atTo, atFrom;
+    if (task.readBack (to, atTo) != NoError || task.readBack (from, atFrom) != NoError)
+        return StepOutcome::unknown;
+
+    if (UserUnitTask::holdsUnit (atTo, movedUnit))
+        return StepOutcome::carriedOut;
+    if (UserUnitTask::holdsUnit (atFrom, movedUnit))
+        return StepOutcome::notCarriedOut;
+    return StepOutcome::unknown;
+}
+
+StepOutcome writeOutcome (UserUnitTask& task, int slot, const UserUnitHeaderPrefix& writtenUnit)
+{
+    juce::MemoryBlock atSlot;
+    if (task.readBack (slot, atSlot) != NoError)
+        return StepOutcome::unknown;
+
+    return UserUnitTask::holdsUnit (atSlot, writtenUnit) ? StepOutcome::carriedOut : StepOutcome::notCarriedOut;
+}
+
+// What became of a command: carried out when the instrument acknowledged it, not when it refused
+// it or Cancel kept it from going out. Without a reply, or with one that could not be read, the
+// instrument's slots are read back (after Cancel too) before the lists show the result.
+template <typename ReadBack>
+StepOutcome outcomeOf (int code, TransferProcess& process, ReadBack&& readBack)
+{
+    if (code == NoError)
+        return StepOutcome::carriedOut;
+
+    if (code != ErrorTimeout && code != ErrorMessageBroken)
+        return StepOutcome::notCarriedOut;
+
+    process.setStatusMessage (TransferProcess::translate ("CommunicationProcessWriteUserDataCheck"));
+    return readBack();
+}
 } // namespace
+
+int WriteUserDataProcess::endAfterCommand (int code, bool outcomeUnknown)
+{
+    const int result = code == Canceled ? endCancelled() : fail (code);
+
+    if (outcomeUnknown)
+        setDetailMessage (translate ("CommunicationProcessWriteUserDataUnconfirmed"));
+
+    return result;
+}
 
 WriteUserDataProcess::WriteUserDataProcess (x40893_data::UserData* userDataToWrite)
     : userData (userDataToWrite)
@@ -70,6 +123,8 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
     auto& slots = Module::slots (*userData);
     const int slotCount = Module::numSlots;
     const auto checkIndex = &Module::checkIndex;
+
+    transmitter.onCancelDuringCommand = [this] { setStatusMessage (translate ("CommunicationProcessWriteUserDataFinishing")); };
 
     if (cancelTestFirst && cancelRequested())
         return endCancelled();
@@ -93,21 +148,26 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
 
         if (from != to)
         {
-            if (const int c = transmitter.swap (from, to))
-                return fail (c);
+            const int c = transmitter.swap (from, to);
+            const auto outcome = outcomeOf (c, *this, [&] { return swapOutcome (transmitter, from, to, slot.header); });
 
-            for (int q = p - 1; q >= 0; --q)
+            if (outcome == StepOutcome::carriedOut)
             {
-                auto& displaced = slots[(size_t) q];
-                if (displaced.state == UserUnitSlotState::OnDevice && displaced.slotIndex == to)
+                for (int q = p - 1; q >= 0; --q)
                 {
-                    displaced.slotIndex = from;
-                    break;
+                    auto& displaced = slots[(size_t) q];
+                    if (displaced.state == UserUnitSlotState::OnDevice && displaced.slotIndex == to)
+                    {
+                        displaced.slotIndex = from;
+                        break;
+                    }
                 }
+                slot.slotIndex = to;
             }
-        }
 
-        slot.slotIndex = to;
+            if (c != NoError)
+                return endAfterCommand (c, outcome == StepOutcome::unknown);
+        }
 
         if (stepDone())
             return endCancelled();
@@ -119,16 +179,24 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
 
         if (slot.state == UserUnitSlotState::Empty)
         {
+            // The row claims no instrument slot, so whether a clear left unconfirmed took place
+            // changes nothing in the model: a later write clears the slot again.
             if (const int c = transmitter.clear (p))
-                return fail (c);
+                return endAfterCommand (c, false);
         }
         else if (slot.state == UserUnitSlotState::Loaded)
         {
-            if (const int c = transmitter.write (p, slot.record))
-                return fail (c);
+            const int c = transmitter.write (p, slot.record);
+            const auto outcome = outcomeOf (c, *this, [&] { return writeOutcome (transmitter, p, slot.header); });
 
-            slot.slotIndex = p;
-            slot.state = UserUnitSlotState::OnDevice;
+            if (outcome == StepOutcome::carriedOut)
+            {
+                slot.slotIndex = p;
+                slot.state = UserUnitSlotState::OnDevice;
+            }
+
+            if (c != NoError)
+                return endAfterCommand (c, outcome == StepOutcome::unknown);
         }
         else
         {

@@ -2,7 +2,8 @@
 # Sets up, builds and starts the application (under a virtual X server when there is no display).
 # Usage: scripts/run.sh [--simulator] [application arguments...]
 #   --simulator  starts the instrument simulator (tests/midi/socket_instrument.py) on a private
-#                socket and lets the application reach it instead of the system's MIDI ports.
+#                socket and lets the application reach it instead of the system's MIDI ports; it
+#                holds named programs, tunings and a few user units, as an instrument in use would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,8 @@ if [ "${1:-}" = "--simulator" ]; then
     shift
 fi
 
-scripts/setup.sh build
+# Only the application and its text table: the tests and benchmarks are test.sh's to build.
+scripts/setup.sh --target qzRezudadid --target qz_text_table build
 
 run_application() {
     if [ -z "${DISPLAY:-}" ]; then
@@ -29,7 +31,7 @@ fi
 
 socket_dir="$(mktemp -d)"
 socket="$socket_dir/instrument.socket"
-python3 tests/midi/socket_instrument.py "$socket" &
+python3 tests/midi/socket_instrument.py "$socket" --units &
 simulator_pid=$!
 trap 'kill "$simulator_pid" 2>/dev/null || true; rm -rf "$socket_dir"' EXIT
 

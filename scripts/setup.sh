@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# Installs the Debian packages the build needs (only those missing), then configures and builds
+# every target, or only those named with --target.
+# Usage: scripts/setup.sh [--target NAME]... [build-dir] [extra cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+targets=()
+while [ "${1:-}" = "--target" ]; do
+    targets+=(--target "$2")
+    shift 2
+done
 
 packages=(build-essential cmake pkg-config juce-modules-source libboost-regex-dev libboost-dev zlib1g-dev
           libgtest-dev libgmock-dev libasound2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
@@ -21,4 +28,4 @@ fi
 build_dir="${1:-build}"
 shift || true
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"

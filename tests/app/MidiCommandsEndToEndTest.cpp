@@ -8,6 +8,7 @@
 #include "base/PreferencesData.h"
 #include "data/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
+#include "data/ParameterText.h"
 #include "data/SelectedProgramStatus.h"
 #include "data/SetProgramNameAction.h"
 #include "data/TuningGlobals.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <set>
 #include <utility>
 
 using namespace ui::commands;
@@ -43,12 +45,18 @@ struct DialogAnswers
     enum class Confirm { ok, okAndStopAsking, cancel };
     Confirm confirm = Confirm::ok;
     bool cancelTransfer = false;     // press Cancel in the progress dialog once it shows progress
+    std::function<bool()> cancelWhen;  // ... or, when set, once this holds
     juce::String snapshotName;       // a picture of the first confirmation, in its window
 
     juce::StringArray confirmations; // "write" or "userData", each with its window title
     int progressDialogs = 0;
     int failuresAcknowledged = 0;
     bool cancelPressed = false;
+    juce::StringArray statuses;      // the progress dialog's status lines, each change once
+    juce::String pictureOfStatus;    // a picture of the progress window when it first shows this status ...
+    juce::String statusPictureName;  // ... under this name
+    juce::String detailAtEnd;        // its detail text when OK was pressed
+    juce::String endPictureName;     // a picture of the progress window as it shows why the transfer ended
 
     juce::Component::SafePointer<juce::Component> lastConfirmation, lastAcknowledged;
 };
@@ -179,7 +187,16 @@ protected:
         {
             auto* bar = qztest::findDescendantAs<juce::Slider> (*progress, "ProgressBar");
             auto* cancel = qztest::findDescendantAs<juce::TextButton> (*progress, "CancelButton");
-            if (answers.cancelTransfer && ! answers.cancelPressed && bar != nullptr && bar->getValue() > 0.0
+            auto* status = qztest::findDescendantAs<juce::Label> (*progress, "StatusMessage");
+            if (status != nullptr && (answers.statuses.isEmpty() || answers.statuses.strings.getLast() != status->getText()))
+            {
+                answers.statuses.add (status->getText());
+                if (answers.statusPictureName.isNotEmpty() && status->getText() == answers.pictureOfStatus)
+                    EXPECT_TRUE (qztest::writeSnapshot (modal, std::exchange (answers.statusPictureName, {})));
+            }
+
+            if (answers.cancelTransfer && ! answers.cancelPressed && bar != nullptr
+                && (answers.cancelWhen != nullptr ? answers.cancelWhen() : bar->getValue() > 0.0)
                 && cancel != nullptr && cancel->isVisible() && cancel->isEnabled())
             {
                 answers.cancelPressed = true;
@@ -191,6 +208,10 @@ protected:
             {
                 answers.lastAcknowledged = &modal;
                 ++answers.failuresAcknowledged;
+                if (auto* detail = qztest::findDescendantAs<juce::TextEditor> (*progress, "DetailMessage"))
+                    answers.detailAtEnd = detail->getText();
+                if (answers.endPictureName.isNotEmpty())
+                    EXPECT_TRUE (qztest::writeSnapshot (modal, answers.endPictureName));
                 ok->triggerClick();
             }
         }
@@ -225,6 +246,54 @@ protected:
         }
     }
 
+    // The user units that the instrument holds (its state as read): module code -> slot -> record.
+    static juce::MemoryBlock unitRecordAt (const juce::var& units, int module, int n)
+    {
+        return SocketInstrument::bytesOf (units[juce::Identifier (juce::String (module))][juce::Identifier (juce::String (n))]);
+    }
+
+    // The lists and the instrument agree slot by slot: every row the lists show on the
+    // instrument names the unit in the instrument slot it gives, and no row still to be written
+    // stands there already. Gives the first disagreement, or an empty text.
+    static juce::String listsAgainstInstrument (const juce::var& units)
+    {
+        juce::String problem;
+        auto check = [&] (int module, const auto& slots, int count)
+        {
+            for (int p = 0; p < count && problem.isEmpty(); ++p)
+            {
+                const auto& slot = slots[(size_t) p];
+                const auto where = juce::String (module) + "/" + juce::String (p) + ": ";
+                if (slot.state == UserUnitSlotState::Loaded && unitRecordAt (units, module, p) == slot.record)
+                    problem = where + "said to be still to write, but the instrument holds it there";
+                if (slot.state != UserUnitSlotState::OnDevice)
+                    continue;
+                const auto held = unitRecordAt (units, module, slot.slotIndex);
+                if (held.getSize() < 32 || std::memcmp (held.getData(), slot.header.bytes.data(), 32) != 0)
+                    problem = where + "\"" + slot.header.getName() + "\" said to be in slot " + juce::String (slot.slotIndex)
+                            + ", which holds " + (held.getSize() < 32 ? juce::String ("nothing") : juce::String (static_cast<const char*> (held.getData()) + 18));
+            }
+        };
+        check (4, userData().userOscData, 16);
+        check (1, userData().userModFXData, 16);
+        check (2, userData().userDelFXData, 8);
+        check (3, userData().userRevFXData, 8);
+        return problem;
+    }
+
+    // A new oscillator unit, as a package would give it.
+    static juce::MemoryBlock newOscillatorRecord()
+    {
+        juce::MemoryBlock record (1024 + 4 + 40, false);
+        auto* bytes = static_cast<uint8_t*> (record.getData());
+        for (size_t i = 0; i < record.getSize(); ++i)
+            bytes[i] = (uint8_t) (i * 5 + 1);
+        bytes[0] = 4;
+        bytes[1] = 1;
+        bytes[1024] = 40, bytes[1025] = bytes[1026] = bytes[1027] = 0;
+        return record;
+    }
+
     // One undoable edit, so that "the undo history as it was" is not simply empty.
     static void editSomething()
     {
@@ -256,6 +325,25 @@ TEST_F (MidiEndToEndTest, AtStartUpTheLibraryAndTheUserDataAreReceivedOnce)
     EXPECT_EQ (SocketInstrument::countOf (state, "15"), 6);     // user octaves
     EXPECT_EQ (SocketInstrument::countOf (state, "19"), 48);    // user-unit slots
     expectSameAsInstrument (library(), state);
+
+    // What a newcomer then sees is what an instrument in use holds: every program named in
+    // letters, each name its own, its voice, waves, engine and tuning within their ranges (a
+    // value out of range would show clamped).
+    std::set<juce::String> names;
+    for (int n = 0; n < 500; ++n)
+    {
+        const auto& program = library().getProgram (n);
+        const auto name = program.getProgramName().trimEnd();
+        ASSERT_TRUE (name.length() >= 3 && name.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ")) << n << ": " << name;
+        names.insert (name);
+        for (auto [index, maximum] : { std::pair { 3, 4 }, { 4, 2 }, { 10, 2 }, { 16, 2 }, { 30, 139 } })
+        {
+            ParameterDescriptor field;
+            ASSERT_TRUE (findParameterDescriptor (program.binary, { 1, (short) index }, field));
+            EXPECT_LE (readParameterValue (program.binary, 1, field), maximum) << n << ": " << field.name;
+        }
+    }
+    EXPECT_EQ (names.size(), 500u);
 
     // The units that the instrument holds, each at its own slot; every other slot empty.
     const auto units = state["units"];
@@ -448,13 +536,7 @@ TEST_F (MidiEndToEndTest, UserDataAreReceivedAndTheListsWrittenBackWhichEmptiesT
     // The lists as the user left them: oscillators 2 and 9 swapped, a new unit in slot 5, the
     // reverb cleared.
     std::swap (oscillators[2], oscillators[9]);
-    juce::MemoryBlock record (1024 + 4 + 40, false);
-    auto* bytes = static_cast<uint8_t*> (record.getData());
-    for (size_t i = 0; i < record.getSize(); ++i)
-        bytes[i] = (uint8_t) (i * 5 + 1);
-    bytes[0] = 4;
-    bytes[1] = 1;
-    bytes[1024] = 40, bytes[1025] = bytes[1026] = bytes[1027] = 0;
+    const auto record = newOscillatorRecord();
     oscillators[5] = x40893_data::UserOscData (record);
     userData().userRevFXData[3].clear();
     const auto heldUnits = instrument->readState()["units"];
@@ -463,10 +545,7 @@ TEST_F (MidiEndToEndTest, UserDataAreReceivedAndTheListsWrittenBackWhichEmptiesT
     EXPECT_FALSE (undo().canUndo());
 
     const auto units = instrument->readState()["units"];
-    auto recordAt = [] (const juce::var& all, int module, int n)
-    {
-        return SocketInstrument::bytesOf (all[juce::Identifier (juce::String (module))][juce::Identifier (juce::String (n))]);
-    };
+    const auto recordAt = &unitRecordAt;
     EXPECT_EQ (recordAt (units, 4, 2), recordAt (heldUnits, 4, 9));
     EXPECT_EQ (recordAt (units, 4, 9), recordAt (heldUnits, 4, 2));
     EXPECT_EQ (recordAt (units, 4, 5), record);
@@ -491,6 +570,90 @@ TEST_F (MidiEndToEndTest, WriteUserDataEmptiesTheUndoHistoryAlsoWhenTheInstrumen
     EXPECT_FALSE (undo().canUndo());
     EXPECT_FALSE (undo().canRedo());
 }
+
+// A write of the user units that ends while the instrument carries out a command whose
+// acknowledgement comes late (Cancel pressed meanwhile, on the real clock), never comes or comes
+// broken: the lists and the instrument agree slot by slot afterwards, and the next write
+// finishes the user's arrangement instead of undoing it or doing a step twice. When the
+// instrument falls silent even its slots cannot be read back, and the progress window says
+// that the lists may not match it.
+struct UnitWriteEnd
+{
+    const char* what;
+    const char* ackFault;
+    bool cancel;                 // on the real clock; otherwise silence is skipped
+    const char* function;        // of the command that went wrong
+    bool readBackAnswered;
+};
+
+void PrintTo (const UnitWriteEnd& e, std::ostream* os) { *os << e.what; }
+
+class MidiUnitWriteEndsEarlyTest : public MidiEndToEndTest,
+                                   public ::testing::WithParamInterface<UnitWriteEnd>
+{
+};
+
+TEST_P (MidiUnitWriteEndsEarlyTest, LeavesTheListsAsTheInstrumentIsAndTheNextWriteFinishesTheJob)
+{
+    const auto& c = GetParam();
+    start ({ "--units", "--ack-fault", c.ackFault });
+    setWarning (false);
+    qztransfertest::SilenceSkippingClock clock;
+    if (! c.cancel)
+        x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
+
+    ASSERT_TRUE (invoke (midiReceiveUserData));
+    const auto heldUnits = instrument->readState()["units"];
+    auto& oscillators = userData().userOscData;
+    ASSERT_EQ (oscillators[2].state, UserUnitSlotState::OnDevice);
+    ASSERT_EQ (oscillators[9].state, UserUnitSlotState::OnDevice);
+    std::swap (oscillators[2], oscillators[9]);
+    const auto record = newOscillatorRecord();
+    oscillators[5] = x40893_data::UserOscData (record);
+    const auto listsBefore = userData().userOscData;
+
+    DialogAnswers answers;
+    answers.cancelTransfer = c.cancel;
+    answers.cancelWhen = [&] { return SocketInstrument::countOf (instrument->readState(), c.function) > 0; };
+    answers.pictureOfStatus = text ("CommunicationProcessWriteUserDataFinishing");
+    answers.statusPictureName = "write-user-data-finishing-after-cancel";
+    answers.endPictureName = juce::String ("write-user-data-ended-") + c.what;
+    ASSERT_TRUE (invoke (midiWriteUserData, answers));
+    EXPECT_EQ (answers.failuresAcknowledged, 1) << "the dialog shows why it ended";
+    EXPECT_EQ (answers.cancelPressed, c.cancel);
+
+    auto state = instrument->readState();
+    if (! c.readBackAnswered)
+    {
+        EXPECT_EQ (answers.detailAtEnd, text ("CommunicationProcessWriteUserDataUnconfirmed"));
+        EXPECT_TRUE (userData().userOscData == listsBefore) << "nothing was confirmed";
+        return;
+    }
+
+    EXPECT_EQ (listsAgainstInstrument (state["units"]), "");
+    EXPECT_NE (answers.detailAtEnd, text ("CommunicationProcessWriteUserDataUnconfirmed"));
+    if (c.cancel)
+    {
+        EXPECT_TRUE (answers.statuses.contains (text ("CommunicationProcessWriteUserDataFinishing"))) << answers.statuses.joinIntoString (" | ");
+        EXPECT_EQ (answers.statuses.strings.getLast(), text ("MidiCommunicationCanceled"));
+    }
+
+    const int before = SocketInstrument::countOf (state, c.function);
+    ASSERT_TRUE (invoke (midiWriteUserData));
+    state = instrument->readState();
+    EXPECT_EQ (SocketInstrument::countOf (state, c.function), before) << "a step the instrument carried out was sent again";
+    EXPECT_EQ (unitRecordAt (state["units"], 4, 2), unitRecordAt (heldUnits, 4, 9));
+    EXPECT_EQ (unitRecordAt (state["units"], 4, 9), unitRecordAt (heldUnits, 4, 2));
+    EXPECT_EQ (unitRecordAt (state["units"], 4, 5), record);
+    EXPECT_EQ (listsAgainstInstrument (state["units"]), "");
+}
+
+INSTANTIATE_TEST_SUITE_P (UserUnits, MidiUnitWriteEndsEarlyTest, ::testing::Values (
+    UnitWriteEnd { "SwapAcknowledgedLateWhileCancelled", "1E:late:3", true,  "1E", true },
+    UnitWriteEnd { "SwapAcknowledgementLost",            "1E:lost",   false, "1E", true },
+    UnitWriteEnd { "UnitWriteAcknowledgementBroken",     "4A:broken", false, "4A", true },
+    UnitWriteEnd { "InstrumentSilentFromTheSwap",        "1E:silent", false, "1E", false }),
+    [] (const ::testing::TestParamInfo<UnitWriteEnd>& info) { return std::string (info.param.what); });
 
 // A transfer that ends early, by Cancel on the real clock or because the instrument fell
 // silent part-way, changes neither the library (nor the user data) nor the undo history.

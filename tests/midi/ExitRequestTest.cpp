@@ -80,13 +80,15 @@ TEST (ExitRequest, EndsTheWaitOfEveryExchangeAtOnceAndSendsNothingMore)
               task.transmit (4, x40893_data::ProgramData());
               return first;
           } },
-        { "unit write", MidiCommunicationTask::unitCommandTimeoutMs, [] (auto outlet)
+        // (A unit swap, clear or write is waited for to its reply: TransferUserDataTest.)
+        { "unit slot status", MidiCommunicationTask::unitStatusTimeoutMs, [] (auto outlet)
           {
               UserDelFXDataTransmitter task (nullptr, 0);
               task.setFamilyCode (0x151);
               task.setOutlet (outlet);
-              const int first = task.write (2, juce::MemoryBlock (300, true));
-              task.clear (3);
+              juce::MemoryBlock head;
+              const int first = task.requestSlotStatus (2, head);
+              task.requestSlotStatus (3, head);
               return first;
           } },
     };

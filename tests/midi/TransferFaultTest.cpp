@@ -237,9 +237,16 @@ TEST_P (TransferFault, EndsWithItsCodeAndLeavesTheModelTrue)
 
     // Nothing goes out after the exchange that failed. A cancel takes effect at the next
     // cancel test, which follows every exchange but the inquiry; after the inquiry, at most
-    // one slot step of a user-unit run comes first.
+    // one slot step of a user-unit run comes first. A unit swap or write that got no readable
+    // reply is followed by the status requests that read its slots back, and nothing else.
     const int allowedAfter = (c.fault == Fault::cancel && c.exchange == 0 && kind.userUnits) ? 1 : 0;
-    EXPECT_LE ((int) functions.size(), c.exchange + 1 + allowedAfter);
+    const int failed = functions[(size_t) c.exchange];
+    const int readBacks = expected != ErrorTimeout || ! kind.userUnits ? 0 : failed == 0x1E ? 2 : failed == 0x4A ? 1 : 0;
+    if (readBacks == 0)
+        EXPECT_LE ((int) functions.size(), c.exchange + 1 + allowedAfter);
+    else
+        EXPECT_EQ (std::vector<int> ((size_t) readBacks, 0x19),
+                   std::vector<int> (functions.begin() + c.exchange + 1, functions.end()));
 
     if (c.fault == Fault::cancel)
     {

@@ -84,7 +84,9 @@ enum class Fault
     nak,        // negative acknowledgement
     shortReply, // a dump cut to its header, an acknowledgement cut below the header
     foreign,    // the reply as another maker's
-    unitError   // unit command error (function 27)
+    unitError,  // unit command error (function 27)
+    lostAck,    // carried out, but the acknowledgement never comes
+    brokenAck   // carried out, but the acknowledgement comes cut below its header
 };
 
 inline const char* faultName (Fault f)
@@ -98,6 +100,8 @@ inline const char* faultName (Fault f)
         case Fault::shortReply: return "short";
         case Fault::foreign:    return "foreign";
         case Fault::unitError:  return "unitError";
+        case Fault::lostAck:    return "lostAck";
+        case Fault::brokenAck:  return "brokenAck";
     }
     return "?";
 }
@@ -142,6 +146,9 @@ public:
             "<Strings>"
             "<CommunicationProcessReceiveLibrary Text=\"Receiving library\"/>"
             "<MidiCommunicationCanceled Text=\"Canceled.\"/>"
+            "<CommunicationProcessWriteUserDataFinishing Text=\"Finishing the step.\"/>"
+            "<CommunicationProcessWriteUserDataCheck Text=\"Reading back.\"/>"
+            "<CommunicationProcessWriteUserDataUnconfirmed Text=\"Unconfirmed.\"/>"
             "<MidiCommunicationErrorTimeout Text=\"No answer.\"/>"
             "<MidiCommunicationErrorTimeoutDetail Text=\"The instrument did not answer in time.\"/>"
             "<MidiCommunicationErrorTargetDevice Text=\"Another device answered.\"/>"
@@ -259,8 +266,8 @@ private:
         if (beforeAnswer != nullptr)
             beforeAnswer (m);
 
-        // A request that fails changes nothing on the instrument.
-        const bool refused = f != Fault::none && f != Fault::cancel;
+        // A request that fails changes nothing on the instrument, unless only its reply is lost.
+        const bool refused = f != Fault::none && f != Fault::cancel && f != Fault::lostAck && f != Fault::brokenAck;
         StoredData before;
         if (refused)
             before = { sim.programs, sim.globalData, sim.scales, sim.octaves, sim.units,
@@ -296,11 +303,16 @@ private:
             case Fault::cancel:
                 return reply;
             case Fault::silent:
+            case Fault::lostAck:
                 return {};
             case Fault::nak:
                 return { 0xF0, 0x7D, (uint8_t) (0x30 | sim.deviceChannel), 0x00, 0x01, 0x51, 0x24, 0x00, 0xF7 };
             case Fault::unitError:
                 return { 0xF0, 0x7D, (uint8_t) (0x30 | sim.deviceChannel), 0x00, 0x01, 0x51, 0x27, 0x00, 0xF7 };
+            case Fault::brokenAck:
+                reply.resize (5);
+                reply.push_back (0xF7);
+                return reply;
             case Fault::shortReply:
                 if (reply.size() > 9)
                     reply.resize (7);   // header and function code: a dump with nothing in it
@@ -421,8 +433,9 @@ inline int unitIdOf (const x40893_data::UserUnitSlotData& slot)
     return UserUnitHeaderPrefix (r.data(), r.size()) == slot.header ? slot.header.bytes[1] : -2;
 }
 
-// Every unit the model places on the instrument is where the model says. Returns a
-// description of the first mismatch, empty when there is none.
+// Every unit the model places on the instrument is where the model says, and no unit the model
+// still has to write stands at its place already. Returns a description of the first
+// mismatch, empty when there is none.
 inline std::string findModelMismatch (const x40893_data::UserData& model, const qztest::SimulatedInstrument& sim)
 {
     std::string problem;
@@ -431,6 +444,9 @@ inline std::string findModelMismatch (const x40893_data::UserData& model, const 
         for (int p = 0; p < count && problem.empty(); ++p)
         {
             const auto& slot = slots[(size_t) p];
+            if (slot.state == UserUnitSlotState::Loaded && unitIdOnInstrument (sim, module, p) == unitIdOf (slot))
+                problem = "module " + std::to_string (module) + " position " + std::to_string (p) + ": unit "
+                        + std::to_string (unitIdOf (slot)) + " is said to be still to write, but the instrument holds it there";
             if (slot.state != UserUnitSlotState::OnDevice)
                 continue;
             const int onInstrument = slot.slotIndex >= 0 && slot.slotIndex < count
@@ -470,6 +486,8 @@ inline int expectedCode (int function, Fault f)
             // identity reply not recognised at all.
             return (receive || unitStatus) ? ErrorMessageBroken : ErrorTimeout;
         case Fault::unitError: return (unitStatus || unitCommand) ? ErrorReceiveUserCommErr : ErrorTimeout;
+        case Fault::lostAck:
+        case Fault::brokenAck: return ErrorTimeout;
     }
     return -1;
 }

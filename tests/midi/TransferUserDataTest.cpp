@@ -1,6 +1,7 @@
 #include "TransferTestSupport.h"
 
 #include "midi/ReceiveUserDataProcess.h"
+#include "midi/UserDelFXDataTransmitter.h"
 #include "midi/WriteUserDataProcess.h"
 
 using namespace qztransfertest;
@@ -261,17 +262,20 @@ TEST_F (TransferUserData, RowsClaimingOneInstrumentSlotAreNeverSwappedApart)
     EXPECT_EQ (4, model.userModFXData[4].slotIndex);
 }
 
-// A write that stops between two swaps: the unit that the first swap displaced is recorded
-// where the instrument put it, so a later write neither swaps the wrong units nor clears a
-// unit the user kept.
-TEST (TransferUserDataStopped, AWriteStoppedBetweenSwapsLeavesTheModelTrueToTheInstrument)
+// A write that stops at a swap or at a unit write, whether the instrument refused the command,
+// fell silent, lost or broke its acknowledgement after carrying it out, or Cancel came: the
+// model says where every unit is, the unit that a swap displaced included, so a later write
+// neither swaps the wrong units nor clears or writes anew a unit the user kept.
+TEST (TransferUserDataStopped, AWriteStoppedAtAnyCommandLeavesTheModelTrueToTheInstrument)
 {
-    // Exchange 2 is the second oscillator swap; exchange 16 the second modulation swap.
-    for (auto f : { Fault::nak, Fault::silent, Fault::cancel, Fault::unitError })
+    // Exchange 2 is the second oscillator swap, 4 the write of oscillator 40, 16 the second
+    // modulation swap and 35 the write of delay unit 50.
+    struct Stop { int exchange; int function; };
+    for (auto f : { Fault::nak, Fault::silent, Fault::cancel, Fault::unitError, Fault::lostAck, Fault::brokenAck })
     {
-        for (int exchange : { 2, 16 })
+        for (auto stop : { Stop { 2, 0x1E }, Stop { 4, 0x4A }, Stop { 16, 0x1E }, Stop { 35, 0x4A } })
         {
-            SCOPED_TRACE (std::string (faultName (f)) + " at exchange " + std::to_string (exchange));
+            SCOPED_TRACE (std::string (faultName (f)) + " at exchange " + std::to_string (stop.exchange));
             InstrumentOnVirtualPorts bench;
             ASSERT_TRUE (bench.portsOpen);
             UserUnitScenario scenario (bench.sim);
@@ -279,17 +283,86 @@ TEST (TransferUserDataStopped, AWriteStoppedBetweenSwapsLeavesTheModelTrueToTheI
             {
                 x40893_midi::WriteUserDataProcess write (&scenario.model);
                 ProcessRunner runner (write);
-                bench.setFault (exchange, f, &runner);
+                bench.setFault (stop.exchange, f, &runner);
                 EXPECT_NE (NoError, runner.runToEnd());
-                ASSERT_EQ (exchange + 1, bench.getNumExchanges());
+
+                // Without a readable reply the command's slots are read back, and nothing else goes out.
+                const bool outcomeOpen = f == Fault::silent || f == Fault::lostAck || f == Fault::brokenAck;
+                const int readBacks = outcomeOpen ? (stop.function == 0x1E ? 2 : 1) : 0;
+                const auto functions = bench.getFunctions();
+                ASSERT_EQ ((size_t) (stop.exchange + 1 + readBacks), functions.size());
+                EXPECT_EQ (stop.function, functions[(size_t) stop.exchange]);
+                EXPECT_EQ (std::vector<int> ((size_t) readBacks, 0x19),
+                           std::vector<int> (functions.begin() + stop.exchange + 1, functions.end()));
                 EXPECT_EQ ("", findModelMismatch (scenario.model, bench.sim));
+                EXPECT_NE (juce::String ("Unconfirmed."), write.getDetailMessage());
             }
 
             bench.setFault (-1, Fault::none);
+            const size_t before = bench.getFunctions().size();
             x40893_midi::WriteUserDataProcess again (&scenario.model);
             ProcessRunner runner (again);
             ASSERT_EQ (NoError, runner.runToEnd());
             expectScenarioUnitsOnInstrument (bench.sim);
+
+            // A command the instrument carried out is not sent again.
+            if (f == Fault::lostAck || f == Fault::brokenAck)
+            {
+                const auto request = bench.getRequests()[(size_t) stop.exchange];
+                const auto all = bench.getRequests();
+                EXPECT_EQ (std::find (all.begin() + (long) before, all.end(), request), all.end());
+            }
         }
+    }
+}
+
+// Cancel while the instrument carries out a swap, clear or write does not cut the wait for
+// its reply short: only the reply tells whether the slots changed. Nothing goes out after it.
+// On the real clock, so a wait that Cancel cut short would show.
+TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFollows)
+{
+    using x40893_midi::UserDelFXDataTransmitter;
+    using Command = std::function<int (UserDelFXDataTransmitter&)>;
+    const std::pair<const char*, Command> commands[] = {
+        { "swap",  [] (UserDelFXDataTransmitter& t) { return t.swap (1, 4); } },
+        { "clear", [] (UserDelFXDataTransmitter& t) { return t.clear (3); } },
+        { "write", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); } },
+    };
+    constexpr int replyAfterMs = x40893_midi::MidiCommunicationTask::exitGraceMs + 700;
+
+    for (const auto& [name, command] : commands)
+    {
+        SCOPED_TRACE (name);
+        UserDelFXDataTransmitter task (nullptr, 0);
+        task.setFamilyCode (0x151);
+        std::atomic<int> sent { 0 }, notices { 0 };
+        juce::WaitableEvent requestOut;
+        task.setOutlet ([&] (const juce::uint8*, int) { ++sent; requestOut.signal(); });
+        task.onCancelDuringCommand = [&] { ++notices; };
+
+        struct Worker : juce::Thread
+        {
+            explicit Worker (std::function<void()> f) : juce::Thread ("MidiCommunicationThread"), work (std::move (f)) {}
+            ~Worker() override { stopThread (-1); }
+            void run() override { work(); }
+            std::function<void()> work;
+        };
+        std::atomic<int> first { -1 }, next { -1 };
+        Worker worker ([&] { first = command (task); next = task.clear (5); });
+        worker.startThread();
+        ASSERT_TRUE (requestOut.wait (10000));
+
+        const auto cancelledAt = juce::Time::getMillisecondCounter();
+        worker.signalThreadShouldExit();
+        juce::Thread::sleep (replyAfterMs);
+        const std::vector<juce::uint8> acknowledgement { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
+        task.deliver (acknowledgement.data(), acknowledgement.size());
+
+        ASSERT_TRUE (worker.waitForThreadToExit (10000));
+        EXPECT_GE (juce::Time::getMillisecondCounter() - cancelledAt, (juce::uint32) replyAfterMs);
+        EXPECT_EQ (NoError, first.load()) << "the acknowledgement that came after Cancel was not taken";
+        EXPECT_EQ (Canceled, next.load());
+        EXPECT_EQ (1, sent.load());
+        EXPECT_EQ (1, notices.load());
     }
 }

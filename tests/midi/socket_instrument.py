@@ -3,13 +3,17 @@
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
                             [--drop-after N] [--state FILE] [--units] [--silent-from N]
+                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent] ...
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
 the device search, the identity inquiry, program, global data, user scale and user octave requests, the dumps
 that write them (acknowledged; number 7F of a scale or octave dump is the current one), and the
-user-unit slot commands: status, write, clear and swap. With --units some slots hold a unit from
-the start (otherwise every slot is empty). With --dump
+user-unit slot commands: status, write, clear and swap. It holds what an instrument in use would:
+500 named programs made from the initial program with their own voice, oscillator, filter and
+tuning settings, 16 favourites, and six user scales and six user octaves in well-known
+temperaments. With --units some slots hold a named unit from the start (otherwise every slot is
+empty). With --dump
 it first writes what it holds to FILE: 500 programs of 1024 bytes, the 80-byte global data,
 6 scales of 384 bytes and 6 octaves of 36 bytes, in that order. With --rate it holds every
 reply back for as long as the reply takes on a cable of that speed. It ends when the
@@ -24,13 +28,21 @@ with the number of requests of each function, to FILE as JSON (bytes as hexadeci
 appears at once, complete). With --silent-from N it stops answering at the N-th request (it still
 reads what arrives).
 
+With --ack-fault the first request of function FN (hexadecimal: 1E swap, 1B clear, 4A unit
+write, ...) is carried out, but its acknowledgement goes wrong: "late:SECONDS" sends it that
+much later (the instrument is busy meanwhile: later requests wait), "lost" never sends it, and
+"broken" sends it cut below its header. "silent" carries out and answers neither that request
+nor any after it. The option may be given once per function.
+
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
 little-endian followed by its bytes.
 """
 
 import argparse
 import json
+import math
 import os
+import random
 import signal
 import socket
 import struct
@@ -44,13 +56,136 @@ UNIT_SLOTS = {1: 16, 2: 8, 3: 8, 4: 16}
 CURRENT = 0x7F
 
 
+# The initial program of the instrument ("Init Program"); bytes 176 to 1023 are zero.
+INIT_PROGRAM = bytes.fromhex(
+    "50524F47496E69742050726F6772616D"
+    "02000001000402010002000002010002"
+    "00000000000000000000000000000000"
+    "000000000000FF0300000000FF030000"
+    "000000000002FF031E00000000020002"
+    "000101A80200020200010000000000FF"
+    "01FF010000FF01FF010000FF01FF0102"
+    "0216780C0A0004C80C00000C32010100"
+    "00000100010100666464646464640000"
+    "00000000FFFF0DFF01FF010050524544"
+    "53455144B00410004B36000000000000"
+) + bytes(1024 - 176)
+
+# Where a program keeps what the program list shows, and a few sound settings (10-bit values,
+# little-endian).
+NAME, VOICE_TYPE, WAVE_1, WAVE_2, MULTI_TYPE, TUNING = 4, 21, 22, 28, 38, 122
+VCO2_LEVEL, MULTI_LEVEL, CUTOFF, RESONANCE = 56, 58, 60, 62
+VOICE = {"----": 0, "ARP": 1, "CHORD": 2, "UNISON": 3, "POLY": 4}
+WAVE = {"SQR": 0, "TRI": 1, "SAW": 2}
+MULTI = {"NOISE": 0, "VPM": 1, "USER": 2}
+
+ADJECTIVES = ["Warm", "Soft", "Deep", "Bright", "Dark", "Glass", "Analog", "Fat", "Wide", "Slow", "Pulse",
+              "Hollow", "Velvet", "Dusty", "Icy", "Lush", "Retro", "Acid", "Sub", "Silk", "Tape", "Noisy",
+              "Vintage", "Clean", "Grit", "Crystal", "Airy", "Buzz", "Night", "Solar"]
+# Kind of sound: voice type, the two waves and the multi engine that suit it.
+NOUNS = {"Pad": ("POLY", "SAW", "SAW", "NOISE"), "Bass": ("----", "SQR", "SAW", "VPM"),
+         "Lead": ("UNISON", "SAW", "SQR", "VPM"), "Keys": ("POLY", "TRI", "SQR", "VPM"),
+         "Bell": ("POLY", "TRI", "TRI", "VPM"), "Strings": ("POLY", "SAW", "SAW", "NOISE"),
+         "Brass": ("POLY", "SAW", "SQR", "NOISE"), "Pluck": ("POLY", "SQR", "TRI", "VPM"),
+         "Arp": ("ARP", "SQR", "SAW", "VPM"), "Choir": ("POLY", "TRI", "SAW", "NOISE"),
+         "Organ": ("POLY", "SQR", "SQR", "USER"), "Sweep": ("POLY", "SAW", "TRI", "NOISE"),
+         "Drone": ("UNISON", "SAW", "SAW", "NOISE"), "Chord": ("CHORD", "SAW", "SQR", "VPM"),
+         "Sync": ("----", "SAW", "SAW", "VPM"), "Poly": ("POLY", "SAW", "SQR", "VPM"),
+         "Mono": ("----", "SQR", "SAW", "NOISE"), "Stab": ("CHORD", "SAW", "SAW", "NOISE"),
+         "Pipe": ("POLY", "TRI", "SQR", "USER"), "Harp": ("POLY", "TRI", "TRI", "VPM"),
+         "Wind": ("POLY", "TRI", "TRI", "NOISE"), "Wave": ("POLY", "SAW", "TRI", "USER"),
+         "Hit": ("POLY", "SQR", "SQR", "NOISE"), "Flute": ("POLY", "TRI", "TRI", "NOISE"),
+         "Seq": ("ARP", "SQR", "SQR", "VPM")}
+
+
+def program_names():
+    """500 different names of at most 12 characters, in an order that mixes the kinds."""
+    names = ["%s %s" % (a, n) for n in NOUNS for a in ADJECTIVES if len(a) + 1 + len(n) <= 12]
+    rng = random.Random(1701)
+    rng.shuffle(names)
+    return names[:PROGRAMS]
+
+
+def make_program(n, name):
+    rng = random.Random(n)
+    program = bytearray(INIT_PROGRAM)
+    program[NAME:NAME + 12] = name.ljust(12).encode()
+    voice, wave1, wave2, multi = NOUNS[name.split(" ", 1)[1]]
+    program[VOICE_TYPE] = VOICE[voice]
+    program[WAVE_1] = WAVE[wave1]
+    program[WAVE_2] = WAVE[wave2]
+    program[MULTI_TYPE] = MULTI[multi]
+    for offset, low, high in ((VCO2_LEVEL, 300, 1023), (MULTI_LEVEL, 0, 700), (CUTOFF, 250, 1023), (RESONANCE, 0, 600)):
+        struct.pack_into("<H", program, offset, rng.randint(low, high))
+    # Most programs play in equal temperament; one in ten in a template tuning, one in
+    # twenty-five in a user scale or octave.
+    program[TUNING] = rng.randint(1, 22) if n % 10 == 7 else rng.randint(128, 139) if n % 25 == 19 else 0
+    return program
+
+
+# Twelve degrees in cents above C of some well-known temperaments.
+def ratios(*rs):
+    return [1200 * math.log2(r) for r in rs]
+
+
+TEMPERAMENTS = [
+    ratios(1, 16/15, 9/8, 6/5, 5/4, 4/3, 45/32, 3/2, 8/5, 5/3, 9/5, 15/8),              # just major
+    ratios(1, 16/15, 9/8, 6/5, 5/4, 4/3, 64/45, 3/2, 8/5, 5/3, 16/9, 15/8),             # just minor
+    ratios(1, 256/243, 9/8, 32/27, 81/64, 4/3, 729/512, 3/2, 128/81, 27/16, 16/9, 243/128),  # Pythagorean
+    [0, 90.225, 192.18, 294.135, 390.225, 498.045, 588.27, 696.09, 792.18, 888.27, 996.09, 1092.18],  # well temperament
+    [0, 76.0, 193.2, 310.3, 386.3, 503.4, 579.5, 696.6, 772.6, 889.7, 1006.8, 1082.9],  # quarter-comma meantone
+    [0, 100, 200, 300, 350, 500, 600, 700, 800, 900, 1000, 1050],                      # quarter-tone E and B
+]
+
+
+def tuning_note(semitones, octave):
+    """One 3-byte entry: the note (an octave's a 7-bit signed offset), then a 14-bit fraction."""
+    note = math.floor(semitones)
+    fraction = int(round((semitones - note) * 16384))
+    if fraction == 16384:
+        note, fraction = note + 1, 0
+    if octave:
+        note &= 0x7F
+    elif note < 0:
+        note, fraction = 0, 0
+    elif note > 127:
+        note, fraction = 127, 16383
+    return bytes([note, fraction >> 7, fraction & 0x7F])
+
+
+def user_scale(n):
+    """Over all 128 notes: the first five temperaments, then equal temperament with octaves
+    stretched by 0.6 cent per octave away from middle C."""
+    entries = bytearray()
+    for key in range(128):
+        if n < 5:
+            offset = (TEMPERAMENTS[n][key % 12] - 100 * (key % 12)) / 100
+        else:
+            offset = 0.6 * (key - 60) / 12 / 100
+        entries += tuning_note(key + offset, False)
+    return entries
+
+
+def user_octave(n):
+    return bytearray(b"".join(tuning_note((cents - 100 * k) / 100, True) for k, cents in enumerate(TEMPERAMENTS[n])))
+
+
+# Units as their makers might name and number them (major, minor, patch), by module
+# (4 oscillator, 1 modulation, 2 delay, 3 reverb effect) and slot.
+UNITS = {(4, 2): ("Wavefolder", (1, 2, 0)), (4, 9): ("Supersaw", (2, 0, 1)), (1, 0): ("Ensemble", (1, 0, 3)),
+         (2, 7): ("Tape Echo", (1, 1, 0)), (3, 3): ("Plate Hall", (1, 4, 2))}
+
+
 def unit_record(module, slot):
     """A unit record as the instrument keeps it: a 1024-byte header, then a payload."""
     header = bytearray(1024)
-    struct.pack_into("<H", header, 0, module | (1 << 8))
+    struct.pack_into("<H", header, 0, module | (2 << 8))
     struct.pack_into("<I", header, 2, (1 << 16) | (2 << 8))
-    struct.pack_into("<I", header, 14, (1 << 16) | (slot << 8) | module)
-    name = ("Unit %d-%d" % (module, slot)).encode()
+    struct.pack_into("<I", header, 6, 0x51A7)
+    struct.pack_into("<I", header, 10, (module << 8) | slot)
+    name, (major, minor, patch) = UNITS.get((module, slot), ("Unit %d-%d" % (module, slot), (1, 0, 0)))
+    struct.pack_into("<I", header, 14, (major << 16) | (minor << 8) | patch)
+    name = name.encode()[:13]
     header[18:18 + len(name)] = name
     payload = bytes((module * 37 + slot * 11 + i) & 0xFF for i in range(200 + 13 * slot))
     return bytes(header) + struct.pack("<I", len(payload)) + payload
@@ -86,24 +221,25 @@ def unpack7(data, size):
 class Instrument:
     def __init__(self, channel):
         self.channel = channel
-        # Contents unlike the librarian's initial ones, with the top bit set often.
-        self.programs = [bytearray((n * 11 + i * 7 + (i >> 5)) & 0xFF for i in range(PROGRAM_SIZE))
-                         for n in range(PROGRAMS)]
-        self.global_data = bytearray((0xA0 + i) & 0xFF for i in range(GLOBAL_SIZE))
+        # What an instrument in use holds: every program named and set up differently (and so
+        # unlike the librarian's initial ones), the favourites spread over the banks.
+        self.programs = [make_program(n, name) for n, name in enumerate(program_names())]
+        self.global_data = bytearray(GLOBAL_SIZE)
         for k in range(16):
             struct.pack_into("<H", self.global_data, 28 + 2 * k, (k * 29 + 3) % 500)
-        self.scales = [bytearray(((i // 3) if i % 3 == 0 else (n * 13 + i)) & 0x7F for i in range(SCALE_SIZE))
-                       for n in range(TUNINGS)]
-        self.octaves = [bytearray(((i // 3) if i % 3 == 0 else (n * 3 + i)) & 0x7F for i in range(OCTAVE_SIZE))
-                        for n in range(TUNINGS)]
+        self.scales = [user_scale(n) for n in range(TUNINGS)]
+        self.octaves = [user_octave(n) for n in range(TUNINGS)]
         self.current_program = bytearray(PROGRAM_SIZE)
         self.current_scale = bytearray(SCALE_SIZE)
         self.current_octave = bytearray(OCTAVE_SIZE)
         self.units = {module: [None] * count for module, count in UNIT_SLOTS.items()}
         self.counts = {}
+        # Function code -> (kind, seconds) for its first request: "late", "lost", "broken" or "silent".
+        self.ack_faults = {}
+        self.silent = False
 
     def preload_units(self):
-        for module, slot in ((4, 2), (4, 9), (1, 0), (2, 7), (3, 3)):
+        for module, slot in UNITS:
             self.units[module][slot] = unit_record(module, slot)
 
     def state(self):
@@ -226,6 +362,31 @@ class Instrument:
             return [self.reply(0x23)]
         return []
 
+    def reply_to(self, m):
+        """The replies to one message and how long they are held back (in seconds)."""
+        fault = self.ack_faults.pop(m[6], None) if len(m) >= 8 and m[1] == MAKER else None
+        if fault is not None and fault[0] == "silent":
+            self.silent = True
+        if self.silent:
+            return [], 0
+        replies = self.answer(m)
+        if fault is None:
+            return replies, 0
+        kind, seconds = fault
+        if kind == "lost":
+            return [], 0
+        if kind == "broken":
+            return [reply[:5] + b"\xf7" for reply in replies], 0
+        return replies, seconds
+
+
+def parse_ack_fault(text):
+    parts = text.split(":")
+    if len(parts) not in (2, 3) or parts[1] not in ("late", "lost", "broken", "silent") \
+            or (parts[1] == "late") != (len(parts) == 3):
+        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken or FN:silent, not %r" % text)
+    return int(parts[0], 16), (parts[1], float(parts[2]) if len(parts) == 3 else 0)
+
 
 def frame(message):
     return struct.pack("<I", len(message)) + message
@@ -273,7 +434,10 @@ def serve(conn, instrument, rate, drop_after, silent_from=0):
             return True
         if silent_from and requests >= silent_from:
             continue
-        for reply in instrument.answer(message):
+        replies, hold_back = instrument.reply_to(message)
+        if hold_back:
+            time.sleep(hold_back)
+        for reply in replies:
             if rate > 0:
                 time.sleep(len(reply) / rate)
             # Written in two pieces, so a frame may arrive split anywhere.
@@ -293,9 +457,11 @@ def main():
     parser.add_argument("--state")
     parser.add_argument("--units", action="store_true")
     parser.add_argument("--silent-from", type=int, default=0)
+    parser.add_argument("--ack-fault", type=parse_ack_fault, action="append", default=[])
     args = parser.parse_args()
 
     instrument = Instrument(args.channel & 0x0F)
+    instrument.ack_faults = dict(args.ack_fault)
     if args.units:
         instrument.preload_units()
     if args.dump:

@@ -14,12 +14,14 @@
 #include "tuning_ui/userunits/UserModFXPaneComponent.h"
 #include "tuning_ui/userunits/UserOscPaneComponent.h"
 #include "tuning_ui/userunits/UserRevFXPaneComponent.h"
+#include "ui/AlertDialogComponent.h"
 #include "ui/ApplicationLink.h"
 #include "ui/FontLibrary.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScopedModifierKeys.h"
 #include "support/ScopedConfigHome.h"
+#include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,26 @@ inline std::ostream& operator<< (std::ostream& out, const RecordingLink::UnitLoa
 inline std::vector<juce::String> names (std::initializer_list<const char*> list)
 {
     return { list.begin(), list.end() };
+}
+
+// A step for qztest::ModalLoopDriver: notes the title and the text of the message box that
+// shows, takes its picture when a name is given, and presses its OK.
+inline std::function<bool (juce::Component&)> acknowledgeMessage (juce::String& title, juce::String& message,
+                                                                 juce::String snapshotName = {})
+{
+    return [&title, &message, snapshotName] (juce::Component& modal)
+    {
+        auto* window = dynamic_cast<juce::DialogWindow*> (&modal);
+        auto* alert = window != nullptr ? dynamic_cast<AlertDialogComponent*> (window->getContentComponent()) : nullptr;
+        if (alert == nullptr)
+            return false;
+        title = window->getName();
+        message = alert->getMessage();
+        if (snapshotName.isNotEmpty())
+            EXPECT_TRUE (qztest::writeSnapshot (modal, snapshotName));
+        alert->getFirstButton().triggerClick();
+        return true;
+    };
 }
 
 // Delivers what the pages hear asynchronously: the undo manager's change message, the

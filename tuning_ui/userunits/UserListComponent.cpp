@@ -1,7 +1,9 @@
 #include "tuning_ui/userunits/UserListComponent.h"
 
+#include "base/CQRVResource.h"
 #include "data/TuningGlobals.h"
 #include "tuning_ui/userunits/UserListDragItem.h"
+#include "ui/AlertDialogComponent.h"
 #include "ui/TuningPageActivation.h"
 #include "ui/widgets/TableColumns.h"
 #include "ui/widgets/DragCopyTarget.h"
@@ -148,7 +150,16 @@ void UserListComponent::itemDropped (const juce::var& description, juce::Compone
         if (copy.targets.empty())
             return;
 
-        controller->copyRows (copy.targets, hoverRow);
+        if (! controller->copyRows (copy.targets, hoverRow))
+        {
+            // The selection stays where it was; the reason shows once the drop has ended.
+            juce::MessageManager::callAsync ([]
+            {
+                AlertDialogComponent::showMessage (CQRVResource::getLocalizedString ("CommonErrorDialogTitle"),
+                                                   CQRVResource::getLocalizedString ("UserListCopyRefusedOnDeviceUnit"));
+            });
+            return;
+        }
 
         std::vector<int> targetRows;
         for (const auto& entry : copy.targets)

@@ -12,7 +12,8 @@
 // The table of one user-unit list. It knows nothing of oscillators or effects: the view gives
 // the rows, columns and painting, the controller turns selections and drops into changes of
 // the model. Rows are dragged with the table's own row drag; dropped on their own list they
-// move (or, with Alt held at the drop, copy). The table follows every change of the model.
+// move (or, with Alt held at the drop, copy; a copy the controller refuses leaves the selection
+// and says why). The table follows every change of the model.
 class UserListComponent : public juce::Component,
                           public juce::TableListBoxModel,
                           public data::DataChangeObserver,

@@ -20,7 +20,8 @@ public:
     virtual void refresh() = 0;
     // newOrder[i]: the row that is to stand at position i after the move (one entry per row).
     virtual void moveRows (const std::vector<int>& newOrder, int insertIndex) = 0;
-    // Target row -> source row; targetRow is the row under the pointer.
-    virtual void copyRows (const std::map<int, int>& targets, int targetRow) = 0;
+    // Target row -> source row; targetRow is the row under the pointer. False, with nothing
+    // changed, when a source row holds a unit that cannot be copied: the list then says why.
+    virtual bool copyRows (const std::map<int, int>& targets, int targetRow) = 0;
 };
 } // namespace ui

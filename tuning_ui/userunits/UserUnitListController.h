@@ -49,12 +49,13 @@ public:
     }
 
     // A copy is another unit: it claims no slot on the instrument (a unit with its record is
-    // written there as a new one), and a unit known only by the header the instrument reported
-    // cannot be copied, since nothing could place it on the instrument a second time.
-    void copyRows (const std::map<int, int>& targets, int) override
+    // written there as a new one). A unit known only by the header the instrument reported
+    // cannot be copied, since nothing could place it on the instrument a second time: a drop
+    // that carries one copies nothing, so that no part of it happens unseen.
+    bool copyRows (const std::map<int, int>& targets, int) override
     {
         const auto snapshot = Family::slots (*userData);
-        std::vector<std::unique_ptr<juce::UndoableAction>> actions;
+        std::vector<std::pair<int, typename Family::Slot>> copies;
 
         for (const auto& [target, source] : targets)
         {
@@ -63,13 +64,18 @@ public:
 
             typename Family::Slot copy;
             if (! snapshot[(size_t) Family::checkIndex (source)].copyToAnotherPosition (copy))
-                continue;
+                return false;
 
             if (copy != snapshot[(size_t) target])
-                actions.push_back (std::make_unique<typename Family::SetAction> (target, copy));
+                copies.emplace_back (target, copy);
         }
 
+        std::vector<std::unique_ptr<juce::UndoableAction>> actions;
+        for (const auto& [target, copy] : copies)
+            actions.push_back (std::make_unique<typename Family::SetAction> (target, copy));
+
         performAsOneUndoStep ("DragCopy", actions);
+        return true;
     }
 
 private:

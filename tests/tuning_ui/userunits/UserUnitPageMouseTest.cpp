@@ -4,6 +4,9 @@
 
 #include "support/SimulatedMouse.h"
 #include "support/UserUnitPageFixture.h"
+#include "ui/ModalLoopDriver.h"
+
+#include "base/CQRVResource.h"
 
 using namespace unitpage;
 
@@ -96,4 +99,29 @@ TEST_F (UserUnitPageMouse, AltHeldAtTheDropCopiesTheSlot)
     EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragCopy"));
     EXPECT_EQ (slotNames(), names ({ "D0", "D1", "D2", "D3", "D4", "D5", "D0", "D7" }));
     EXPECT_EQ (delay.selectedRows(), std::vector<int> { 6 });
+}
+
+TEST_F (UserUnitPageMouse, AltDraggingAUnitTheInstrumentReportedSaysWhyItIsNotCopied)
+{
+    Singleton<CQRVResource>::getInstance()->loadTableFromText (
+        "<Strings><UserListCopyRefusedOnDeviceUnit Text=\"A received unit cannot be copied.\"/></Strings>");
+    userData().userDelFXData[0] = reportedUnit<x40893_data::UserDelFXData> (UserUnitModuleDelFX, "Tape Echo", 0);
+    data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+    settle();
+    const auto before = userData().userDelFXData;
+
+    juce::String title, message;
+    qztest::ModalLoopDriver driver (acknowledgeMessage (title, message));
+
+    mouse->press (rowComponent (0), { 60, 10 }, juce::ModifierKeys::altModifier);
+    mouse->dragTo (delay.table(), delay.overRow (6));
+    EXPECT_EQ (delay.table().getHoverRow(), 6);
+    mouse->release();
+    settle();
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return driver.stepDone(); }));
+
+    EXPECT_EQ (message, "A received unit cannot be copied.");
+    EXPECT_FALSE (undoManager().canUndo());
+    EXPECT_TRUE (userData().userDelFXData == before);
+    EXPECT_EQ (delay.selectedRows(), std::vector<int> { 0 });
 }

@@ -3,7 +3,9 @@
 
 #include "support/Snapshot.h"
 #include "support/UserUnitPageFixture.h"
+#include "ui/ModalLoopDriver.h"
 
+#include "base/CQRVResource.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesDataChangeBroadcaster.h"
 #include "data/TuningGlobals.h"
@@ -219,24 +221,50 @@ TEST_F (UserUnitPages, AltAtTheDropCopiesFromTheSlotsAsTheyWere)
     EXPECT_TRUE (userData().userDelFXData == before);
 }
 
-TEST_F (UserUnitPages, ACopyNearTheEndEndsOnTheLastRowAndLeavesReportedUnitsAlone)
+// A unit the instrument reported is known by its header only; nothing can place it on the
+// instrument a second time. A copy that carries one copies nothing, leaves the selection where
+// it was and says why once the drop has ended; one row of the drop being such a unit is enough.
+TEST_F (UserUnitPages, ACopyOfAUnitKnownOnlyByItsHeaderIsRefusedWithItsReason)
 {
+    Singleton<CQRVResource>::getInstance()->loadTableFromText (
+        "<Strings><CommonErrorDialogTitle Text=\"Error\"/><CommonOK Text=\"OK\"/>"
+        "<UserListCopyRefusedOnDeviceUnit Text=\"A received unit cannot be copied.\"/></Strings>");
     fillDelaySlots();
     const auto before = userData().userDelFXData;
 
-    // Rows 5 and 6 onto the last row land on rows 6 and 7; row 6 was reported by the
-    // instrument with its header only, so it cannot be copied and row 7 keeps its unit.
-    delay.click (5);
-    delay.click (6, juce::ModifierKeys::shiftModifier);
-    {
-        ScopedModifierKeys alt (juce::ModifierKeys::altModifier);
-        delay.drop (delay.selectionDrag (delay.overRow (7)));
-    }
+    struct Case { const char* what; std::vector<int> selected; int dropRow; };
+    const Case cases[] = {
+        { "the reported unit alone", { 6 }, 2 },
+        { "a loaded and a reported unit onto the last row", { 5, 6 }, 7 },
+    };
 
-    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragCopy"));
-    EXPECT_EQ (delayNames(), names ({ "D0", "D1", "D2", "D3", "D4", "D5", "D5", "D7" }));
-    EXPECT_TRUE (userData().userDelFXData[7] == before[7]);
-    EXPECT_EQ (delay.selectedRows(), (std::vector<int> { 6, 7 }));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        delay.click (c.selected.front());
+        if (c.selected.size() > 1)
+            delay.click (c.selected.back(), juce::ModifierKeys::shiftModifier);
+        ASSERT_EQ (delay.selectedRows(), c.selected);
+
+        juce::String title, message;
+        qztest::ModalLoopDriver driver (acknowledgeMessage (title, message, "user-unit-copy-refused"));
+        {
+            ScopedModifierKeys alt (juce::ModifierKeys::altModifier);
+            delay.drop (delay.selectionDrag (delay.overRow (c.dropRow)));
+        }
+        EXPECT_TRUE (message.isEmpty()) << "the message waits until the drop has ended";
+        ASSERT_TRUE (qztest::flushMessages());
+        ASSERT_TRUE (qztest::pumpUntil ([&] { return driver.stepDone(); }));
+        EXPECT_FALSE (driver.guardFired());
+
+        EXPECT_EQ (title, "Error");
+        EXPECT_EQ (message, "A received unit cannot be copied.");
+        EXPECT_FALSE (undoManager().canUndo());
+        EXPECT_TRUE (userData().userDelFXData == before);
+        EXPECT_EQ (delay.selectedRows(), c.selected);
+        EXPECT_EQ (ui::SelectedUserDelFXStatus::getInstance()->getSelectedSlots(), c.selected);
+        EXPECT_FALSE (ui::ModalDialogState::getInstance()->isModalDialogOpen());
+    }
 }
 
 TEST_F (UserUnitPages, RowsOfAnotherListOrOfTheProgramListAreRefused)
