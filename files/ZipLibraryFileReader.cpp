@@ -22,6 +22,21 @@ juce::String childText (const juce::XmlElement& parent, const char* tag, bool& f
     found = false;
     return {};
 }
+
+// The length of a member's text: up to its first zero byte.
+size_t textLength (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    size_t length = 0;
+    while (length < bytes.getSize() && data[length] != 0)
+        ++length;
+    return length;
+}
+
+bool isUtf8 (const juce::MemoryBlock& bytes, size_t length)
+{
+    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) length);
+}
 } // namespace
 
 ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& archive)
@@ -32,11 +47,9 @@ ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& archive)
 juce::String ZipLibraryFileReader::decodeText (const juce::MemoryBlock& bytes)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
-    size_t length = 0;
-    while (length < bytes.getSize() && data[length] != 0)
-        ++length;
+    const auto length = textLength (bytes);
 
-    if (juce::CharPointer_UTF8::isValidString (data, (int) length))
+    if (isUtf8 (bytes, length))
         return juce::String::fromUTF8 (data, (int) length);
 
     return data::latin1Text (data, length);
@@ -59,6 +72,11 @@ const juce::MemoryBlock* ZipLibraryFileReader::findMember (const juce::String& n
 std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce::MemoryBlock& bytes)
 {
     ++numParsedDocuments;
+
+    // UTF-8 reaches the parser as it stands, without a decoded copy of a member that may be megabytes.
+    if (const auto length = textLength (bytes); isUtf8 (bytes, length))
+        return GuardedXmlParser::parseBytes (bytes.getData(), length).element;
+
     return GuardedXmlParser::parseText (decodeText (bytes)).element;
 }
 

@@ -154,11 +154,15 @@ inline Members sharedInformationLibrary (int numPrograms, size_t commentBytes)
     }
     table << "</Contents></VelkMSRezudadid_Data>\r\n";
 
-    // Words with a running number, so that the comment is not one repeated pattern.
+    // Numbered paragraphs of one sentence: megabytes of text that deflate to a few kilobytes.
     std::string comment;
-    comment.reserve (commentBytes + 16);
+    comment.reserve (commentBytes + 4096);
     for (int n = 0; comment.size() < commentBytes; ++n)
-        comment += "word" + std::to_string (n) + ' ';
+    {
+        comment += "Paragraph " + std::to_string (n) + ": ";
+        for (int i = 0; i < 100; ++i)
+            comment += "a long comment about this sound, ";
+    }
     comment.resize (commentBytes);
     const auto information = "<qz_ProgramInformation><Programmer>Shared</Programmer><Comment>" + juce::String (comment)
                              + "</Comment></qz_ProgramInformation>";
