@@ -1,5 +1,7 @@
 #pragma once
 
-// The benchmarks that qz_bench runs after the transfer benchmark. Each measures and prints.
+// The benchmarks that qz_bench runs besides the transfer benchmark. Each measures and prints.
+// The file benchmark runs first, before any thread is started, because it forks.
+void runHostileFileBenchmark (bool quick);
 void runProgramListBenchmark (bool quick);
 void runTuningPageBenchmarks (bool quick);

@@ -2,8 +2,8 @@
 // (what is left is the program's own cost per exchange), and against one whose replies take
 // as long as they would on a MIDI cable. Measures and prints only.
 //
-// Usage: qz_bench [--quick]; the tuning page's benchmarks (TuningPageBenchmark.cpp) follow, under
-// xvfb-run where there is no display.
+// Usage: qz_bench [--quick]; the file benchmark (HostileFileBenchmark.cpp) comes first, the
+// program list's and tuning page's benchmarks follow, under xvfb-run where there is no display.
 
 #include "Benchmarks.h"
 #include "data/LibraryData.h"
@@ -149,6 +149,8 @@ constexpr int libraryExchanges = 1 + 500 + 1 + 6 + 6;
 int main (int argc, char** argv)
 {
     const bool quick = argc > 1 && juce::String (argv[1]) == "--quick";
+    runHostileFileBenchmark (quick);
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     {

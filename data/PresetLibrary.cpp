@@ -30,11 +30,8 @@ void PresetLibrary::clear()
 
 void PresetLibrary::append (const PresetData& preset)
 {
-    // References to presets stay valid only until the list is rebuilt; reserve so that one
-    // append does not copy every earlier preset again.
-    if (presets.size() == presets.capacity())
-        presets.reserve (presets.size() + 4);
-
+    // A deque never moves the presets already listed: an append copies one preset, whatever
+    // the number before it.
     presets.push_back (preset);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/PresetData.h"
-#include <vector>
+#include <deque>
 
 namespace x40893_data
 {
@@ -24,7 +24,7 @@ public:
     void append (const PresetData& preset);
 
 private:
-    std::vector<PresetData> presets;
+    std::deque<PresetData> presets;
     PresetData sparePreset;
 };
 

@@ -28,8 +28,9 @@ juce::String decodeName (const char* bytes, size_t length)
 
 //==============================================================================
 MemoryBasedZipUncompressor::ZipInputStream::ZipInputStream (MemoryBasedZipUncompressor& o, const EntryRecord& r)
-    : owner (o), record (r), file (o.source.createInputStream())
+    : owner (o), record (r)
 {
+    auto* file = owner.input.get();
     if (file == nullptr || ! file->setPosition ((juce::int64) record.headerOffset))
         return;
 
@@ -47,7 +48,8 @@ bool MemoryBasedZipUncompressor::ZipInputStream::isExhausted()
 
 int MemoryBasedZipUncompressor::ZipInputStream::read (void* destBuffer, int maxBytesToRead)
 {
-    if (localHeaderSize == 0 || maxBytesToRead <= 0)
+    auto* file = owner.input.get();
+    if (file == nullptr || localHeaderSize == 0 || maxBytesToRead <= 0)
         return 0;
 
     const auto wanted = juce::jmin ((juce::int64) maxBytesToRead, (juce::int64) record.compressedSize - position);
@@ -73,55 +75,59 @@ bool MemoryBasedZipUncompressor::ZipInputStream::setPosition (juce::int64 newPos
 
 //==============================================================================
 MemoryBasedZipUncompressor::MemoryBasedZipUncompressor (const juce::File& archive)
-    : source (archive)
 {
+    // One open file for the directory and every member; the buffer serves the small members
+    // of a library from a few reads.
+    auto file = std::make_unique<juce::FileInputStream> (archive);
+    if (! file->openedOk() || archive.isDirectory())
+        return;
+
+    fileLength = juce::jmax ((juce::int64) 0, file->getTotalLength());
+    input = std::make_unique<juce::BufferedInputStream> (file.release(), 65536, true);
     readDirectory();
+}
+
+juce::int64 MemoryBasedZipUncompressor::findEndRecord (juce::InputStream& in, juce::int64 length)
+{
+    // The whole range the format allows is read in one go and searched from its end.
+    const auto tailStart = juce::jmax ((juce::int64) 0, length - (endRecordSize + maxCommentLength));
+    const auto tailSize = (size_t) (length - tailStart);
+    if (tailSize < (size_t) endRecordSize)
+        return -1;
+
+    juce::HeapBlock<juce::uint8> tail (tailSize);
+    if (! in.setPosition (tailStart) || in.read (tail, (int) tailSize) != (int) tailSize)
+        return -1;
+
+    juce::int64 nearest = -1;
+    for (auto at = (juce::int64) tailSize - endRecordSize; at >= 0; --at)
+    {
+        const auto* record = tail + at;
+        if (readLE32 (record) != 0x06054b50)
+            continue;
+
+        if (at + endRecordSize + readLE16 (record + 20) == (juce::int64) tailSize)
+            return tailStart + at;
+
+        if (nearest < 0)
+            nearest = tailStart + at;
+    }
+    return nearest;
 }
 
 void MemoryBasedZipUncompressor::readDirectory()
 {
-    std::unique_ptr<juce::InputStream> raw (source.createInputStream());
-    if (raw == nullptr)
+    const auto length = fileLength;
+    const auto endRecordAt = findEndRecord (*input, length);
+    if (endRecordAt < 0)
         return;
 
-    juce::BufferedInputStream in (raw.get(), 8192, false);
-    const auto length = juce::jmax ((juce::int64) 0, in.getTotalLength());
+    juce::uint8 endRecord[endRecordSize];
+    if (! input->setPosition (endRecordAt) || input->read (endRecord, endRecordSize) != endRecordSize)
+        return;
 
-    // Scan backwards in 22-byte blocks for the end record; bytes 22-25 carry the start of the
-    // block read before, so a signature straddling two blocks is still seen.
-    juce::int64 pos = length;
-    const auto lowest = juce::jmax ((juce::int64) 0, length - 1024);
-    juce::uint8 scan[32] = {};
-    juce::int64 directoryOffset = 0;
-    int entryCount = 0;
-
-    while (pos > lowest)
-    {
-        pos = juce::jmax ((juce::int64) 0, pos - 22);
-        std::memcpy (scan + 22, scan, 4);
-
-        if (! in.setPosition (pos) || in.read (scan, 22) != 22)
-            break;
-
-        bool found = false;
-        for (int i = 0; i < 22; ++i)
-        {
-            if (readLE32 (scan + i) != 0x06054b50)
-                continue;
-
-            juce::uint8 endRecord[22];
-            if (in.setPosition (pos + i) && in.read (endRecord, 22) == 22)
-            {
-                entryCount = readLE16 (endRecord + 10);
-                directoryOffset = (juce::int32) readLE32 (endRecord + 16);
-            }
-            found = true;
-            break;
-        }
-
-        if (found)
-            break;
-    }
+    const int entryCount = readLE16 (endRecord + 10);
+    const juce::int64 directoryOffset = (juce::int32) readLE32 (endRecord + 16);
 
     // A directory larger than any archive we accept is not read into memory.
     if (directoryOffset < 0 || directoryOffset >= length || entryCount <= 0
@@ -130,7 +136,7 @@ void MemoryBasedZipUncompressor::readDirectory()
 
     juce::MemoryBlock directory;
     const auto directorySize = (size_t) (length - directoryOffset);
-    if (! in.setPosition (directoryOffset) || in.readIntoMemoryBlock (directory, (ssize_t) directorySize) != directorySize)
+    if (! input->setPosition (directoryOffset) || input->readIntoMemoryBlock (directory, (ssize_t) directorySize) != directorySize)
         return;
 
     const auto* bytes = static_cast<const juce::uint8*> (directory.getData());
@@ -162,6 +168,22 @@ void MemoryBasedZipUncompressor::readDirectory()
 
 juce::String MemoryBasedZipUncompressor::uncompressAll()
 {
+    // Whatever the outcome, the file is not read again.
+    struct CloseWhenDone
+    {
+        std::unique_ptr<juce::InputStream>& stream;
+        ~CloseWhenDone() { stream.reset(); }
+    } closeWhenDone { input };
+
+    // Members that do not overlap hold together at most the file's bytes; records that point at
+    // the same bytes again would make us read and inflate them once per record.
+    juce::int64 stored = 0;
+    for (auto& entry : entries)
+        if (! entry->name.endsWithChar ('/'))
+            stored += (juce::int64) entry->compressedSize;
+    if (stored > fileLength)
+        return "Zip members claim more bytes than the archive holds";
+
     juce::int64 total = 0;
     EntryMap inflated;
 

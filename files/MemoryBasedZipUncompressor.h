@@ -9,8 +9,11 @@
 // Opens a zip archive on disk, reads its central directory and inflates every member into
 // memory, keyed by member name. Stored and deflated members only; no zip64, one disk.
 // Archives may come from third parties, so what a member and the whole archive may inflate
-// to is capped, a member never inflates past the size its directory record declares, and a
-// member whose bytes do not match its checksum fails the whole archive.
+// to is capped, a member never inflates past the size its directory record declares, members
+// may not claim more stored bytes together than the file holds (records pointing at one
+// member's bytes again and again), and a member whose bytes do not match its checksum fails
+// the whole archive. The file is opened once, when the reader is built, and released once
+// everything is inflated.
 class MemoryBasedZipUncompressor
 {
 public:
@@ -39,14 +42,13 @@ public:
         juce::int64 getPosition() override;
         bool setPosition (juce::int64 newPosition) override;
 
-        bool hasSource() const noexcept { return file != nullptr; }
+        bool hasSource() const noexcept { return owner.input != nullptr; }
 
     private:
         MemoryBasedZipUncompressor& owner;
         EntryRecord record;
         juce::int64 position = 0;
         int localHeaderSize = 0;
-        std::unique_ptr<juce::InputStream> file;
 
         JUCE_DECLARE_NON_COPYABLE (ZipInputStream)
     };
@@ -57,6 +59,9 @@ public:
     // a unit payload to some tens of kilobytes).
     static constexpr juce::int64 maxMemberSize = 8 * 1024 * 1024;
     static constexpr juce::int64 maxArchiveSize = 64 * 1024 * 1024;
+    // The end record lies within its own 22 bytes and the longest comment the format allows.
+    static constexpr int endRecordSize = 22;
+    static constexpr int maxCommentLength = 65535;
 
     explicit MemoryBasedZipUncompressor (const juce::File& archive);
     virtual ~MemoryBasedZipUncompressor() = default;
@@ -76,9 +81,13 @@ public:
 
 private:
     void readDirectory();
+    // Where the end record starts, or -1: of the signatures in the last bytes the one nearest
+    // the end whose comment reaches exactly to the end of the file, else the one nearest the end.
+    static juce::int64 findEndRecord (juce::InputStream& in, juce::int64 length);
 
     std::vector<std::unique_ptr<EntryRecord>> entries;
-    juce::FileInputSource source;
+    std::unique_ptr<juce::InputStream> input; // the archive, open from construction to uncompressAll
+    juce::int64 fileLength = 0;
     EntryMap entryData;
 
     JUCE_DECLARE_NON_COPYABLE (MemoryBasedZipUncompressor)

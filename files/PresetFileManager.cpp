@@ -8,7 +8,10 @@
 #include "files/ZipLibraryFileReader.h"
 
 #include "data/PresetData.h"
+#include "data/PresetLibrary.h"
 #include "platform/PreferencesFolder.h"
+
+#include <set>
 
 namespace x40893_file
 {
@@ -110,26 +113,36 @@ juce::XmlElement* PresetFileManager::findEntry (const juce::String& dataId) cons
 
 juce::String PresetFileManager::makeUnusedFileName (const juce::String& dataId) const
 {
-    // Two DataIDs that differ only in replaced characters must not share one copy.
-    auto isTaken = [this] (const juce::String& name)
-    {
-        for (auto* entry : catalogue->getChildIterator())
-            if (entryText (*entry, "File") == name)
-                return true;
-        return false;
-    };
+    // Two DataIDs that differ only in replaced characters must not share one copy. The names
+    // are gathered once: a catalogue of many similar names is not searched again per candidate.
+    std::set<juce::String> taken;
+    for (auto* entry : catalogue->getChildIterator())
+        taken.insert (entryText (*entry, "File"));
 
     const auto name = makeInstalledFileName (dataId);
-    if (! isTaken (name))
+    if (taken.count (name) == 0)
         return name;
 
     const auto stem = name.dropLastCharacters (installedPresetFileExtension.length());
     for (int n = 2;; ++n)
     {
         const auto candidate = stem + " (" + juce::String (n) + ")" + installedPresetFileExtension;
-        if (! isTaken (candidate))
+        if (taken.count (candidate) == 0)
             return candidate;
     }
+}
+
+int PresetFileManager::countInstalledCopies() const
+{
+    const auto folder = getPresetDataFolder();
+    std::set<juce::String> copies;
+    for (auto* entry : catalogue->getChildIterator())
+    {
+        const auto name = entryText (*entry, "File");
+        if (isSafeFileName (name) && copies.count (name) == 0 && folder.getChildFile (name).existsAsFile())
+            copies.insert (name);
+    }
+    return (int) copies.size();
 }
 
 bool PresetFileManager::writeCatalogue() const
@@ -183,6 +196,9 @@ bool PresetFileManager::installPresetFile (const juce::File& presetFile)
         return false;
     }
 
+    if (countInstalledCopies() >= maxInstalledPresets)
+        return false;
+
     const auto name = makeUnusedFileName (id);
     const auto target = folder.getChildFile (name);
     const bool existed = target.exists();
@@ -221,5 +237,62 @@ juce::Array<juce::File> PresetFileManager::getInstalledPresetFiles() const
     }
 
     return files;
+}
+
+int PresetFileManager::readInstalledPresets (x40893_data::PresetLibrary& presets) const
+{
+    int firstFailure = ReadErrorCode::NoError;
+    auto fail = [&firstFailure] (int code)
+    {
+        if (firstFailure == ReadErrorCode::NoError)
+            firstFailure = code;
+    };
+
+    const auto folder = getPresetDataFolder();
+    std::set<juce::String> seen; // a copy listed again is neither read nor listed again
+    int numListed = 0;
+    std::unique_ptr<x40893_data::PresetData> preset; // built once, for the first copy that exists
+
+    for (auto* entry : catalogue->getChildIterator())
+    {
+        // A name that is empty or leads out of the folder names no installed copy.
+        const auto name = entryText (*entry, "File");
+        if (! isSafeFileName (name))
+        {
+            fail (ReadErrorCode::OpenFile);
+            continue;
+        }
+
+        if (! seen.insert (name).second)
+            continue;
+
+        const auto file = folder.getChildFile (name);
+        if (! file.existsAsFile())
+        {
+            fail (ReadErrorCode::FailedToUncompressZipFile); // what reading a missing archive answers
+            continue;
+        }
+
+        if (numListed >= maxInstalledPresets)
+        {
+            fail (ReadErrorCode::FailedToImportPresetData);
+            continue;
+        }
+
+        if (preset == nullptr)
+            preset = std::make_unique<x40893_data::PresetData>();
+
+        // The reader resets every program and the information before it takes a file over.
+        if (const int code = PresetFileReader (preset.get()).read (file); code != ReadErrorCode::NoError)
+        {
+            fail (code);
+            continue;
+        }
+
+        ++numListed;
+        presets.append (*preset);
+    }
+
+    return firstFailure;
 }
 } // namespace x40893_file

@@ -7,6 +7,11 @@
 
 #include <memory>
 
+namespace x40893_data
+{
+class PresetLibrary;
+}
+
 namespace x40893_file
 {
 // The installed presets: copies of preset files in the folder "Preset Data" inside the
@@ -20,6 +25,11 @@ public:
     static constexpr const char* catalogueRootTag = "qz_PresetInformation";
     static constexpr const char* catalogueFileName = "PresetFileInformation.xml";
     static constexpr const char* presetDataFolderName = "Preset Data";
+
+    // Each listed preset is held whole in memory (about 600 KB), so no more are listed: the
+    // installation of another is refused, and copies that a hand-edited catalogue lists past
+    // them are not read.
+    static constexpr int maxInstalledPresets = 256;
 
     // Loads the catalogue; a missing or unparsable one starts empty (nothing is written yet).
     PresetFileManager();
@@ -37,6 +47,12 @@ public:
     // (a hand-edited catalogue) are left out.
     juce::Array<juce::File> getInstalledPresetFiles() const;
 
+    // Appends the installed copies that the catalogue lists to presets, in catalogue order, each
+    // copy once however often it is listed, at most maxInstalledPresets. A ReadErrorCode: that of
+    // the first entry that could not be read (an unusable name, a missing or damaged copy, a copy
+    // past the limit), 0 when none failed. A missing copy costs no more than looking for it.
+    int readInstalledPresets (x40893_data::PresetLibrary& presets) const;
+
     // The name of a new installed copy: DataID + ".ipvlnqzpreset", with path separators and
     // control characters replaced so that it always names a file inside the folder.
     static juce::String makeInstalledFileName (const juce::String& dataId);
@@ -49,6 +65,8 @@ public:
 
 private:
     juce::XmlElement* findEntry (const juce::String& dataId) const;
+    // The distinct installed copies that the catalogue lists and that exist.
+    int countInstalledCopies() const;
     juce::String makeUnusedFileName (const juce::String& dataId) const;
     bool writeCatalogue() const;
 

@@ -22,6 +22,21 @@ juce::String childText (const juce::XmlElement& parent, const char* tag, bool& f
     found = false;
     return {};
 }
+
+// The length of a member's text: up to its first zero byte.
+size_t textLength (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    size_t length = 0;
+    while (length < bytes.getSize() && data[length] != 0)
+        ++length;
+    return length;
+}
+
+bool isUtf8 (const juce::MemoryBlock& bytes, size_t length)
+{
+    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) length);
+}
 } // namespace
 
 ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& archive)
@@ -32,11 +47,9 @@ ZipLibraryFileReader::ZipLibraryFileReader (const juce::File& archive)
 juce::String ZipLibraryFileReader::decodeText (const juce::MemoryBlock& bytes)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
-    size_t length = 0;
-    while (length < bytes.getSize() && data[length] != 0)
-        ++length;
+    const auto length = textLength (bytes);
 
-    if (juce::CharPointer_UTF8::isValidString (data, (int) length))
+    if (isUtf8 (bytes, length))
         return juce::String::fromUTF8 (data, (int) length);
 
     return data::latin1Text (data, length);
@@ -56,9 +69,36 @@ const juce::MemoryBlock* ZipLibraryFileReader::findMember (const juce::String& n
     return it == zip.endOfEntryData() ? nullptr : &it->second;
 }
 
-std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce::MemoryBlock& bytes) const
+std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce::MemoryBlock& bytes)
 {
+    ++numParsedDocuments;
+
+    // UTF-8 reaches the parser as it stands, without a decoded copy of a member that may be megabytes.
+    if (const auto length = textLength (bytes); isUtf8 (bytes, length))
+        return GuardedXmlParser::parseBytes (bytes.getData(), length).element;
+
     return GuardedXmlParser::parseText (decodeText (bytes)).element;
+}
+
+template <typename Result, typename Restore>
+bool ZipLibraryFileReader::restoreOnce (const juce::String& name, const juce::MemoryBlock& bytes, Result& result, Restore&& restore)
+{
+    if (const auto it = parsedMembers.find (name); it != parsedMembers.end())
+    {
+        const auto* earlier = std::get_if<const Result*> (&it->second);
+        if (earlier == nullptr)
+            return false;
+
+        result = **earlier;
+        return true;
+    }
+
+    auto xml = parseMember (bytes);
+    if (xml == nullptr || ! restore (*xml))
+        return false;
+
+    parsedMembers.emplace (name, &result);
+    return true;
 }
 
 int ZipLibraryFileReader::parse()
@@ -74,6 +114,7 @@ int ZipLibraryFileReader::parse()
     auto table = parseMember (*tableBytes);
     if (table == nullptr)
         return ReadErrorCode::FailedToParseXmlDocument;
+    parsedMembers.emplace (ZipLibraryFileWriter::fileInformationName, std::monostate {});
 
     const auto* product = findChild (*table, "Product");
     const auto* contents = findChild (*table, "Contents");
@@ -145,13 +186,21 @@ int ZipLibraryFileReader::parse()
         }
     }
 
-    for (auto step : { &ZipLibraryFileReader::loadFavorites, &ZipLibraryFileReader::loadPresetInformation,
-                       &ZipLibraryFileReader::loadPrograms, &ZipLibraryFileReader::loadTuneScales,
-                       &ZipLibraryFileReader::loadTuneOcts })
-        if (const int code = (this->*step)(); code != ReadErrorCode::NoError)
-            return code;
-
-    return ReadErrorCode::NoError;
+    // The kinds in this order: a file with several problems reports the earliest kind's.
+    if (const int code = loadFavorites(); code != ReadErrorCode::NoError)
+        return code;
+    if (const int code = loadPresetInformation(); code != ReadErrorCode::NoError)
+        return code;
+    if (const int code = loadBinaryAndInformation (programList, &ProgramFileInformation::program, ReadErrorCode::ProgramDataMissing,
+                                                   ReadErrorCode::FailedToReadProgramBinary, ReadErrorCode::FailedToReadProgramInformation);
+        code != ReadErrorCode::NoError)
+        return code;
+    if (const int code = loadBinaryAndInformation (tuneScaleList, &TuneScaleFileInformation::tuneScale, ReadErrorCode::TuneScaleDataMissing,
+                                                   ReadErrorCode::FailedToReadTuneScaleBinary, ReadErrorCode::FailedToReadTuneScaleInformation);
+        code != ReadErrorCode::NoError)
+        return code;
+    return loadBinaryAndInformation (tuneOctList, &TuneOctFileInformation::tuneOct, ReadErrorCode::TuneOctDataMissing,
+                                     ReadErrorCode::FailedToReadTuneOctBinary, ReadErrorCode::FailedToReadTuneOctInformation);
 }
 
 int ZipLibraryFileReader::loadFavorites()
@@ -162,8 +211,9 @@ int ZipLibraryFileReader::loadFavorites()
         if (bytes == nullptr)
             return ReadErrorCode::FavoriteDataMissing;
 
-        auto xml = parseMember (*bytes);
-        if (xml == nullptr || ! record->favorites.restoreFromXml (*xml))
+        auto& favorites = record->favorites;
+        if (! restoreOnce (record->fileName, *bytes, favorites,
+                           [&favorites] (const juce::XmlElement& xml) { return favorites.restoreFromXml (xml); }))
             return ReadErrorCode::FailedToReadFavoriteData;
     }
     return ReadErrorCode::NoError;
@@ -177,90 +227,53 @@ int ZipLibraryFileReader::loadPresetInformation()
         if (bytes == nullptr)
             return ReadErrorCode::FavoriteDataMissing; // the code the format has always used here
 
-        auto xml = parseMember (*bytes);
-        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("qz_Preset"))
-            return ReadErrorCode::FailedToReadPresetInformation;
-
         auto& info = record->information;
-        bool found = false;
+        const auto restore = [&info] (const juce::XmlElement& xml)
+        {
+            if (! xml.getTagName().equalsIgnoreCase ("qz_Preset"))
+                return false;
 
-        info.DataID = childText (*xml, "DataID", found);
-        info.Name = childText (*xml, "Name", found);
-        info.Author = childText (*xml, "Author", found);
-        // The preset dialog offers versions 1 to 1000 (0: none given) and 1 to 500 programs;
-        // a count outside offers all of them.
-        info.Version = juce::jlimit (0, maxPresetVersion, data::parseLeadingInt (childText (*xml, "Version", found)));
-        const auto numOfProg = data::parseLeadingInt (childText (*xml, "NumOfProg", found));
-        info.NumOfProg = found && numOfProg >= 1 && numOfProg <= 500 ? numOfProg : 500;
-        info.Date = childText (*xml, "Date", found);
-        info.Prefix = childText (*xml, "Prefix", found);
-        info.Copyright = childText (*xml, "Copyright", found);
+            bool found = false;
+            info.DataID = childText (xml, "DataID", found);
+            info.Name = childText (xml, "Name", found);
+            info.Author = childText (xml, "Author", found);
+            // The preset dialog offers versions 1 to 1000 (0: none given) and 1 to 500 programs;
+            // a count outside offers all of them.
+            info.Version = juce::jlimit (0, maxPresetVersion, data::parseLeadingInt (childText (xml, "Version", found)));
+            const auto numOfProg = data::parseLeadingInt (childText (xml, "NumOfProg", found));
+            info.NumOfProg = found && numOfProg >= 1 && numOfProg <= 500 ? numOfProg : 500;
+            info.Date = childText (xml, "Date", found);
+            info.Prefix = childText (xml, "Prefix", found);
+            info.Copyright = childText (xml, "Copyright", found);
+            return true;
+        };
+
+        if (! restoreOnce (record->fileName, *bytes, info, restore))
+            return ReadErrorCode::FailedToReadPresetInformation;
     }
     return ReadErrorCode::NoError;
 }
 
-int ZipLibraryFileReader::loadPrograms()
+template <typename Record, typename Data>
+int ZipLibraryFileReader::loadBinaryAndInformation (std::vector<std::unique_ptr<Record>>& list, Data Record::*field,
+                                                    int missingCode, int shortCode, int informationCode)
 {
-    for (auto& record : programList)
+    for (auto& record : list)
     {
         auto* binary = findMember (record->binaryFileName);
         auto* information = findMember (record->informationFileName);
         if (binary == nullptr || information == nullptr)
-            return ReadErrorCode::ProgramDataMissing;
+            return missingCode;
 
-        auto& program = record->program;
-        if (binary->getSize() < sizeof (program.binary))
-            return ReadErrorCode::FailedToReadProgramBinary;
-        std::memcpy (program.binary, binary->getData(), sizeof (program.binary));
-        program.updateHash();
+        auto& data = (*record).*field;
+        if (binary->getSize() < sizeof (data.binary))
+            return shortCode;
+        std::memcpy (data.binary, binary->getData(), sizeof (data.binary));
+        data.updateHash();
 
-        auto xml = parseMember (*information);
-        if (xml == nullptr || ! program.restoreInformationFromXml (*xml))
-            return ReadErrorCode::FailedToReadProgramInformation;
-    }
-    return ReadErrorCode::NoError;
-}
-
-int ZipLibraryFileReader::loadTuneScales()
-{
-    for (auto& record : tuneScaleList)
-    {
-        auto* binary = findMember (record->binaryFileName);
-        auto* information = findMember (record->informationFileName);
-        if (binary == nullptr || information == nullptr)
-            return ReadErrorCode::TuneScaleDataMissing;
-
-        auto& scale = record->tuneScale;
-        if (binary->getSize() < sizeof (scale.binary))
-            return ReadErrorCode::FailedToReadTuneScaleBinary;
-        std::memcpy (scale.binary, binary->getData(), sizeof (scale.binary));
-        scale.updateHash();
-
-        auto xml = parseMember (*information);
-        if (xml == nullptr || ! scale.restoreInformationFromXml (*xml))
-            return ReadErrorCode::FailedToReadTuneScaleInformation;
-    }
-    return ReadErrorCode::NoError;
-}
-
-int ZipLibraryFileReader::loadTuneOcts()
-{
-    for (auto& record : tuneOctList)
-    {
-        auto* binary = findMember (record->binaryFileName);
-        auto* information = findMember (record->informationFileName);
-        if (binary == nullptr || information == nullptr)
-            return ReadErrorCode::TuneOctDataMissing;
-
-        auto& octave = record->tuneOct;
-        if (binary->getSize() < sizeof (octave.binary))
-            return ReadErrorCode::FailedToReadTuneOctBinary;
-        std::memcpy (octave.binary, binary->getData(), sizeof (octave.binary));
-        octave.updateHash();
-
-        auto xml = parseMember (*information);
-        if (xml == nullptr || ! octave.restoreInformationFromXml (*xml))
-            return ReadErrorCode::FailedToReadTuneOctInformation;
+        if (! restoreOnce (record->informationFileName, *information, data.information,
+                           [&data] (const juce::XmlElement& xml) { return data.restoreInformationFromXml (xml); }))
+            return informationCode;
     }
     return ReadErrorCode::NoError;
 }

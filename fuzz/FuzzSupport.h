@@ -1,11 +1,14 @@
 #pragma once
 
 // Shared by the fuzz harnesses and the seed writer: a scratch file for readers that only take a
-// file, the member list that the archive-based harnesses build their archive from, and a way
-// to cut an input into the pieces a stream would deliver.
+// file, the member list that the archive-based harnesses build their archive from, a library
+// whose table names one member many times (also read by the tests and the benchmark), and a
+// way to cut an input into the pieces a stream would deliver.
 
+#include "data/FavoriteData.h"
 #include "files/MemoryBasedZipBuilder.h"
 #include "files/ZipLibraryFileReader.h"
+#include "files/ZipLibraryFileWriter.h"
 
 #include <juce_core/juce_core.h>
 
@@ -120,6 +123,53 @@ inline juce::MemoryBlock buildArchive (const Members& members)
     juce::MemoryOutputStream out;
     builder.writeToStream (out);
     return out.getMemoryBlock();
+}
+
+// A well-formed library whose table lists programs 0 to numPrograms - 1, each with a program
+// binary of its own but all with the one information member sharedInformationName, which
+// holds a comment of commentBytes characters. Reading it must parse that member once.
+inline const juce::String sharedInformationName { "Shared.prog_info" };
+
+inline Members sharedInformationLibrary (int numPrograms, size_t commentBytes)
+{
+    Members members;
+    const auto favorites = x40893_data::FavoriteData().createXml();
+    members.emplace_back (x40893_file::ZipLibraryFileWriter::favoriteDataName,
+                          x40893_file::ZipLibraryFileWriter::createXmlData (*favorites));
+
+    juce::String table = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VelkMSRezudadid_Data><Product>parvoline qz</Product>"
+                         "<Contents><FavoriteData><File>" + juce::String (x40893_file::ZipLibraryFileWriter::favoriteDataName)
+                         + "</File></FavoriteData>";
+    juce::Random random (numPrograms);
+    for (int k = 0; k < numPrograms; ++k)
+    {
+        // Bytes as varied as a real program's, so that the archive is as large as a real one.
+        juce::MemoryBlock binary (1024);
+        for (size_t i = 0; i < binary.getSize(); ++i)
+            binary[i] = (char) (i % 4 == 0 ? random.nextInt (128) : (int) (i & 0x3f));
+        const auto binaryName = juce::String::formatted ("Prog_%03d.prog_bin", k);
+        members.emplace_back (binaryName, binary);
+        table << "<ProgramData><Information>" << sharedInformationName << "</Information><ProgramBinary>"
+              << binaryName << "</ProgramBinary></ProgramData>";
+    }
+    table << "</Contents></VelkMSRezudadid_Data>\r\n";
+
+    // Numbered paragraphs of one sentence: megabytes of text that deflate to a few kilobytes.
+    std::string comment;
+    comment.reserve (commentBytes + 4096);
+    for (int n = 0; comment.size() < commentBytes; ++n)
+    {
+        comment += "Paragraph " + std::to_string (n) + ": ";
+        for (int i = 0; i < 100; ++i)
+            comment += "a long comment about this sound, ";
+    }
+    comment.resize (commentBytes);
+    const auto information = "<qz_ProgramInformation><Programmer>Shared</Programmer><Comment>" + juce::String (comment)
+                             + "</Comment></qz_ProgramInformation>";
+    members.emplace_back (sharedInformationName, juce::MemoryBlock (information.toRawUTF8(), information.getNumBytesAsUTF8()));
+    members.emplace_back (x40893_file::ZipLibraryFileWriter::fileInformationName,
+                          juce::MemoryBlock (table.toRawUTF8(), table.getNumBytesAsUTF8()));
+    return members;
 }
 
 // The input's members as an archive in the scratch folder.

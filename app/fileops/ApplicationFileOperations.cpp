@@ -21,7 +21,6 @@
 #include "files/LibraryFileReader.h"
 #include "files/LibraryFileWriter.h"
 #include "files/PresetFileManager.h"
-#include "files/PresetFileReader.h"
 #include "files/ProgramFileReader.h"
 #include "files/ReadErrorCode.h"
 #include "files/UserUnitFileReader.h"
@@ -209,40 +208,8 @@ int rebuildPresetList()
     auto& presets = dataCenter().presetLibrary;
     presets.clear();
 
-    int firstFailure = ReadErrorCode::NoError;
-    auto* manager = Singleton<x40893_file::PresetFileManager>::getInstance();
-
-    if (manager->catalogue != nullptr)
-    {
-        const auto folder = x40893_file::PresetFileManager::getPresetDataFolder();
-
-        for (auto* entry : manager->catalogue->getChildIterator())
-        {
-            juce::String name;
-            for (auto* child : entry->getChildIterator())
-            {
-                if (child->getTagName().equalsIgnoreCase ("File"))
-                {
-                    name = child->getAllSubText();
-                    break;
-                }
-            }
-
-            // A name that is empty or leads out of the folder names no installed copy.
-            int code = ReadErrorCode::OpenFile;
-            if (x40893_file::PresetFileManager::isSafeFileName (name))
-            {
-                auto preset = std::make_unique<x40893_data::PresetData>();
-                code = x40893_file::PresetFileReader (preset.get()).read (folder.getChildFile (name));
-                if (code == ReadErrorCode::NoError)
-                    presets.append (*preset);
-            }
-
-            // One missing or damaged copy must not hide the presets listed after it.
-            if (code != ReadErrorCode::NoError && firstFailure == ReadErrorCode::NoError)
-                firstFailure = code;
-        }
-    }
+    // One missing or damaged copy does not hide the presets listed after it.
+    const int firstFailure = Singleton<x40893_file::PresetFileManager>::getInstance()->readInstalledPresets (presets);
 
     Singleton<data::PresetDataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
     notifyCurrentProgram();

@@ -131,6 +131,9 @@ void writeLibraryArchives()
         put ("tuning_file", "small-library", membersOf (file));
     }
 
+    // A table that names one information member for every program.
+    put ("library_file", "shared-information", fuzz::joinMembers (fuzz::sharedInformationLibrary (24, 3000)));
+
     x40893_data::PresetInformation information;
     information.DataID = "seed-preset";
     information.Name = "Seed";

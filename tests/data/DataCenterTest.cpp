@@ -50,6 +50,14 @@ TEST (PresetLibrary, AppendKeepsOrderAndBoundsGoToSpare)
     EXPECT_EQ (&presets->getPresetData (3), &spare);
     EXPECT_EQ (&presets->getPresetData (-5), &spare);
 
+    // Appending never moves the presets already listed (a list of hundreds is not copied again
+    // and again while it is built).
+    const auto* first = &presets->getPresetData (0);
+    for (int i = 0; i < 9; ++i)
+        presets->append (*makePreset (("D" + juce::String (i)).toRawUTF8(), "More"));
+    EXPECT_EQ (&presets->getPresetData (0), first);
+    EXPECT_EQ (presets->getPresetData (11).information.DataID, "D8");
+
     presets->clear();
     EXPECT_EQ (presets->getNumPresets(), 0);
     EXPECT_EQ (&presets->getPresetData (0), &spare);

@@ -13,6 +13,7 @@
 #include "files/ZipLibraryFileReader.h"
 #include "files/ZipLibraryFileWriter.h"
 #include "ZipTestSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "support/FileSizeLimit.h"
 
 #include "data/LibraryData.h"
@@ -545,4 +546,64 @@ TEST (ZipLibraryFileReader, SiblingProductsAreReadWithoutFavourites)
     x40893_data::LibraryData library;
     EXPECT_EQ (LibraryFileReader (&library).read (makeFile (tmp, tableOfContents ("ostinave", contents), members)),
                ReadErrorCode::FavoriteDataMissing);
+}
+
+//==============================================================================
+// A table may name one member for many entries (a hand-made file, or a hostile one whose one
+// information member is megabytes long): the member is parsed once and its text kept once.
+TEST (ZipLibraryFileReader, AMemberNamedByManyEntriesIsParsedOnceAndItsTextShared)
+{
+    TempFolder tmp;
+    const auto archive = fuzz::buildArchive (fuzz::sharedInformationLibrary (50, 20000));
+    const auto file = writeFile (tmp / "shared.pvlnqzlib", archive);
+
+    ZipLibraryFileReader reader (file);
+    ASSERT_EQ (reader.parse(), ReadErrorCode::NoError);
+    EXPECT_EQ (reader.getNumParsedDocuments(), 3); // the table, the favourites, the one information member
+    ASSERT_EQ (reader.programList.size(), 50u);
+
+    const auto& first = reader.programList.front()->program.information;
+    EXPECT_EQ (first.programmer, "Shared");
+    EXPECT_EQ (first.comment.length(), 20000);
+    juce::StringArray hashes;
+    for (auto& record : reader.programList)
+    {
+        EXPECT_EQ (record->program.information.comment.getCharPointer().getAddress(), first.comment.getCharPointer().getAddress());
+        hashes.addIfNotAlreadyThere (record->program.hash);
+    }
+    EXPECT_EQ (hashes.size(), 50); // each program keeps its own bytes
+
+    // Through the library reader the library's programs share the one text as well, and each
+    // keeps its own bytes.
+    x40893_data::LibraryData library;
+    ASSERT_EQ (LibraryFileReader (&library).read (file), ReadErrorCode::NoError);
+    EXPECT_EQ (library.programs[49].information.comment.getCharPointer().getAddress(),
+               library.programs[0].information.comment.getCharPointer().getAddress());
+    EXPECT_EQ (library.programs[50].information.comment, "");
+}
+
+TEST (ZipLibraryFileReader, AMemberOneKindTookIsRefusedByAnotherWithoutASecondParse)
+{
+    TempFolder tmp;
+    const auto toc = [] (const juce::String& c) { return tableOfContents ("parvoline qz", c); };
+    const auto scale = [] (const juce::String& info) { return "<TuneScaleData><Information>" + info + "</Information><TuneScaleBinary>sb</TuneScaleBinary></TuneScaleData>"; };
+    const auto presetInfo = [] (const juce::String& file) { return "<PresetInformation><File>" + file + "</File></PresetInformation>"; };
+    const Members programMembers { { "b", filledBytes (1024, 1) }, { "i", programInfo ("x") }, { "sb", filledBytes (384, 0) } };
+
+    const struct { const char* what; juce::String toc; Members members; int code, parses; } cases[] = {
+        { "one information member for a program and a scale", toc (programEntry ("i", "b") + scale ("i")), programMembers,
+          ReadErrorCode::FailedToReadTuneScaleInformation, 2 },
+        { "the table as a program's information", toc (programEntry ("FileInformation.xml", "b")), programMembers,
+          ReadErrorCode::FailedToReadProgramInformation, 1 },
+        { "one preset information member listed three times", toc (presetInfo ("pi") + presetInfo ("pi") + presetInfo ("pi")),
+          { { "pi", bytesOf ("<qz_Preset><DataID>id</DataID></qz_Preset>") } }, ReadErrorCode::NoError, 2 },
+        { "one program listed twice", toc (programEntry ("i", "b") + programEntry ("i", "b")), programMembers, ReadErrorCode::NoError, 2 },
+    };
+
+    for (auto& c : cases)
+    {
+        ZipLibraryFileReader reader (makeFile (tmp, c.toc, c.members));
+        EXPECT_EQ (reader.parse(), c.code) << c.what;
+        EXPECT_EQ (reader.getNumParsedDocuments(), c.parses) << c.what;
+    }
 }

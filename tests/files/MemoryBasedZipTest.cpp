@@ -191,7 +191,7 @@ TEST (MemoryBasedZipUncompressor, ReadsArchivesOfOtherTools)
                              "z.writestr('unit/', '')\n"
                              "z.writestr('unit/stored.bin', b'\\x01\\x02\\x03' * 100, zipfile.ZIP_STORED)\n"
                              "z.writestr('unit/deflated.txt', 'hello ' * 500, zipfile.ZIP_DEFLATED)\n"
-                             "z.comment = b'c' * 900\n"
+                             "z.comment = b'c' * 65535\n"
                              "z.close()\" " + zipFile.getFullPathName().quoted());
     ASSERT_EQ (result.first, 0) << result.second;
 
@@ -204,26 +204,50 @@ TEST (MemoryBasedZipUncompressor, ReadsArchivesOfOtherTools)
     EXPECT_EQ (zip.findEntryData ("unit/deflated.txt")->second.toString(), juce::String::repeatedString ("hello ", 500));
 }
 
-TEST (MemoryBasedZipUncompressor, FindsTheEndRecordWhereverItStartsInTheLastBytes)
+TEST (MemoryBasedZipUncompressor, FindsTheEndRecordBehindAnyCommentTheFormatAllows)
 {
     TempFolder tmp;
     const auto plain = makeArchive ({ { "x", bytesOf ("payload") } });
 
-    // A comment moves the end record; every length within ~1000 bytes keeps it findable,
-    // including those where its signature straddles two of the scanner's blocks.
-    for (int commentLength : { 1, 2, 3, 19, 20, 21, 22, 23, 500, 1000, 1012 })
+    auto withComment = [&plain] (const juce::String& comment, int declaredLength)
     {
         auto zip = plain;
-        zip[zip.getSize() - 2] = (char) (commentLength & 0xff);
-        zip[zip.getSize() - 1] = (char) (commentLength >> 8);
-        zip.append (juce::String::repeatedString ("#", commentLength).toRawUTF8(), (size_t) commentLength);
+        zip[zip.getSize() - 2] = (char) (declaredLength & 0xff);
+        zip[zip.getSize() - 1] = (char) (declaredLength >> 8);
+        zip.append (comment.toRawUTF8(), comment.getNumBytesAsUTF8());
+        return zip;
+    };
+
+    // Every comment length up to the format's longest, including those that put the signature
+    // across a 22-byte boundary from the end.
+    for (int commentLength : { 1, 2, 3, 19, 20, 21, 22, 23, 1000, 1100, 30000, 65534, 65535 })
+    {
+        const auto zip = withComment (juce::String::repeatedString ("#", commentLength), commentLength);
         MemoryBasedZipUncompressor reader (writeFile (tmp / ("c" + juce::String (commentLength)), zip));
         EXPECT_EQ (reader.getNumEntries(), 1) << commentLength;
     }
 
-    auto far = plain;
-    far.append (juce::String::repeatedString ("#", 1100).toRawUTF8(), 1100);
-    EXPECT_EQ (MemoryBasedZipUncompressor (writeFile (tmp / "far", far)).getNumEntries(), 0);
+    // Bytes that no comment declares are still passed over, as far as a comment could reach.
+    EXPECT_EQ (MemoryBasedZipUncompressor (writeFile (tmp / "undeclared", withComment (juce::String::repeatedString ("#", 2000), 0))).getNumEntries(), 1);
+    EXPECT_EQ (MemoryBasedZipUncompressor (writeFile (tmp / "beyond", withComment (juce::String::repeatedString ("#", 65536), 0))).getNumEntries(), 0);
+
+    // A comment that holds an end record of its own: the record whose comment reaches exactly to
+    // the end of the file is the archive's.
+    juce::MemoryBlock fake (22, true);
+    put32 (fake, 0, 0x06054b50);
+    fake[10] = 5;                 // five records
+    put32 (fake, 16, 0x7fffffff); // at no place in the file
+    juce::MemoryOutputStream comment;
+    comment << "before ";
+    comment.write (fake.getData(), fake.getSize());
+    comment << " after";
+    auto zip = plain;
+    zip[zip.getSize() - 2] = (char) comment.getDataSize();
+    zip.append (comment.getData(), comment.getDataSize());
+    MemoryBasedZipUncompressor faked (writeFile (tmp / "faked", zip));
+    ASSERT_EQ (faked.getNumEntries(), 1);
+    ASSERT_TRUE (faked.uncompressAll().isEmpty());
+    EXPECT_EQ (faked.findEntryData ("x")->second.toString(), "payload");
 
     EXPECT_EQ (MemoryBasedZipUncompressor (writeFile (tmp / "short", bytesOf ("PK\x05\x06 tiny"))).getNumEntries(), 0);
     EXPECT_EQ (MemoryBasedZipUncompressor (tmp / "missing.zip").getNumEntries(), 0);
@@ -231,6 +255,57 @@ TEST (MemoryBasedZipUncompressor, FindsTheEndRecordWhereverItStartsInTheLastByte
     MemoryBasedZipUncompressor missing (tmp / "missing.zip");
     EXPECT_TRUE (missing.uncompressAll().isEmpty());
     EXPECT_TRUE (missing.getEntryData().empty());
+}
+
+TEST (MemoryBasedZipUncompressor, ReadsTheArchiveThroughTheOneOpenItMadeFirst)
+{
+    TempFolder tmp;
+    const auto members = sampleMembers();
+    const auto file = writeFile (tmp / "once.zip", makeArchive (members));
+
+    // Once built, the reader needs no new open: the file may go before the members are read.
+    MemoryBasedZipUncompressor zip (file);
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (zip.uncompressAll().isEmpty());
+    for (auto& m : members)
+        EXPECT_EQ (zip.findEntryData (m.first)->second, m.second) << m.first;
+}
+
+TEST (MemoryBasedZipUncompressor, RefusesRecordsThatPointAtOneMembersBytesAgain)
+{
+    TempFolder tmp;
+    // One stored member, then ten directory records that all name its bytes, each under a
+    // name of its own and with its true sizes and checksum.
+    const auto single = makeStoredArchive ({ { "a", patternBytes (3000) } });
+    const auto record = findSignatures (single, 0x02014b50).at (0);
+    const auto recordSize = (size_t) 46 + 1;
+
+    juce::MemoryOutputStream out;
+    out.write (single.getData(), record);
+    for (int i = 0; i < 10; ++i)
+    {
+        juce::MemoryBlock copy (static_cast<const char*> (single.getData()) + record, recordSize);
+        copy[46] = (char) ('a' + i);
+        out << copy;
+    }
+    out.writeInt (0x06054b50);
+    out.writeShort (0);
+    out.writeShort (0);
+    out.writeShort (10);
+    out.writeShort (10);
+    out.writeInt ((int) (10 * recordSize));
+    out.writeInt ((int) record);
+    out.writeShort (0);
+
+    MemoryBasedZipUncompressor zip (writeFile (tmp / "overlap.zip", out.getMemoryBlock()));
+    ASSERT_EQ (zip.getNumEntries(), 10);
+    EXPECT_FALSE (zip.uncompressAll().isEmpty());
+    EXPECT_TRUE (zip.getEntryData().empty());
+
+    // The same member under one record reads.
+    MemoryBasedZipUncompressor plain (writeFile (tmp / "plain.zip", single));
+    ASSERT_TRUE (plain.uncompressAll().isEmpty());
+    EXPECT_EQ (plain.findEntryData ("a")->second, patternBytes (3000));
 }
 
 TEST (MemoryBasedZipUncompressor, FirstOfTwoEqualNamesWins)

@@ -1,10 +1,13 @@
 #include "files/PresetFileManager.h"
 #include "files/MemoryBasedZipUncompressor.h"
 #include "files/PresetFileWriter.h"
+#include "files/ReadErrorCode.h"
+#include "files/ZipLibraryFileWriter.h"
 #include "ZipTestSupport.h"
 #include "support/FileSizeLimit.h"
 
 #include "data/PresetData.h"
+#include "data/PresetLibrary.h"
 
 #include <cstdlib>
 
@@ -42,6 +45,24 @@ protected:
         const auto file = tmp / (fileName.isNotEmpty() ? fileName : "src" + juce::String (++counter) + ".pvlnqzpreset");
         EXPECT_EQ (x40893_file::PresetFileWriter (&preset).write (file), 0);
         return file;
+    }
+
+    // A preset file of one program: quick to read when hundreds are installed.
+    juce::File makeSmallPreset (const juce::String& dataId, const juce::File& file)
+    {
+        x40893_data::PresetInformation information;
+        information.DataID = dataId;
+        x40893_file::ZipLibraryFileWriter writer;
+        writer.addPresetInformationMember (x40893_file::ZipLibraryFileWriter::presetInformationName,
+                                           *x40893_file::PresetFileWriter::createPresetInformationXml (information));
+        writer.addProgram (x40893_data::ProgramData());
+        EXPECT_EQ (writer.writeLibraryFile (file), 0);
+        return file;
+    }
+
+    static juce::String catalogueEntry (const juce::String& dataId, const juce::String& fileName)
+    {
+        return "<Preset><DataID>" + dataId + "</DataID><File>" + fileName + "</File></Preset>";
     }
 
     static juce::StringArray listedIds()
@@ -246,4 +267,80 @@ TEST_F (PresetFileManagerTest, APresetFileFarLargerThanAnyPresetIsNotLoadedWhole
     EXPECT_FALSE (manager->installPresetFile (padded));
     EXPECT_EQ (manager->catalogue->getNumChildElements(), 0);
     EXPECT_FALSE (PresetFileManager::getPresetDataFolder().getChildFile ("Padded.ipvlnqzpreset").exists());
+}
+
+// A hand-edited catalogue of tens of thousands of entries: copies that are missing cost a look,
+// a copy listed again is neither read nor listed again, and a free name for a new copy is
+// found among all the names taken.
+TEST_F (PresetFileManagerTest, AHandEditedCatalogueOfThousandsOfEntriesListsEachCopyOnce)
+{
+    const auto folder = PresetFileManager::getPresetDataFolder();
+    makeSmallPreset ("Real", folder.getChildFile ("Real.ipvlnqzpreset"));
+
+    juce::MemoryOutputStream text;
+    text << "<qz_PresetInformation>";
+    for (int n = 1; n <= 32000; ++n)
+    {
+        text << catalogueEntry ("Other " + juce::String (n), n == 1 ? juce::String ("Z.ipvlnqzpreset") : "Z (" + juce::String (n) + ").ipvlnqzpreset");
+        if (n % 1000 == 0)
+            text << catalogueEntry ("Real", "Real.ipvlnqzpreset");
+    }
+    text << "</qz_PresetInformation>";
+    ASSERT_TRUE (PresetFileManager::getCatalogueFile().replaceWithText (text.toString()));
+
+    auto* manager = PresetFileManager::getInstance();
+    ASSERT_EQ (manager->catalogue->getNumChildElements(), 32032);
+
+    x40893_data::PresetLibrary presets;
+    EXPECT_EQ (manager->readInstalledPresets (presets), ReadErrorCode::FailedToUncompressZipFile); // the first entry's copy is missing
+    ASSERT_EQ (presets.getNumPresets(), 1);
+    EXPECT_EQ (presets.getPresetData (0).information.DataID, "Real");
+
+    // "Z" is nobody's DataID, but its file name and 31,999 numbered ones are taken.
+    ASSERT_TRUE (manager->installPresetFile (makeSmallPreset ("Z", tmp / "z.pvlnqzpreset")));
+    EXPECT_TRUE (folder.getChildFile ("Z (32001).ipvlnqzpreset").existsAsFile());
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), 32033);
+
+    presets.clear();
+    manager->readInstalledPresets (presets);
+    ASSERT_EQ (presets.getNumPresets(), 2);
+    EXPECT_EQ (presets.getPresetData (1).information.DataID, "Z");
+}
+
+TEST_F (PresetFileManagerTest, NoMoreThanTheLimitAreListedOrInstalled)
+{
+    const auto folder = PresetFileManager::getPresetDataFolder();
+    const int limit = PresetFileManager::maxInstalledPresets;
+    const auto copy = contentsOf (makeSmallPreset ("Copy", tmp / "copy.pvlnqzpreset"));
+    juce::MemoryOutputStream text;
+    text << "<qz_PresetInformation>";
+    for (int n = 0; n <= limit; ++n)
+    {
+        const auto id = "P " + juce::String (n);
+        ASSERT_TRUE (folder.getChildFile (id + ".ipvlnqzpreset").replaceWithData (copy.getData(), copy.getSize()));
+        text << catalogueEntry (id, id + ".ipvlnqzpreset");
+    }
+    text << "</qz_PresetInformation>";
+    ASSERT_TRUE (PresetFileManager::getCatalogueFile().replaceWithText (text.toString()));
+    auto* manager = PresetFileManager::getInstance();
+
+    // The copy past the limit is not read, and says so.
+    {
+        x40893_data::PresetLibrary presets;
+        EXPECT_EQ (manager->readInstalledPresets (presets), ReadErrorCode::FailedToImportPresetData);
+        EXPECT_EQ (presets.getNumPresets(), limit);
+    }
+
+    // A new preset is refused while the limit's number of copies is installed; an installed
+    // one may still be updated.
+    const auto fresh = makeSmallPreset ("New", tmp / "new.pvlnqzpreset");
+    EXPECT_FALSE (manager->installPresetFile (fresh));
+    EXPECT_FALSE (folder.getChildFile ("New.ipvlnqzpreset").exists());
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), limit + 1);
+    EXPECT_TRUE (manager->installPresetFile (makeSmallPreset ("P 3", tmp / "update.pvlnqzpreset")));
+
+    ASSERT_TRUE (folder.getChildFile ("P 0.ipvlnqzpreset").deleteFile());
+    ASSERT_TRUE (folder.getChildFile ("P 1.ipvlnqzpreset").deleteFile());
+    EXPECT_TRUE (manager->installPresetFile (fresh));
+    EXPECT_TRUE (folder.getChildFile ("New.ipvlnqzpreset").existsAsFile());
 }
