@@ -104,7 +104,10 @@ private:
     void updateNoteSliderRanges();
     void updateSlotButtonImages();
     void updateOctaveLabels();
-    void refreshSliders();
+    // Shows the edit buffer's entries of the shown octave; the slider kept (one held by the user)
+    // keeps its value.
+    void refreshSliders (const TuningEditor::Slider* keep = nullptr);
+    TuningEditor::Slider* sliderInGesture() const;
     void updateHeldNoteMarks();
     void releaseHeldNotes();
 
@@ -137,7 +140,7 @@ private:
     // An edit gesture touched the edit buffer since the last refresh was requested.
     bool tuningEditPending = false;
 
-    // The model changed during an edit; the slot is reloaded when the edit ends.
+    // The model changed during an edit; the page reloads the slot once the edit has ended.
     bool reloadWhenEditEnds = false;
 
     std::unique_ptr<x40893_midi::NoteOnOffReceiver> noteReceiver;

@@ -1,5 +1,6 @@
 #include "support/TuningPageTestSupport.h"
 
+#include "app/fileops/ApplicationFileOperations.h"
 #include "data/ActionTestSupport.h"
 #include "midi/CQRVMidiTestSupport.h"
 #include "midi/TransferTestSupport.h"
@@ -302,6 +303,98 @@ TEST_F (TuningPage, CtrlZOnThePageUndoesTheLastTuningEdit)
     EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::commandModifier, 0)));
     EXPECT_FALSE (pressKey (juce::KeyPress ('a')));
+    deliverMessages();
+    EXPECT_EQ (displayedOctave, 6);
+}
+
+// The model changes while a slider is held (an undo, a library opened by a second start): the
+// drag's end stores its one entry over what the slot holds then, and nothing of the slot as it
+// was when the drag began.
+TEST_F (TuningPage, AModelChangeDuringADragKeepsEverythingButTheDraggedEntry)
+{
+    enum class Change { undo, libraryReplaced };
+    for (const auto change : { Change::undo, Change::libraryReplaced })
+    {
+        SCOPED_TRACE (change == Change::undo ? "undo" : "library replaced");
+        TearDown();
+        SetUp();
+        showTab (5);
+
+        // An earlier edit: A 4 (entry 69) raised to C# 5.
+        dragSlider (page().getNoteSlider (9), -8.0f);
+        deliverMessages();
+        ASSERT_EQ (library().tuneScales[0].getNote (69), makeNote (73, 0));
+
+        // D# 4 (entry 63) is held and moved up.
+        auto& note = page().getNoteSlider (3);
+        const juce::Point<float> down (note.getWidth() / 2.0f, note.getHeight() / 2.0f);
+        note.mouseDown (mouseEventOn (note, down, down, false));
+        note.mouseDrag (mouseEventOn (note, down + juce::Point<float> (0.0f, -6.0f), down, true));
+        ASSERT_TRUE (note.isInGesture());
+
+        // The model under the drag changes.
+        x40893_data::TuneScaleData expected;
+        if (change == Change::undo)
+        {
+            ASSERT_TRUE (pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+            expected = library().tuneScales[0];
+            EXPECT_EQ (expected.getNote (69), makeNote (69, 0));
+        }
+        else
+        {
+            auto opened = std::make_unique<x40893_data::LibraryData>();
+            for (int k = 0; k < 128; ++k)
+                opened->tuneScales[0].setNote (k, makeNote (127 - k, 1000 + k));
+            x40893_application::replaceLibrary (*opened, "/tmp/opened.pvlnqzlib");
+            expected = opened->tuneScales[0];
+        }
+        deliverMessages();
+        EXPECT_TRUE (note.isInGesture());
+        EXPECT_EQ (page().getNoteSlider (9).getValue(), expected.getNote (69).getScaleNote());
+
+        // Moved on and let go.
+        note.mouseDrag (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true));
+        note.mouseUp (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true, {}));
+        deliverMessages();
+
+        const int dragged = (int) note.getValue();
+        EXPECT_EQ (dragged, 68);
+        auto entry = expected.getNote (63);
+        entry.note = (juce::uint8) dragged;
+        expected.setNote (63, entry);
+        std::vector<int> differingEntries;
+        for (int k = 0; k < 128; ++k)
+            if (library().tuneScales[0].getNote (k) != expected.getNote (k))
+                differingEntries.push_back (k);
+        EXPECT_EQ (differingEntries, std::vector<int>());
+
+        // The drag is the one step left to undo; the page shows the slot.
+        EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("PasteTuneScale"));
+        EXPECT_EQ (page().getNoteSlider (9).getValue(), expected.getNote (69).getScaleNote());
+        EXPECT_EQ (note.getValue(), dragged);
+    }
+}
+
+// A held slider keeps its octave: the arrows page only once it is let go, so the drag ends on
+// the entry it began on.
+TEST_F (TuningPage, TheArrowsWaitWhileASliderIsHeld)
+{
+    showTab (5);
+    auto& note = page().getNoteSlider (3);
+    const juce::Point<float> down (note.getWidth() / 2.0f, note.getHeight() / 2.0f);
+    note.mouseDown (mouseEventOn (note, down, down, false));
+    note.mouseDrag (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true));
+
+    EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+    deliverMessages();
+    EXPECT_EQ (displayedOctave, 5);
+
+    note.mouseUp (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true, {}));
+    deliverMessages();
+    EXPECT_EQ (library().tuneScales[0].getNote (63), makeNote (68, 0));
+    EXPECT_EQ (library().tuneScales[0].getNote (75), makeNote (75, 0));
+
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
     deliverMessages();
     EXPECT_EQ (displayedOctave, 6);
 }
