@@ -470,16 +470,7 @@ void TuningEditComponent::dataChanged()
         // slider itself is left alone; the rest of the page shows the new content.
         reloadCurrentSlot();
         refreshSliders (held);
-
-        bool isCentSlider = false;
-        const int column = columnOf (held, isCentSlider);
-        const int base = displayedOctave * 12;
-        if (isCentSlider)
-            handleCentSliderChange (column, base);
-        else
-            handleNoteSliderChange (column, base);
-
-        sendCurrentTuning();
+        storeHeldValue (*held);
         reloadWhenEditEnds = true;
         return;
     }
@@ -642,11 +633,14 @@ void TuningEditComponent::handleNoteSliderChange (int column, int base)
 void TuningEditComponent::sliderValueChanged (TuningEditor::Slider* slider)
 {
     // Values the page shows itself are not edits.
-    if (! slider->isInGesture())
-        return;
+    if (slider->isInGesture())
+        storeHeldValue (*slider);
+}
 
+void TuningEditComponent::storeHeldValue (TuningEditor::Slider& slider)
+{
     bool isCentSlider = false;
-    const int column = columnOf (slider, isCentSlider);
+    const int column = columnOf (&slider, isCentSlider);
     if (column < 0)
         return;
 

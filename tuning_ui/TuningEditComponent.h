@@ -116,6 +116,8 @@ private:
     void commitNoteEdit (int note, int base, int column);
     void handleCentSliderChange (int column, int base);
     void handleNoteSliderChange (int column, int base);
+    // Puts the value of a slider held by the user into the edit buffer and sends it.
+    void storeHeldValue (TuningEditor::Slider& slider);
     void finishEdit (TuningEditor::Slider& slider, int column, bool isCentSlider, int base);
 
     // Whether the edit buffer differs from the library slot it was loaded from.
