@@ -15,6 +15,7 @@
 #include "files/ProgramFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "ui/CommandIds.h"
+#include "ui/DefaultLookAndFeel.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/SelectedTabStatus.h"
 #include "ui/main/MainComponent.h"
@@ -35,6 +36,23 @@ using x40893_ui::MainWindowManager;
 
 namespace
 {
+// The number of bands of consecutive rows that hold bright (text) pixels.
+int inkedRowBands (const juce::Image& image)
+{
+    int bands = 0;
+    bool previousInked = false;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        bool inked = false;
+        for (int x = 0; x < image.getWidth() && ! inked; ++x)
+            inked = image.getPixelAt (x, y).getBrightness() > 0.5f;
+        if (inked && ! previousInked)
+            ++bands;
+        previousInked = inked;
+    }
+    return bands;
+}
+
 class MainWindowTest : public qztest::ApplicationShellFixture
 {
 protected:
@@ -208,6 +226,20 @@ TEST_F (MainWindowTest, TheWindowHoldsMenuBarHeaderAndSixPagesInOrder)
     }
     EXPECT_EQ (names, juce::StringArray ({ "PROGRAM", "USER OSCILLATORS", "USER MODULATION FX", "USER DELAY FX",
                                            "USER REVERB FX", "MICROTUNING" }));
+    // Every caption stays on one line of its tab, all in one size: the text drawn in a tab is
+    // one band of rows.
+    for (int i = 0; i < main.getTabs().getNumTabs(); ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        auto& tab = *main.getTabs().getTabbedButtonBar().getTabButton (i);
+        EXPECT_EQ (inkedRowBands (tab.createComponentSnapshot (tab.getTextArea())), 1);
+        auto* lookAndFeel = dynamic_cast<x40893_ui::DefaultLookAndFeel*> (&tab.getLookAndFeel());
+        ASSERT_NE (lookAndFeel, nullptr);
+        EXPECT_EQ (lookAndFeel->getTabButtonFont (tab, 30.0f).getHeight(),
+                   lookAndFeel->getTabButtonFont (*main.getTabs().getTabbedButtonBar().getTabButton (0), 30.0f).getHeight());
+    }
+    ASSERT_TRUE (qztest::writeSnapshot (main.getTabs().getTabbedButtonBar(), "MainWindowTabBar"));
+
     EXPECT_EQ (main.getTabs().getCurrentTabIndex(), 0);
     EXPECT_EQ (ui::SelectedTabStatus::getInstance()->tabIndex, 0);
     EXPECT_EQ (ui::SelectedTabStatus::getInstance()->tabName, "PROGRAM");
