@@ -94,6 +94,48 @@ TEST_F (ProgramPane, RowsFollowTheRowHeightPreferenceWithinTheOfferedHeights)
     }
 }
 
+// At every offered row height, with the list fonts sized from it as the start-up sizes them, each
+// row number is drawn whole in its 48-pixel column: as many separate figures as it has digits.
+TEST_F (ProgramPane, RowNumbersAreWholeAtEveryRowHeight)
+{
+    // Columns of pixels with ink, counted as separate runs.
+    auto inkedColumnRuns = [] (const juce::Image& image)
+    {
+        int runs = 0;
+        bool previous = false;
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            bool inked = false;
+            for (int y = 0; y < image.getHeight() && ! inked; ++y)
+                inked = image.getPixelAt (x, y).getBrightness() > 0.5f;
+            runs += inked && ! previous ? 1 : 0;
+            previous = inked;
+        }
+        return runs;
+    };
+
+    const int width = table().getHeader().getColumnWidth (1);
+    ASSERT_EQ (width, 48);
+    for (const int rowHeight : { 20, 25, 30, 35, 40 })
+    {
+        setRowHeightPreference (rowHeight);
+        ui::FontLibrary::getInstance()->setFontHeight ("ProgramListNumber", (int) ((float) rowHeight * 0.6f));
+
+        for (const int row : { 0, 9, 99, 499 })
+        {
+            SCOPED_TRACE ("row height " + std::to_string (rowHeight) + ", row " + std::to_string (row));
+            // Drawn four times larger, so that neighbouring figures never touch.
+            juce::Image cell (juce::Image::ARGB, width * 4, rowHeight * 4, true);
+            juce::Graphics g (cell);
+            g.addTransform (juce::AffineTransform::scale (4.0f));
+            list().paintCell (g, row, 1, width, rowHeight, true);
+            EXPECT_EQ (inkedColumnRuns (cell), juce::String (row + 1).length());
+        }
+    }
+    table().scrollToEnsureRowIsOnscreen (499);
+    ASSERT_TRUE (qztest::writeSnapshot (*pane, "ProgramPageTallestRows"));
+}
+
 TEST_F (ProgramPane, SnapshotOfThePageWithVariedPrograms)
 {
     library().favorites.programNumbers[1][5] = 600;
