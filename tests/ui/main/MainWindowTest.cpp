@@ -27,6 +27,7 @@
 
 #include "files/ZipTestSupport.h"
 #include "support/ApplicationShellFixture.h"
+#include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 
 #include <optional>
@@ -36,23 +37,6 @@ using x40893_ui::MainWindowManager;
 
 namespace
 {
-// The number of bands of consecutive rows that hold bright (text) pixels.
-int inkedRowBands (const juce::Image& image)
-{
-    int bands = 0;
-    bool previousInked = false;
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        bool inked = false;
-        for (int x = 0; x < image.getWidth() && ! inked; ++x)
-            inked = image.getPixelAt (x, y).getBrightness() > 0.5f;
-        if (inked && ! previousInked)
-            ++bands;
-        previousInked = inked;
-    }
-    return bands;
-}
-
 class MainWindowTest : public qztest::ApplicationShellFixture
 {
 protected:
@@ -232,7 +216,7 @@ TEST_F (MainWindowTest, TheWindowHoldsMenuBarHeaderAndSixPagesInOrder)
     {
         SCOPED_TRACE (names[i]);
         auto& tab = *main.getTabs().getTabbedButtonBar().getTabButton (i);
-        EXPECT_EQ (inkedRowBands (tab.createComponentSnapshot (tab.getTextArea())), 1);
+        EXPECT_EQ (qztest::countInkedRuns (tab.createComponentSnapshot (tab.getTextArea()), false), 1);
         auto* lookAndFeel = dynamic_cast<x40893_ui::DefaultLookAndFeel*> (&tab.getLookAndFeel());
         ASSERT_NE (lookAndFeel, nullptr);
         EXPECT_EQ (lookAndFeel->getTabButtonFont (tab, 30.0f).getHeight(),

@@ -1,4 +1,5 @@
 #include "support/ProgramPaneHarness.h"
+#include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 
 #include "base/PreferencesDataChangeBroadcaster.h"
@@ -98,22 +99,6 @@ TEST_F (ProgramPane, RowsFollowTheRowHeightPreferenceWithinTheOfferedHeights)
 // row number is drawn whole in its 48-pixel column: as many separate figures as it has digits.
 TEST_F (ProgramPane, RowNumbersAreWholeAtEveryRowHeight)
 {
-    // Columns of pixels with ink, counted as separate runs.
-    auto inkedColumnRuns = [] (const juce::Image& image)
-    {
-        int runs = 0;
-        bool previous = false;
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            bool inked = false;
-            for (int y = 0; y < image.getHeight() && ! inked; ++y)
-                inked = image.getPixelAt (x, y).getBrightness() > 0.5f;
-            runs += inked && ! previous ? 1 : 0;
-            previous = inked;
-        }
-        return runs;
-    };
-
     const int width = table().getHeader().getColumnWidth (1);
     ASSERT_EQ (width, 48);
     for (const int rowHeight : { 20, 25, 30, 35, 40 })
@@ -129,7 +114,7 @@ TEST_F (ProgramPane, RowNumbersAreWholeAtEveryRowHeight)
             juce::Graphics g (cell);
             g.addTransform (juce::AffineTransform::scale (4.0f));
             list().paintCell (g, row, 1, width, rowHeight, true);
-            EXPECT_EQ (inkedColumnRuns (cell), juce::String (row + 1).length());
+            EXPECT_EQ (qztest::countInkedRuns (cell, true), juce::String (row + 1).length());
         }
     }
     table().scrollToEnsureRowIsOnscreen (499);
