@@ -1,11 +1,13 @@
 #include "support/TuningPageTestSupport.h"
 
+#include "app/ApplicationInitialisation.h"
 #include "app/fileops/ApplicationFileOperations.h"
 #include "data/ActionTestSupport.h"
 #include "midi/CQRVMidiTestSupport.h"
 #include "midi/TransferTestSupport.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/NoteOnOffReceiver.h"
+#include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 #include "tuning_ui/TuningEditComponent.h"
 #include "tuning_ui/TuningPaneComponent.h"
@@ -442,6 +444,40 @@ TEST_F (TuningPage, ArrowsPageThroughAUserScaleOnlyAndStopAtTheEnds)
     EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
     EXPECT_EQ (displayedOctave, 0);
     EXPECT_TRUE (page().showsPressedArt (page().getOctaveSlotButton (2)));
+}
+
+// In the application's typeface and size the names of the lowest octave are the widest a note box
+// shows; each is drawn whole: as many figures as the name has, the last one the tall octave digit,
+// not an ellipsis dot.
+TEST_F (TuningPage, NoteNamesOfTheLowestOctaveShowWhole)
+{
+    const auto typeface = ui::FontLibrary::chooseInstalledTypeface (x40893_application::requestedTypefaceName,
+                                                                    x40893_application::getFallbackTypefaceNames(),
+                                                                    juce::Font::findAllTypefaceNames());
+    showTab (5);
+    for (int i = 0; i < 5; ++i)
+        pressKey (juce::KeyPress (juce::KeyPress::leftKey));
+    deliverMessages();
+    ASSERT_EQ (displayedOctave, 0);
+    for (int column = 0; column < 12; ++column)
+        for (auto* slider : { &page().getNoteSlider (column), &page().getCentSlider (column) })
+            slider->getValueBox()->setFont (juce::Font (typeface, 16.0f, juce::Font::plain));
+
+    // The keys with white text: the black keys.
+    for (const int column : { 1, 3, 6, 8, 10 })
+    {
+        auto& box = *page().getNoteSlider (column).getValueBox();
+        SCOPED_TRACE (box.getText());
+        ASSERT_TRUE (box.getText().endsWith ("#-1"));
+
+        // Inside the outline, four times larger so that no two figures touch.
+        const auto image = box.createComponentSnapshot (box.getLocalBounds().reduced (1), true, 4.0f);
+        const auto figures = qztest::inkedColumnRuns (image);
+        ASSERT_EQ (figures.size(), 4u);
+        EXPECT_GT (figures.back().height(), figures.front().height() * 3 / 4);
+    }
+
+    ASSERT_TRUE (qztest::writeSnapshot (*pane, "MicrotuningPageLowestOctave"));
 }
 
 TEST_F (TuningPage, InitializeIsOneUndoStepThatUndoesBackIntoThePage)
