@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/programlist/ProgramListItemComboBox.h"
 #include "ui/programlist/ProgramListItemLabel.h"
 
@@ -24,11 +26,19 @@ public:
     // Shows the one child of the mode.
     void showMode (int newMode);
 
+private:
+    // Held apart from the cell: the table deletes the cells of the rows past its end that its
+    // scrolling leaves over, and a drag goes on only as long as the child its press went to
+    // lives. That child outlives the cell until the mouse button is released.
+    std::unique_ptr<ProgramListItemLabel> ownedLabel;
+    std::unique_ptr<ProgramListItemComboBox> ownedComboBox;
+
+public:
     int mode = nameMode;
     int row = -1;
     bool selected = false;
-    ProgramListItemLabel nameLabel;
-    ProgramListItemComboBox tuningComboBox;
+    ProgramListItemLabel& nameLabel;
+    ProgramListItemComboBox& tuningComboBox;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListItemComponentWrapper)

@@ -150,11 +150,17 @@ TEST_F (ProgramPageMouse, AFavouriteDraggedOntoAnotherSwapsThemOrCopiesWithAlt)
 // The pointer held still on the list's bottom pixel row: the list scrolls by itself to its end,
 // and the release drops the program behind the last row. The scrolling runs only while a drag
 // hovers near an edge.
+//
+// The table reuses its row components in turn as it scrolls, and at its end hands the ones left
+// over rows past the last, whose cells it deletes: the dragged row is the one whose cell that
+// happens to, the cell the press went to.
 TEST_F (ProgramPageMouse, HeldStillOnTheBottomRowTheListScrollsToItsEndAndTakesTheDrop)
 {
     EXPECT_FALSE (table().isTimerRunning());
 
-    mouse->press (nameLabel (2), nameCellPoint());
+    const int rowComponents = table().getViewport()->getViewedComponent()->getNumChildComponents();
+    const int dragged = 500 % rowComponents;
+    mouse->press (nameLabel (dragged), nameCellPoint());
     mouse->dragTo (table(), overRow (4));
     ASSERT_TRUE (table().isDragging());
     EXPECT_FALSE (table().isTimerRunning());
@@ -173,7 +179,7 @@ TEST_F (ProgramPageMouse, HeldStillOnTheBottomRowTheListScrollsToItsEndAndTakesT
     settle();
 
     EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragInsert"));
-    EXPECT_EQ (programNames (497, 3), (std::vector<juce::String> { libraryProgramName (498), libraryProgramName (499), libraryProgramName (2) }));
+    EXPECT_EQ (programNames (497, 3), (std::vector<juce::String> { libraryProgramName (498), libraryProgramName (499), libraryProgramName (dragged) }));
     EXPECT_EQ (selectedRows(), std::vector<int> { 499 });
     EXPECT_FALSE (table().isDragging());
     EXPECT_FALSE (table().isTimerRunning());
