@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "ui/programlist/ProgramListItemComboBox.h"
 #include "ui/programlist/ProgramListItemLabel.h"
+
+#include <memory>
 
 // The cell component of the name and tuning columns: it shows either the name label (mode 0)
 // or the tuning box (mode 1) and hands their mouse events on with itself as the cell. The
