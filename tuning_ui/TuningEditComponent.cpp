@@ -373,7 +373,7 @@ void TuningEditComponent::releaseHeldNotes()
 }
 
 //==============================================================================
-void TuningEditComponent::refreshSliders()
+void TuningEditComponent::refreshSliders (const TuningEditor::Slider* keep)
 {
     const bool scale = isUserScaleSelected();
     const int base = displayedOctave * 12;
@@ -399,12 +399,13 @@ void TuningEditComponent::refreshSliders()
 
         negativeCentFlags (scale)[entry] = shown.negativeCents ? 1 : 0;
 
-        centSliders[(size_t) column]->setValue (shown.cents, juce::dontSendNotification);
+        if (centSliders[(size_t) column].get() != keep)
+            centSliders[(size_t) column]->setValue (shown.cents, juce::dontSendNotification);
         shownNotes[column] = shown.note;
     }
 
     for (int column = 0; column < numColumns; ++column)
-        if (! scale || base + column <= 127)
+        if ((! scale || base + column <= 127) && noteSliders[(size_t) column].get() != keep)
             noteSliders[(size_t) column]->setValue (shownNotes[column], juce::dontSendNotification);
 
     // The four keys above note 127 show nothing and take nothing while the top octave is shown.
@@ -412,6 +413,9 @@ void TuningEditComponent::refreshSliders()
     {
         for (auto* slider : { noteSliders[(size_t) column].get(), centSliders[(size_t) column].get() })
         {
+            if (slider == keep)
+                continue;
+
             if (topOctave)
             {
                 slider->setValue (0, juce::dontSendNotification);
@@ -458,17 +462,30 @@ void TuningEditComponent::changeListenerCallback (juce::ChangeBroadcaster* sourc
 void TuningEditComponent::dataChanged()
 {
     // The slot is reloaded from the library after any change of the model, undo and redo included.
-    // An edit under way keeps its buffer; its own end reloads the slot.
-    for (int column = 0; column < numColumns; ++column)
+    if (auto* held = sliderInGesture())
     {
-        if (noteSliders[(size_t) column]->isInGesture() || centSliders[(size_t) column]->isInGesture())
-        {
-            reloadWhenEditEnds = true;
-            return;
-        }
+        // An edit under way (a drag) goes on over what the slot holds now: the buffer takes the
+        // slot again and only the held key's entry keeps the dragged value, so that its end
+        // stores that one entry and nothing of the slot as it was before the change. The held
+        // slider itself is left alone; the rest of the page shows the new content.
+        reloadCurrentSlot();
+        refreshSliders (held);
+        storeHeldValue (*held);
+        reloadWhenEditEnds = true;
+        return;
     }
 
     selectTuningSlot (currentTuningSlot);
+}
+
+TuningEditor::Slider* TuningEditComponent::sliderInGesture() const
+{
+    for (int column = 0; column < numColumns; ++column)
+        for (auto* slider : { noteSliders[(size_t) column].get(), centSliders[(size_t) column].get() })
+            if (slider->isInGesture())
+                return slider;
+
+    return nullptr;
 }
 
 void TuningEditComponent::kbdDisplayClicked (int)
@@ -491,8 +508,8 @@ void TuningEditComponent::noteStateChanged (int noteNumber)
 bool TuningEditComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     // Only the arrows, and only where they page through a user scale; every other key goes on
-    // to the window's command keys.
-    if (! isShowing() || ! isUserScaleSelected())
+    // to the window's command keys. A held slider keeps its octave until it is let go.
+    if (! isShowing() || ! isUserScaleSelected() || sliderInGesture() != nullptr)
         return false;
 
     const auto modifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
@@ -616,11 +633,14 @@ void TuningEditComponent::handleNoteSliderChange (int column, int base)
 void TuningEditComponent::sliderValueChanged (TuningEditor::Slider* slider)
 {
     // Values the page shows itself are not edits.
-    if (! slider->isInGesture())
-        return;
+    if (slider->isInGesture())
+        storeHeldValue (*slider);
+}
 
+void TuningEditComponent::storeHeldValue (TuningEditor::Slider& slider)
+{
     bool isCentSlider = false;
-    const int column = columnOf (slider, isCentSlider);
+    const int column = columnOf (&slider, isCentSlider);
     if (column < 0)
         return;
 

@@ -104,7 +104,10 @@ private:
     void updateNoteSliderRanges();
     void updateSlotButtonImages();
     void updateOctaveLabels();
-    void refreshSliders();
+    // Shows the edit buffer's entries of the shown octave; the slider kept (one held by the user)
+    // keeps its value.
+    void refreshSliders (const TuningEditor::Slider* keep = nullptr);
+    TuningEditor::Slider* sliderInGesture() const;
     void updateHeldNoteMarks();
     void releaseHeldNotes();
 
@@ -113,6 +116,8 @@ private:
     void commitNoteEdit (int note, int base, int column);
     void handleCentSliderChange (int column, int base);
     void handleNoteSliderChange (int column, int base);
+    // Puts the value of a slider held by the user into the edit buffer and sends it.
+    void storeHeldValue (TuningEditor::Slider& slider);
     void finishEdit (TuningEditor::Slider& slider, int column, bool isCentSlider, int base);
 
     // Whether the edit buffer differs from the library slot it was loaded from.
@@ -137,7 +142,7 @@ private:
     // An edit gesture touched the edit buffer since the last refresh was requested.
     bool tuningEditPending = false;
 
-    // The model changed during an edit; the slot is reloaded when the edit ends.
+    // The model changed during an edit; the page reloads the slot once the edit has ended.
     bool reloadWhenEditEnds = false;
 
     std::unique_ptr<x40893_midi::NoteOnOffReceiver> noteReceiver;

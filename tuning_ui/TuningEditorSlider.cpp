@@ -1,6 +1,7 @@
 #include "tuning_ui/TuningEditorSlider.h"
 
 #include "data/TuningGlobals.h"
+#include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
 
 #include <algorithm>
@@ -30,9 +31,13 @@ public:
 
         if (! isBeingEdited())
         {
+            // A note name is never cut ("C#-1" in a 38-pixel box): narrowed or made smaller
+            // until it fits.
+            const auto area = getLocalBounds().reduced (2, 1);
+            const auto& font = getFont();
             g.setColour (findColour (textColourId));
-            g.setFont (getFont());
-            g.drawFittedText (getText(), getLocalBounds().reduced (2, 1), getJustificationType(), 1, 1.0f);
+            g.setFont (ui::fontFittingWidth (font, getText(), (float) area.getWidth(), font.getHeight() * 0.6f));
+            g.drawFittedText (getText(), area, getJustificationType(), 1, 1.0f);
         }
 
         g.setColour (findColour (outlineColourId));

@@ -1,6 +1,7 @@
 #include "ui/DefaultLookAndFeel.h"
 
 #include "base/CurrentLanguageModel.h"
+#include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
 
 namespace x40893_ui
@@ -20,6 +21,9 @@ namespace
     const juce::Colour nearBlack { 0xff111111 };
     const juce::Colour white     { 0xffffffff };
     const juce::Colour black     { 0xff000000 };
+
+    // Space kept free at either end of a tab's caption.
+    constexpr int tabCaptionMargin = 4;
 }
 
 DefaultLookAndFeel::DefaultLookAndFeel()
@@ -159,9 +163,69 @@ int DefaultLookAndFeel::getTabButtonBestWidth (juce::TabBarButton&, int)
     return 180;
 }
 
-juce::Font DefaultLookAndFeel::getTabButtonFont (juce::TabBarButton&, float)
+juce::Font DefaultLookAndFeel::getTabButtonFont (juce::TabBarButton& button, float)
 {
-    return fontOf ("TabButton");
+    auto font = fontOf ("TabButton");
+    const float minimumHeight = font.getHeight() * 0.5f;
+    auto& bar = button.getTabbedButtonBar();
+
+    for (int i = 0; i < bar.getNumTabs(); ++i)
+        if (auto* tab = bar.getTabButton (i))
+            font = ui::fontFittingWidth (font, tab->getButtonText().trim(),
+                                         (float) tab->getTextArea().reduced (tabCaptionMargin, 0).getWidth(), minimumHeight);
+
+    return font;
+}
+
+void DefaultLookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver, bool isMouseDown)
+{
+    auto& bar = button.getTabbedButtonBar();
+    if (bar.isVertical())
+    {
+        juce::LookAndFeel_V3::drawTabButton (button, g, isMouseOver, isMouseDown);
+        return;
+    }
+
+    // The framework's background and outline of a horizontal tab.
+    const auto activeArea = button.getActiveArea();
+    const auto orientation = bar.getOrientation();
+    const auto background = button.getTabBackgroundColour();
+
+    const bool atTop = orientation == juce::TabbedButtonBar::TabsAtTop;
+
+    if (button.getToggleState())
+        g.setColour (background);
+    else
+    {
+        // Lighter at the bar's outer edge.
+        const auto light = background.brighter (0.2f), dark = background.darker (0.1f);
+        g.setGradientFill (juce::ColourGradient::vertical (atTop ? light : dark, (float) activeArea.getY(),
+                                                           atTop ? dark : light, (float) activeArea.getBottom()));
+    }
+    g.fillRect (activeArea);
+
+    g.setColour (button.findColour (juce::TabbedButtonBar::tabOutlineColourId));
+    auto outline = activeArea;
+    if (atTop)
+        g.fillRect (outline.removeFromBottom (1));
+    else
+        g.fillRect (outline.removeFromTop (1));
+    g.fillRect (outline.removeFromLeft (1));
+    g.fillRect (outline.removeFromRight (1));
+
+    const float alpha = button.isEnabled() ? ((isMouseOver || isMouseDown) ? 1.0f : 0.8f) : 0.3f;
+    auto colour = background.contrasting().withMultipliedAlpha (alpha);
+    const auto colourId = button.isFrontTab() ? juce::TabbedButtonBar::frontTextColourId : juce::TabbedButtonBar::tabTextColourId;
+    if (bar.isColourSpecified (colourId))
+        colour = bar.findColour (colourId);
+    else if (isColourSpecified (colourId))
+        colour = findColour (colourId);
+
+    auto font = getTabButtonFont (button, (float) button.getTextArea().getHeight());
+    font.setUnderline (button.hasKeyboardFocus (false));
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (button.getButtonText().trim(), button.getTextArea().reduced (tabCaptionMargin, 0), juce::Justification::centred, true);
 }
 
 } // namespace x40893_ui

@@ -6,7 +6,8 @@ namespace x40893_ui
 {
 
 // The dark appearance of every window and dialog: a fixed palette, fonts from the font
-// library by key, a dark menu bar with fixed item widths and fixed-width tabs.
+// library by key, a dark menu bar with fixed item widths and fixed-width tabs whose captions
+// stay on one line.
 class DefaultLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
@@ -37,7 +38,12 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
 
     int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
+    // The font of every caption of a tab bar: the "TabButton" font, made as much smaller as the
+    // longest caption needs to stay on one line of its tab (the framework wraps a caption that
+    // does not fit, and two lines in a 30-pixel tab read as two captions).
     juce::Font getTabButtonFont (juce::TabBarButton&, float height) override;
+    // The framework's tab, with its caption in getTabButtonFont on one line.
+    void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
 
     // Fixed menu-bar item width by item index. An item whose title is wider in the typeface in
     // use is widened to the title and this padding.

@@ -1,10 +1,13 @@
 #include "support/TuningPageTestSupport.h"
 
+#include "app/ApplicationInitialisation.h"
+#include "app/fileops/ApplicationFileOperations.h"
 #include "data/ActionTestSupport.h"
 #include "midi/CQRVMidiTestSupport.h"
 #include "midi/TransferTestSupport.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/NoteOnOffReceiver.h"
+#include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 #include "tuning_ui/TuningEditComponent.h"
 #include "tuning_ui/TuningPaneComponent.h"
@@ -306,6 +309,98 @@ TEST_F (TuningPage, CtrlZOnThePageUndoesTheLastTuningEdit)
     EXPECT_EQ (displayedOctave, 6);
 }
 
+// The model changes while a slider is held (an undo, a library opened by a second start): the
+// drag's end stores its one entry over what the slot holds then, and nothing of the slot as it
+// was when the drag began.
+TEST_F (TuningPage, AModelChangeDuringADragKeepsEverythingButTheDraggedEntry)
+{
+    enum class Change { undo, libraryReplaced };
+    for (const auto change : { Change::undo, Change::libraryReplaced })
+    {
+        SCOPED_TRACE (change == Change::undo ? "undo" : "library replaced");
+        TearDown();
+        SetUp();
+        showTab (5);
+
+        // An earlier edit: A 4 (entry 69) raised to C# 5.
+        dragSlider (page().getNoteSlider (9), -8.0f);
+        deliverMessages();
+        ASSERT_EQ (library().tuneScales[0].getNote (69), makeNote (73, 0));
+
+        // D# 4 (entry 63) is held and moved up.
+        auto& note = page().getNoteSlider (3);
+        const juce::Point<float> down (note.getWidth() / 2.0f, note.getHeight() / 2.0f);
+        note.mouseDown (mouseEventOn (note, down, down, false));
+        note.mouseDrag (mouseEventOn (note, down + juce::Point<float> (0.0f, -6.0f), down, true));
+        ASSERT_TRUE (note.isInGesture());
+
+        // The model under the drag changes.
+        x40893_data::TuneScaleData expected;
+        if (change == Change::undo)
+        {
+            ASSERT_TRUE (pressKey (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+            expected = library().tuneScales[0];
+            EXPECT_EQ (expected.getNote (69), makeNote (69, 0));
+        }
+        else
+        {
+            auto opened = std::make_unique<x40893_data::LibraryData>();
+            for (int k = 0; k < 128; ++k)
+                opened->tuneScales[0].setNote (k, makeNote (127 - k, 1000 + k));
+            x40893_application::replaceLibrary (*opened, "/tmp/opened.pvlnqzlib");
+            expected = opened->tuneScales[0];
+        }
+        deliverMessages();
+        EXPECT_TRUE (note.isInGesture());
+        EXPECT_EQ (page().getNoteSlider (9).getValue(), expected.getNote (69).getScaleNote());
+
+        // Moved on and let go.
+        note.mouseDrag (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true));
+        note.mouseUp (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true, {}));
+        deliverMessages();
+
+        const int dragged = (int) note.getValue();
+        EXPECT_EQ (dragged, 68);
+        auto entry = expected.getNote (63);
+        entry.note = (juce::uint8) dragged;
+        expected.setNote (63, entry);
+        std::vector<int> differingEntries;
+        for (int k = 0; k < 128; ++k)
+            if (library().tuneScales[0].getNote (k) != expected.getNote (k))
+                differingEntries.push_back (k);
+        EXPECT_EQ (differingEntries, std::vector<int>());
+
+        // The drag is the one step left to undo; the page shows the slot.
+        EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("PasteTuneScale"));
+        EXPECT_EQ (page().getNoteSlider (9).getValue(), expected.getNote (69).getScaleNote());
+        EXPECT_EQ (note.getValue(), dragged);
+    }
+}
+
+// A held slider keeps its octave: the arrows page only once it is let go, so the drag ends on
+// the entry it began on.
+TEST_F (TuningPage, TheArrowsWaitWhileASliderIsHeld)
+{
+    showTab (5);
+    auto& note = page().getNoteSlider (3);
+    const juce::Point<float> down (note.getWidth() / 2.0f, note.getHeight() / 2.0f);
+    note.mouseDown (mouseEventOn (note, down, down, false));
+    note.mouseDrag (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true));
+
+    EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+    deliverMessages();
+    EXPECT_EQ (displayedOctave, 5);
+
+    note.mouseUp (mouseEventOn (note, down + juce::Point<float> (0.0f, -10.0f), down, true, {}));
+    deliverMessages();
+    EXPECT_EQ (library().tuneScales[0].getNote (63), makeNote (68, 0));
+    EXPECT_EQ (library().tuneScales[0].getNote (75), makeNote (75, 0));
+
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
+    deliverMessages();
+    EXPECT_EQ (displayedOctave, 6);
+}
+
 TEST_F (TuningPage, ArrowsPageThroughAUserScaleOnlyAndStopAtTheEnds)
 {
     showTab (5);
@@ -349,6 +444,40 @@ TEST_F (TuningPage, ArrowsPageThroughAUserScaleOnlyAndStopAtTheEnds)
     EXPECT_FALSE (pressKey (juce::KeyPress (juce::KeyPress::rightKey)));
     EXPECT_EQ (displayedOctave, 0);
     EXPECT_TRUE (page().showsPressedArt (page().getOctaveSlotButton (2)));
+}
+
+// In the application's typeface and size the names of the lowest octave are the widest a note box
+// shows; each is drawn whole: as many figures as the name has, the last one the tall octave digit,
+// not an ellipsis dot.
+TEST_F (TuningPage, NoteNamesOfTheLowestOctaveShowWhole)
+{
+    const auto typeface = ui::FontLibrary::chooseInstalledTypeface (x40893_application::requestedTypefaceName,
+                                                                    x40893_application::getFallbackTypefaceNames(),
+                                                                    juce::Font::findAllTypefaceNames());
+    showTab (5);
+    for (int i = 0; i < 5; ++i)
+        pressKey (juce::KeyPress (juce::KeyPress::leftKey));
+    deliverMessages();
+    ASSERT_EQ (displayedOctave, 0);
+    for (int column = 0; column < 12; ++column)
+        for (auto* slider : { &page().getNoteSlider (column), &page().getCentSlider (column) })
+            slider->getValueBox()->setFont (juce::Font (typeface, 16.0f, juce::Font::plain));
+
+    // The keys with white text: the black keys.
+    for (const int column : { 1, 3, 6, 8, 10 })
+    {
+        auto& box = *page().getNoteSlider (column).getValueBox();
+        SCOPED_TRACE (box.getText());
+        ASSERT_TRUE (box.getText().endsWith ("#-1"));
+
+        // Inside the outline, four times larger so that no two figures touch.
+        const auto image = box.createComponentSnapshot (box.getLocalBounds().reduced (1), true, 4.0f);
+        const auto figures = qztest::inkedColumnRuns (image);
+        ASSERT_EQ (figures.size(), 4u);
+        EXPECT_GT (figures.back().height(), figures.front().height() * 3 / 4);
+    }
+
+    ASSERT_TRUE (qztest::writeSnapshot (*pane, "MicrotuningPageLowestOctave"));
 }
 
 TEST_F (TuningPage, InitializeIsOneUndoStepThatUndoesBackIntoThePage)

@@ -53,6 +53,8 @@ void PresetInformationEditComponent::setUpEditor (juce::TextEditor& editor, cons
     editor.setScrollbarsShown (true);
     editor.setCaretVisible (true);
     editor.setPopupMenuEnabled (true);
+    // Escape goes on to the dialog window, which closes as it does from anywhere else.
+    editor.setEscapeAndReturnKeysConsumed (false);
     editor.setColour (juce::TextEditor::textColourId, fieldTextColour);
     editor.setBounds (bounds);
     addAndMakeVisible (editor);

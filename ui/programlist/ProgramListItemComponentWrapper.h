@@ -3,6 +3,8 @@
 #include "ui/programlist/ProgramListItemComboBox.h"
 #include "ui/programlist/ProgramListItemLabel.h"
 
+#include <memory>
+
 // The cell component of the name and tuning columns: it shows either the name label (mode 0)
 // or the tuning box (mode 1) and hands their mouse events on with itself as the cell. The
 // table reuses it for other rows as the list scrolls.
@@ -24,11 +26,19 @@ public:
     // Shows the one child of the mode.
     void showMode (int newMode);
 
+private:
+    // Held apart from the cell: the table deletes the cells of the rows past its end that its
+    // scrolling leaves over, and a drag goes on only as long as the child its press went to
+    // lives. That child outlives the cell until the mouse button is released.
+    std::unique_ptr<ProgramListItemLabel> ownedLabel;
+    std::unique_ptr<ProgramListItemComboBox> ownedComboBox;
+
+public:
     int mode = nameMode;
     int row = -1;
     bool selected = false;
-    ProgramListItemLabel nameLabel;
-    ProgramListItemComboBox tuningComboBox;
+    ProgramListItemLabel& nameLabel;
+    ProgramListItemComboBox& tuningComboBox;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramListItemComponentWrapper)

@@ -7,6 +7,7 @@
 #include "data/ParameterText.h"
 #include "data/SetProgramNameAction.h"
 #include "data/SetProgramTuningAction.h"
+#include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
 #include "ui/programlist/ProgramListItemComponentWrapper.h"
 #include "ui/programlist/ProgramNameFilter.h"
@@ -115,7 +116,7 @@ void ProgramListView::paintCell (juce::Graphics& g, int row, int columnId, int w
 
     const auto& program = library->getProgram (row);
     g.setColour (selected ? textSelected : textNormal);
-    g.setFont (ui::FontLibrary::getInstance()->getFont (column->fontKey));
+    auto font = ui::FontLibrary::getInstance()->getFont (column->fontKey);
 
     juce::String text;
     if (columnId == numberColumn)
@@ -126,7 +127,14 @@ void ProgramListView::paintCell (juce::Graphics& g, int row, int columnId, int w
         text = programParameterText (program.binary, programBodyGroup, column->parameterIndex);
 
     const int x = (columnId == numberColumn || columnId == tuningColumn) ? textInset : 0;
-    g.drawText (text, x, 0, width - x, height, juce::Justification::centredLeft, false);
+
+    // A cut number names another program ("50" for 500): the number is narrowed or made smaller
+    // until it fits, and only a column the user made narrower still shows it cut, with an ellipsis.
+    if (columnId == numberColumn)
+        font = ui::fontFittingWidth (font, text, (float) (width - x), font.getHeight() * 0.5f);
+
+    g.setFont (font);
+    g.drawText (text, x, 0, width - x, height, juce::Justification::centredLeft, columnId == numberColumn);
 }
 
 juce::String ProgramListView::programParameterText (const unsigned char* programBytes, int group, int index)

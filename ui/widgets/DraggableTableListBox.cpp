@@ -9,7 +9,6 @@ DraggableTableListBox::DraggableTableListBox (const juce::String& componentName,
                                               DraggableTableListBoxListener* dropListener)
     : juce::TableListBox (componentName, model), listener (dropListener)
 {
-    startTimer (autoScrollIntervalMs);
 }
 
 DraggableTableListBox::~DraggableTableListBox()
@@ -61,12 +60,28 @@ void DraggableTableListBox::resetDragState()
     insertIndex = -1;
     hoverRow = -1;
     scrollSpeed = 0.0;
+    updateAutoScrollTimer();
+}
+
+void DraggableTableListBox::updateAutoScrollTimer()
+{
+    // The timer runs only while a drag hovers near an edge: an idle list wakes nobody.
+    if (dragging && scrollSpeed != 0.0)
+    {
+        if (! isTimerRunning())
+            startTimer (autoScrollIntervalMs);
+    }
+    else
+    {
+        stopTimer();
+    }
 }
 
 void DraggableTableListBox::trackPosition (juce::Point<int> position)
 {
     lastPosition = position;
     scrollSpeed = getAutoScrollSpeed (position.y);
+    updateAutoScrollTimer();
 
     auto* viewport = getViewport();
     const int rowH = juce::jmax (1, getRowHeight());
@@ -121,7 +136,10 @@ double DraggableTableListBox::getAutoScrollSpeed (int y) const
 void DraggableTableListBox::timerCallback()
 {
     if (! dragging || scrollSpeed == 0.0)
+    {
+        stopTimer();
         return;
+    }
 
     auto* viewport = getViewport();
     if (viewport == nullptr)

@@ -12,7 +12,8 @@ namespace ui
 // hovers over it, it knows the row boundary where a move would insert and the row under the
 // pointer, and scrolls itself when the pointer nears its top or bottom edge. What to accept
 // and what a drop does is the listener's; the owner's row painting draws the drop marker from
-// isDragging(), getInsertIndex() and getHoverRow().
+// isDragging(), getInsertIndex() and getHoverRow(). The auto-scroll timer runs only while a
+// drag hovers near an edge.
 class DraggableTableListBox : public juce::TableListBox,
                               public juce::DragAndDropTarget,
                               public juce::Timer
@@ -58,6 +59,7 @@ private:
     // list box), against the current scroll position.
     void trackPosition (juce::Point<int> position);
     void resetDragState();
+    void updateAutoScrollTimer();
 
     DraggableTableListBoxListener* listener;
     bool dragging = false;

@@ -42,15 +42,17 @@ protected:
 // OK's result is the same 0 that a closed window gives.
 TEST_F (PresetInformationDialog, OnlyOkGivesTheInformation)
 {
-    enum class Ending { ok, okUntouched, cancel, escape, closeButton };
+    enum class Ending { ok, okUntouched, cancel, escape, escapeInTextField, closeButton };
     struct Case { const char* what; Ending ending; };
     const Case cases[] = {
-        { "ok",            Ending::ok },
-        { "ok, untouched", Ending::okUntouched },
-        { "cancel",        Ending::cancel },
-        { "escape",        Ending::escape },
-        { "close button",  Ending::closeButton },
+        { "ok",                   Ending::ok },
+        { "ok, untouched",        Ending::okUntouched },
+        { "cancel",               Ending::cancel },
+        { "escape",               Ending::escape },
+        { "escape in text field", Ending::escapeInTextField },
+        { "close button",         Ending::closeButton },
     };
+    bool editorHadFocus = false;
 
     for (const auto& c : cases)
     {
@@ -85,6 +87,13 @@ TEST_F (PresetInformationDialog, OnlyOkGivesTheInformation)
                 case Ending::okUntouched:  dialog->getOkButton().triggerClick(); break;
                 case Ending::cancel:       dialog->getCancelButton().triggerClick(); break;
                 case Ending::escape:       modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+                case Ending::escapeInTextField:
+                    // As the window system hands the key over: to the focused field first.
+                    dialog->getNameEditor().grabKeyboardFocus();
+                    editorHadFocus = dialog->getNameEditor().hasKeyboardFocus (false);
+                    if (auto* peer = modal.getPeer())
+                        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+                    break;
                 case Ending::closeButton:  window.closeButtonPressed(); break;
             }
             return true;
@@ -93,6 +102,8 @@ TEST_F (PresetInformationDialog, OnlyOkGivesTheInformation)
         const auto information = PresetInformationEditComponent::askForInformation();
         EXPECT_TRUE (driver.stepDone());
         EXPECT_FALSE (driver.guardFired());
+        if (c.ending == Ending::escapeInTextField)
+            EXPECT_TRUE (editorHadFocus);
         EXPECT_TRUE (flagWhileOpen);
         EXPECT_FALSE (modalFlag());
         EXPECT_EQ (title, CQRVResource::getLocalizedString ("PresetInformationEditTitle"));

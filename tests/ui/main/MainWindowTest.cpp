@@ -15,6 +15,7 @@
 #include "files/ProgramFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "ui/CommandIds.h"
+#include "ui/DefaultLookAndFeel.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/SelectedTabStatus.h"
 #include "ui/main/MainComponent.h"
@@ -26,6 +27,7 @@
 
 #include "files/ZipTestSupport.h"
 #include "support/ApplicationShellFixture.h"
+#include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 
 #include <optional>
@@ -208,6 +210,20 @@ TEST_F (MainWindowTest, TheWindowHoldsMenuBarHeaderAndSixPagesInOrder)
     }
     EXPECT_EQ (names, juce::StringArray ({ "PROGRAM", "USER OSCILLATORS", "USER MODULATION FX", "USER DELAY FX",
                                            "USER REVERB FX", "MICROTUNING" }));
+    // Every caption stays on one line of its tab, all in one size: the text drawn in a tab is
+    // one band of rows.
+    for (int i = 0; i < main.getTabs().getNumTabs(); ++i)
+    {
+        SCOPED_TRACE (names[i]);
+        auto& tab = *main.getTabs().getTabbedButtonBar().getTabButton (i);
+        EXPECT_EQ (qztest::countInkedRuns (tab.createComponentSnapshot (tab.getTextArea()), false), 1);
+        auto* lookAndFeel = dynamic_cast<x40893_ui::DefaultLookAndFeel*> (&tab.getLookAndFeel());
+        ASSERT_NE (lookAndFeel, nullptr);
+        EXPECT_EQ (lookAndFeel->getTabButtonFont (tab, 30.0f).getHeight(),
+                   lookAndFeel->getTabButtonFont (*main.getTabs().getTabbedButtonBar().getTabButton (0), 30.0f).getHeight());
+    }
+    ASSERT_TRUE (qztest::writeSnapshot (main.getTabs().getTabbedButtonBar(), "MainWindowTabBar"));
+
     EXPECT_EQ (main.getTabs().getCurrentTabIndex(), 0);
     EXPECT_EQ (ui::SelectedTabStatus::getInstance()->tabIndex, 0);
     EXPECT_EQ (ui::SelectedTabStatus::getInstance()->tabName, "PROGRAM");

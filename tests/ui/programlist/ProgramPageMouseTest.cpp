@@ -146,3 +146,41 @@ TEST_F (ProgramPageMouse, AFavouriteDraggedOntoAnotherSwapsThemOrCopiesWithAlt)
     EXPECT_EQ (favorites(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }));
     EXPECT_EQ (slot (0, 5).getNumberText(), "006");
 }
+
+// The pointer held still on the list's bottom pixel row: the list scrolls by itself to its end,
+// and the release drops the program behind the last row. The scrolling runs only while a drag
+// hovers near an edge.
+//
+// The table reuses its row components in turn as it scrolls, and at its end hands the ones left
+// over rows past the last, whose cells it deletes: the dragged row is the one whose cell that
+// happens to, the cell the press went to.
+TEST_F (ProgramPageMouse, HeldStillOnTheBottomRowTheListScrollsToItsEndAndTakesTheDrop)
+{
+    EXPECT_FALSE (table().isTimerRunning());
+
+    const int rowComponents = table().getViewport()->getViewedComponent()->getNumChildComponents();
+    const int dragged = 500 % rowComponents;
+    mouse->press (nameLabel (dragged), nameCellPoint());
+    mouse->dragTo (table(), overRow (4));
+    ASSERT_TRUE (table().isDragging());
+    EXPECT_FALSE (table().isTimerRunning());
+
+    mouse->dragTo (table(), { 100, table().getHeight() - 1 });
+    EXPECT_TRUE (table().isTimerRunning());
+
+    auto& viewport = *table().getViewport();
+    const int end = viewport.getViewedComponent()->getHeight() - viewport.getViewHeight();
+    ASSERT_GT (end, 0);
+    EXPECT_TRUE (pumpUntil ([&] { return viewport.getViewPositionY() == end; }));
+    EXPECT_TRUE (table().isDragging());
+    EXPECT_EQ (table().getInsertIndex(), 500);
+
+    mouse->release();
+    settle();
+
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragInsert"));
+    EXPECT_EQ (programNames (497, 3), (std::vector<juce::String> { libraryProgramName (498), libraryProgramName (499), libraryProgramName (dragged) }));
+    EXPECT_EQ (selectedRows(), std::vector<int> { 499 });
+    EXPECT_FALSE (table().isDragging());
+    EXPECT_FALSE (table().isTimerRunning());
+}

@@ -1,4 +1,5 @@
 #include "support/ProgramPaneHarness.h"
+#include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 
 #include "base/PreferencesDataChangeBroadcaster.h"
@@ -92,6 +93,32 @@ TEST_F (ProgramPane, RowsFollowTheRowHeightPreferenceWithinTheOfferedHeights)
         EXPECT_EQ (nameLabel (0).getHeight(), c.rowHeight) << c.stored;
         EXPECT_EQ (tuningBox (0).getHeight(), c.rowHeight) << c.stored;
     }
+}
+
+// At every offered row height, with the list fonts sized from it as the start-up sizes them, each
+// row number is drawn whole in its 48-pixel column: as many separate figures as it has digits.
+TEST_F (ProgramPane, RowNumbersAreWholeAtEveryRowHeight)
+{
+    const int width = table().getHeader().getColumnWidth (1);
+    ASSERT_EQ (width, 48);
+    for (const int rowHeight : { 20, 25, 30, 35, 40 })
+    {
+        setRowHeightPreference (rowHeight);
+        ui::FontLibrary::getInstance()->setFontHeight ("ProgramListNumber", (int) ((float) rowHeight * 0.6f));
+
+        for (const int row : { 0, 9, 99, 499 })
+        {
+            SCOPED_TRACE ("row height " + std::to_string (rowHeight) + ", row " + std::to_string (row));
+            // Drawn four times larger, so that neighbouring figures never touch.
+            juce::Image cell (juce::Image::ARGB, width * 4, rowHeight * 4, true);
+            juce::Graphics g (cell);
+            g.addTransform (juce::AffineTransform::scale (4.0f));
+            list().paintCell (g, row, 1, width, rowHeight, true);
+            EXPECT_EQ (qztest::countInkedRuns (cell, true), juce::String (row + 1).length());
+        }
+    }
+    table().scrollToEnsureRowIsOnscreen (499);
+    ASSERT_TRUE (qztest::writeSnapshot (*pane, "ProgramPageTallestRows"));
 }
 
 TEST_F (ProgramPane, SnapshotOfThePageWithVariedPrograms)

@@ -132,13 +132,15 @@ TEST (DraggableTableListBox, ScrollsNearItsEdgesAndDropsWhereThePointerIsAfterSc
     EXPECT_DOUBLE_EQ (list.getAutoScrollSpeed (h - 11), 4.0 / 3600.0);
     EXPECT_DOUBLE_EQ (list.getAutoScrollSpeed (h - 1), 144.0 / 3600.0);
 
-    // Idle: the timer does nothing.
+    // Idle: no timer runs, and a tick would do nothing.
+    EXPECT_FALSE (list.isTimerRunning());
     list.timerCallback();
     EXPECT_EQ (list.getViewport()->getViewPositionY(), 0);
 
     // Held at the bottom edge: each tick scrolls by 0.04 of the range (2500 - 200 pixels).
     const int y = h - 1;
     list.itemDragEnter (table.at (10, y));
+    EXPECT_TRUE (list.isTimerRunning());
     const int rowBefore = list.getHoverRow();
     list.timerCallback();
     EXPECT_EQ (list.getViewport()->getViewPositionY(), 92);
@@ -156,6 +158,15 @@ TEST (DraggableTableListBox, ScrollsNearItsEdgesAndDropsWhereThePointerIsAfterSc
     EXPECT_EQ (table.drops[0].hoverRow, rowNow);
     EXPECT_FALSE (list.isDragging());
     EXPECT_EQ (list.getHoverRow(), -1);
+    EXPECT_FALSE (list.isTimerRunning());
+
+    // Away from the edges, and after the drag has left, the timer stops.
+    list.itemDragEnter (table.at (10, y));
+    list.itemDragMove (table.at (10, h / 2));
+    EXPECT_FALSE (list.isTimerRunning());
+    list.itemDragMove (table.at (10, y));
+    list.itemDragExit (table.at (10, y));
+    EXPECT_FALSE (list.isTimerRunning());
 
     // At the top edge it scrolls back, and never above the first row.
     list.itemDragEnter (table.at (10, 3));
