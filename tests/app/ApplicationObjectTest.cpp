@@ -151,7 +151,8 @@ TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
         app.shutdown();
 
         // A command line that arrives after the shut-down is dropped, not kept for later.
-        x40893_application::InstanceHandOver::getInstance().receive (lateFile.getFullPathName());
+        using x40893_application::InstanceHandOver;
+        InstanceHandOver::getInstance().receive (InstanceHandOver::makeCommandLine ({ lateFile.getFullPathName() }, tmp.folder));
     }
 
     // Not even an application started again in this process opens it.

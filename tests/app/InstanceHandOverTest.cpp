@@ -21,7 +21,7 @@ TEST (InstanceHandOver, LinesWaitForTheOpenAndNothingGetsThroughFromTheClose)
     handOver->open();
     std::thread ([&] { handOver->receive ("third"); }).join();
     ASSERT_TRUE (qztest::flushMessages());
-    EXPECT_EQ (delivered, (juce::StringArray { "first", "second", "third" }));
+    EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
 
     // One on its way to the message thread when the application closes is dropped there; so is
     // one that arrives after the close, also when the hand-over opens again.
@@ -31,11 +31,11 @@ TEST (InstanceHandOver, LinesWaitForTheOpenAndNothingGetsThroughFromTheClose)
     ASSERT_TRUE (qztest::flushMessages());
     handOver->open();
     ASSERT_TRUE (qztest::flushMessages());
-    EXPECT_EQ (delivered, (juce::StringArray { "first", "second", "third" }));
+    EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
 
     // A delivery on its way may outlive the hand-over itself; it reaches nobody.
     handOver->receive ("orphan");
     handOver.reset();
     ASSERT_TRUE (qztest::flushMessages());
-    EXPECT_EQ (delivered, (juce::StringArray { "first", "second", "third" }));
+    EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
 }
