@@ -4,36 +4,53 @@
 
 namespace x40893_application
 {
+InstanceHandOver::InstanceHandOver (Receiver receiver) : state (std::make_shared<State>())
+{
+    state->receiver = std::move (receiver);
+}
+
+InstanceHandOver::~InstanceHandOver()
+{
+    close();
+}
+
 InstanceHandOver& InstanceHandOver::getInstance()
 {
-    static InstanceHandOver handOver;
+    static InstanceHandOver handOver ([] (const juce::String& commandLine)
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->anotherInstanceStarted (commandLine);
+    });
     return handOver;
 }
 
 void InstanceHandOver::receive (const juce::String& commandLine)
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    waiting.add (commandLine);
+    const std::lock_guard<std::mutex> guard (state->lock);
+    if (state->phase == State::Phase::closed)
+        return;
 
-    if (ready)
-        postWaiting();
+    state->waiting.add (commandLine);
+
+    if (state->phase == State::Phase::open)
+        state->postWaiting();
 }
 
 void InstanceHandOver::open()
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    ready = true;
-    postWaiting();
+    const std::lock_guard<std::mutex> guard (state->lock);
+    state->phase = State::Phase::open;
+    state->postWaiting();
 }
 
 void InstanceHandOver::close()
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    ready = false;
-    waiting.clear();
+    const std::lock_guard<std::mutex> guard (state->lock);
+    state->phase = State::Phase::closed;
+    state->waiting.clear();
 }
 
-void InstanceHandOver::postWaiting()
+void InstanceHandOver::State::postWaiting()
 {
     if (waiting.isEmpty())
         return;
@@ -41,12 +58,20 @@ void InstanceHandOver::postWaiting()
     auto lines = waiting;
     waiting.clear();
 
-    juce::MessageManager::callAsync ([lines]
+    // Each line looks again when it arrives: a close in between (or opening an earlier line
+    // that ends the application) drops it.
+    juce::MessageManager::callAsync ([self = shared_from_this(), lines]
     {
         for (const auto& line : lines)
-            if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->anotherInstanceStarted (line);
+            if (self->isOpen())
+                self->receiver (line);
     });
+}
+
+bool InstanceHandOver::State::isOpen()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return phase == Phase::open;
 }
 
 juce::String InstanceHandOver::makeCommandLine (const juce::StringArray& arguments, const juce::File& workingFolder)

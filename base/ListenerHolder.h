@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // An ordered list of observers of one interface. Observers add themselves when built and
@@ -8,7 +9,8 @@
 //
 // A pass is safe against the listeners it calls: one removed during a pass is not called
 // afterwards in that pass (it may be on its way out), the others are each called once, and
-// one added during a pass waits for the next pass. Passes may nest.
+// one added during a pass waits for the next pass. Passes may nest. A listener may even
+// destroy the holder: every pass under way then ends without touching it again.
 template <typename T>
 class ListenerHolder
 {
@@ -28,7 +30,11 @@ public:
         return *this;
     }
 
-    virtual ~ListenerHolder() = default;
+    virtual ~ListenerHolder()
+    {
+        if (passes != nullptr)
+            passes->holderAlive = false;
+    }
 
     void addListener (T* listener) { listeners.push_back (listener); }
 
@@ -45,17 +51,22 @@ protected:
     template <typename Callback>
     void callListeners (Callback&& callback)
     {
-        Pass pass { 0, listeners.size(), activePasses };
-        activePasses = &pass;
+        if (passes == nullptr)
+            passes = std::make_shared<Passes>();
+
+        // The pass shares the record, so it can still look at it once the holder is gone.
+        const auto record = passes;
+        Pass pass { 0, listeners.size(), record->innermost };
+        record->innermost = &pass;
 
         struct Unlink
         {
-            ListenerHolder& holder;
+            Passes& record;
             Pass& pass;
-            ~Unlink() { holder.activePasses = pass.outer; }
-        } unlink { *this, pass };
+            ~Unlink() { record.innermost = pass.outer; }
+        } unlink { *record, pass };
 
-        while (pass.next < pass.end)
+        while (record->holderAlive && pass.next < pass.end)
             callback (*listeners[pass.next++]);
     }
 
@@ -69,11 +80,21 @@ private:
         Pass* outer;
     };
 
+    // The passes under way, innermost first, and whether the holder still exists.
+    struct Passes
+    {
+        Pass* innermost = nullptr;
+        bool holderAlive = true;
+    };
+
     void removeAt (size_t position)
     {
         listeners.erase (listeners.begin() + static_cast<std::ptrdiff_t> (position));
 
-        for (auto* pass = activePasses; pass != nullptr; pass = pass->outer)
+        if (passes == nullptr)
+            return;
+
+        for (auto* pass = passes->innermost; pass != nullptr; pass = pass->outer)
         {
             if (position < pass->next)
                 --pass->next;
@@ -83,5 +104,5 @@ private:
     }
 
     std::vector<T*> listeners;
-    Pass* activePasses = nullptr;
+    std::shared_ptr<Passes> passes;   // made by the first pass
 };

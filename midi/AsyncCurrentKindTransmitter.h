@@ -19,6 +19,8 @@ public:
     ~AsyncCurrentKindTransmitter() override { this->stop(); }
 
 protected:
+    // The process lives and dies on this thread; without observers it posts nothing to the
+    // message thread, so no delivery can reach it there while it is destroyed.
     bool send (const Value& value) override
     {
         Process process (&value);

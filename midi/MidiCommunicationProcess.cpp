@@ -7,21 +7,41 @@ MidiCommunicationProcess::MidiCommunicationProcess() = default;
 
 MidiCommunicationProcess::~MidiCommunicationProcess()
 {
+    // Off the message thread a delivery could be running right now.
+    jassert (! observed.load() || juce::MessageManager::existsAndIsCurrentThread());
     cancelPendingUpdate();
+}
+
+void MidiCommunicationProcess::addListener (MidiCommunicationProcessObserver* observer)
+{
+    ListenerHolder::addListener (observer);
+    observed = getNumListeners() > 0;
+}
+
+void MidiCommunicationProcess::removeListener (MidiCommunicationProcessObserver* observer)
+{
+    ListenerHolder::removeListener (observer);
+    observed = getNumListeners() > 0;
+}
+
+void MidiCommunicationProcess::changed()
+{
+    if (observed.load())
+        triggerAsyncUpdate();
 }
 
 void MidiCommunicationProcess::setStatusMessage (const juce::String& text)
 {
     const juce::ScopedLock sl (textLock);
     statusText = text;
-    triggerAsyncUpdate();
+    changed();
 }
 
 void MidiCommunicationProcess::setDetailMessage (const juce::String& text)
 {
     const juce::ScopedLock sl (textLock);
     detailText = text;
-    triggerAsyncUpdate();
+    changed();
 }
 
 juce::String MidiCommunicationProcess::getStatusMessage() const
@@ -39,7 +59,7 @@ juce::String MidiCommunicationProcess::getDetailMessage() const
 void MidiCommunicationProcess::setProgress (float newProgress)
 {
     progress.store (juce::jlimit (0.0f, 1.0f, newProgress));
-    triggerAsyncUpdate();
+    changed();
 }
 
 void MidiCommunicationProcess::setErrorMessages (int code)
@@ -50,7 +70,7 @@ void MidiCommunicationProcess::setErrorMessages (int code)
     const juce::ScopedLock sl (textLock);
     statusText = status;
     detailText = detail;
-    triggerAsyncUpdate();
+    changed();
 }
 
 bool MidiCommunicationProcess::shouldExit() const

@@ -19,12 +19,22 @@ public:
 // One transfer with the instrument. run() performs the whole exchange on a worker thread and
 // returns a MidiCommunicationError; meanwhile the process publishes a progress value and a
 // status and a detail text, which its observers hear about on the message thread.
+//
+// A process posts its changes to the message thread only while it has observers. One run
+// without any (a background send) is destroyed on the thread that ran it, where a delivery
+// still running on the message thread would meet a half-destroyed object; it posts nothing.
+// A process with observers must be destroyed on the message thread.
 class MidiCommunicationProcess : public ListenerHolder<MidiCommunicationProcessObserver>,
                                  public juce::AsyncUpdater
 {
 public:
     MidiCommunicationProcess();
     ~MidiCommunicationProcess() override;
+
+    // Message thread. The first observer switches the posting of changes on, the last one to
+    // leave switches it off again.
+    void addListener (MidiCommunicationProcessObserver* observer);
+    void removeListener (MidiCommunicationProcessObserver* observer);
 
     virtual int run() = 0;
     virtual bool isSucceeded (int result) = 0;
@@ -60,7 +70,12 @@ protected:
     juce::String statusText, detailText;
     std::atomic<juce::Thread*> thread { nullptr };
 
+    // Any thread: tells the observers, if there are any, on the message thread.
+    void changed();
+
 private:
+    std::atomic<bool> observed { false };
+
     JUCE_DECLARE_NON_COPYABLE (MidiCommunicationProcess)
 };
 

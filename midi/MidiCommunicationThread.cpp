@@ -9,6 +9,7 @@ MidiCommunicationThread::MidiCommunicationThread (MidiCommunicationProcess* proc
     : juce::Thread ("MidiCommunicationThread"),
       process (processToRun)
 {
+    juce::Thread::addListener (&exitRequest);
 }
 
 MidiCommunicationThread::~MidiCommunicationThread()
@@ -17,6 +18,7 @@ MidiCommunicationThread::~MidiCommunicationThread()
 
     // The base class would only assert here: the worker must be gone before our members are.
     stopThread (-1);
+    juce::Thread::removeListener (&exitRequest);
 }
 
 void MidiCommunicationThread::run()
@@ -24,6 +26,9 @@ void MidiCommunicationThread::run()
     // A process runs exactly once, even if someone starts the thread again.
     if (process == nullptr || hasRun.exchange (true))
         return;
+
+    if (exitRequest.requested && ! threadShouldExit())
+        signalThreadShouldExit();
 
     process->setThread (this);
     result.store (process->run());

@@ -116,9 +116,13 @@ MidiSocketBackend::~MidiSocketBackend()
 
 std::vector<uint8_t> MidiSocketBackend::makeFrame (const uint8_t* data, size_t size)
 {
+    // Sized once: the length prefix and the bytes go into their places, nothing grows.
     const auto n = (uint32_t) size;
-    std::vector<uint8_t> frame { (uint8_t) n, (uint8_t) (n >> 8), (uint8_t) (n >> 16), (uint8_t) (n >> 24) };
-    frame.insert (frame.end(), data, data + size);
+    std::vector<uint8_t> frame (4 + size);
+    for (size_t i = 0; i < 4; ++i)
+        frame[i] = (uint8_t) (n >> (8 * i));
+    if (size > 0)
+        std::copy (data, data + size, frame.begin() + 4);
     return frame;
 }
 

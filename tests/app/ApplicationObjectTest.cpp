@@ -13,6 +13,7 @@
 #include "files/ZipTestSupport.h"
 #include "support/ApplicationShellFixture.h"
 #include "support/InstrumentOnPorts.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/Snapshot.h"
 
@@ -122,30 +123,43 @@ TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
     ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { x40893_application::InstanceHandOver::getInstance().receive (line); }),
                platform::SingleInstanceChannel::StartResult::listening);
 
-    qzRezudadidApplication app;
-    startQuietly (app);
-
     x40893_data::LibraryData other;
     other.getProgram (0).setProgramName ("Handed Over");
     const auto file = tmp / "handed over.pvlnqzlib";
     ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (file), WriteErrorCode::NoError);
+    other.getProgram (0).setProgramName ("Too Late");
+    const auto lateFile = tmp / "too late.pvlnqzlib";
+    ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (lateFile), WriteErrorCode::NoError);
 
-    // The program started a second time with the file: it hands the file over and ends.
-    juce::ChildProcess second;
-    ASSERT_TRUE (second.start (juce::StringArray { QZ_APPLICATION, file.getFullPathName() }));
-    const bool ended = second.waitForProcessToFinish (20000);
-    if (! ended)
-        second.kill();
-    ASSERT_TRUE (ended);
-    EXPECT_EQ (second.getExitCode(), 0u);
+    {
+        qzRezudadidApplication app;
+        startQuietly (app);
 
-    ASSERT_TRUE (pumpUntil ([&] { return window()->getName().endsWith ("handed over.pvlnqzlib"); }));
-    EXPECT_EQ (nameOf (0), "Handed Over");
-    EXPECT_EQ (window()->getName(), "parvoline qz Raruv Rezudadid - handed over.pvlnqzlib");
+        // The program started a second time with the file: it hands the file over and ends.
+        juce::ChildProcess second;
+        ASSERT_TRUE (second.start (juce::StringArray { QZ_APPLICATION, file.getFullPathName() }));
+        const bool ended = second.waitForProcessToFinish (20000);
+        if (! ended)
+            second.kill();
+        ASSERT_TRUE (ended);
+        EXPECT_EQ (second.getExitCode(), 0u);
 
-    app.shutdown();
+        ASSERT_TRUE (pumpUntil ([&] { return window()->getName().endsWith ("handed over.pvlnqzlib"); }));
+        EXPECT_EQ (nameOf (0), "Handed Over");
+        EXPECT_EQ (window()->getName(), "parvoline qz Raruv Rezudadid - handed over.pvlnqzlib");
 
-    // After shut-down a hand-over is dropped.
-    x40893_application::InstanceHandOver::getInstance().receive (file.getFullPathName());
-    pump();
+        app.shutdown();
+
+        // A command line that arrives after the shut-down is dropped, not kept for later.
+        using x40893_application::InstanceHandOver;
+        InstanceHandOver::getInstance().receive (InstanceHandOver::makeCommandLine ({ lateFile.getFullPathName() }, tmp.folder));
+    }
+
+    // Not even an application started again in this process opens it.
+    qzRezudadidApplication again;
+    startQuietly (again);
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_FALSE (window()->getName().endsWith ("too late.pvlnqzlib"));
+    EXPECT_NE (nameOf (0), "Too Late");
+    again.shutdown();
 }

@@ -120,6 +120,33 @@ TEST (ListenerHolder, PassSurvivesChangesMadeByTheListenersItCalls)
     }
 }
 
+TEST (ListenerHolder, AListenerMayDestroyTheHolderDuringAPass)
+{
+    // Observers 1 to 3; the holder goes while observer 2 is told, directly or in a pass that
+    // observer 1 started. No pass under way touches it again, and nobody after 2 is called.
+    for (const bool nested : { false, true })
+    {
+        SCOPED_TRACE (nested ? "nested pass" : "one pass");
+        std::vector<int> order;
+        std::vector<Acting> observers (3);
+        auto holder = std::make_unique<ActingHolder>();
+        for (int i = 0; i < 3; ++i)
+        {
+            observers[(size_t) i] = { i + 1, &order, nullptr };
+            holder->addListener (&observers[(size_t) i]);
+        }
+
+        auto* h = holder.get();
+        if (nested)
+            observers[0].onCall = [&observers, h] { observers[0].onCall = nullptr; h->pass(); };
+        observers[1].onCall = [&holder] { holder.reset(); };
+
+        h->pass();
+        EXPECT_EQ (holder, nullptr);
+        EXPECT_EQ (order, nested ? (std::vector<int> { 1, 1, 2 }) : (std::vector<int> { 1, 2 }));
+    }
+}
+
 TEST (ScopedListenerRegistration, RegistersForItsLifetimeEvenWhenItEndsDuringAPass)
 {
     std::vector<int> order;

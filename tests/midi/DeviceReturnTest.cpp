@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace qztransfertest;
@@ -93,17 +94,35 @@ TEST_F (DeviceReturn, CancelDuringTheSearchEndsTheTransferBeforeItSendsAnything)
     devices->setAutoScan (true);
     replugElsewhere();
 
-    // The instrument answers the search only once Cancel has been pressed.
-    std::mutex m;
-    std::condition_variable changed;
-    bool pressed = false;
-    bench.beforeAnswer = [&] (const Bytes& message)
+    // The instrument answers the search only once Cancel has been pressed, however long that
+    // takes; the end of the test lets it answer in any case, so a failure cannot hang it. The
+    // hold is shared with the answering thread, which may still be in it when the test ends.
+    struct Hold
+    {
+        void set (bool Hold::* flag)
+        {
+            const std::lock_guard<std::mutex> l (m);
+            this->*flag = true;
+            changed.notify_all();
+        }
+
+        std::mutex m;
+        std::condition_variable changed;
+        bool pressed = false, over = false;
+    };
+    const auto hold = std::make_shared<Hold>();
+    bench.beforeAnswer = [hold] (const Bytes& message)
     {
         if (! qzmiditest::isSearchRequest (message))
             return;
-        std::unique_lock<std::mutex> l (m);
-        changed.wait_for (l, std::chrono::seconds (10), [&] { return pressed; });
+        std::unique_lock<std::mutex> l (hold->m);
+        hold->changed.wait (l, [&] { return hold->pressed || hold->over; });
     };
+    struct Release
+    {
+        std::shared_ptr<Hold> hold;
+        ~Release() { hold->set (&Hold::over); }
+    } const release { hold };
 
     x40893_data::LibraryData target;
     x40893_midi::ReceiveLibraryProcess process (&target);
@@ -115,16 +134,14 @@ TEST_F (DeviceReturn, CancelDuringTheSearchEndsTheTransferBeforeItSendsAnything)
         if (dialog == nullptr)
             return false;
 
-        if (! pressed)
+        if (! hold->pressed)
         {
             if (! midiDeviceScanning)
                 return false;
             auto* cancel = qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton");
             EXPECT_TRUE (cancel->isVisible() && cancel->isEnabled());
             cancel->triggerClick();
-            std::lock_guard<std::mutex> l (m);
-            pressed = true;
-            changed.notify_all();
+            hold->set (&Hold::pressed);
             return false;
         }
 
@@ -137,7 +154,7 @@ TEST_F (DeviceReturn, CancelDuringTheSearchEndsTheTransferBeforeItSendsAnything)
     });
 
     EXPECT_EQ (1, manager->execute (&process));
-    EXPECT_TRUE (pressed);
+    EXPECT_TRUE (hold->pressed);
     EXPECT_EQ (Canceled, threadResult);
     EXPECT_TRUE (devices->arePortsOpen());   // the search found it; only the run was cancelled
     EXPECT_EQ (0, bench.sim.requestCount (qztest::SimulatedInstrument::Request::identity));

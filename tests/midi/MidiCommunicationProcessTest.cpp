@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "base/CQRVResource.h"
@@ -28,6 +29,7 @@ public:
     int run() override
     {
         ++runs;
+        exitRequestedAtStart = shouldExit();
         while (! shouldExit() && ! finish.load())
             juce::Thread::sleep (1);
         return shouldExit() ? Canceled : 7;
@@ -39,6 +41,7 @@ public:
 
     std::atomic<int> runs { 0 };
     std::atomic<bool> finish { false };
+    std::atomic<bool> exitRequestedAtStart { false };
 };
 
 struct CountingObserver : midi::MidiCommunicationProcessObserver, midi::MidiCommunicationThreadListener
@@ -153,4 +156,53 @@ TEST_F (MidiCommunicationProcessTest, DestroyingARunningThreadStopsItFirst)
 
     // The process saw the exit request; no one was left running on a destroyed object.
     EXPECT_EQ (process.runs.load(), 1);
+}
+
+TEST_F (MidiCommunicationProcessTest, AnExitRequestedBeforeTheStartHoldsForTheRun)
+{
+    // Cancel pressed before the thread could start (while a device search ran): the process
+    // must see the request before it sends anything, not only after a later repeat of it.
+    LoopingProcess process;
+    process.finish = true;
+
+    midi::MidiCommunicationThread thread (&process);
+    thread.signalThreadShouldExit();
+    thread.startThread();
+    thread.waitForThreadToExit (-1);
+
+    EXPECT_EQ (process.runs.load(), 1);
+    EXPECT_TRUE (process.exitRequestedAtStart.load());
+    EXPECT_EQ (thread.getResult(), Canceled);
+}
+
+TEST_F (MidiCommunicationProcessTest, OnlyAProcessWithObserversPostsToTheMessageThread)
+{
+    // A background send has no observer and dies on its own thread: it must leave nothing in
+    // flight there. Every setter is tried, with and without an observer.
+    const std::vector<std::function<void (midi::MidiCommunicationProcess&)>> setters {
+        [] (midi::MidiCommunicationProcess& p) { p.setProgress (0.5f); },
+        [] (midi::MidiCommunicationProcess& p) { p.setStatusMessage ("status"); },
+        [] (midi::MidiCommunicationProcess& p) { p.setDetailMessage ("detail"); },
+        [] (midi::MidiCommunicationProcess& p) { p.setErrorMessages (ErrorTimeout); },
+    };
+
+    for (size_t i = 0; i < setters.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        LoopingProcess process;
+        CountingObserver observer;
+
+        setters[i] (process);
+        EXPECT_FALSE (process.isUpdatePending());
+
+        process.addListener (&observer);
+        setters[i] (process);
+        EXPECT_TRUE (process.isUpdatePending());
+        process.handleUpdateNowIfNeeded();
+        EXPECT_EQ (observer.processCalls, 1);
+
+        process.removeListener (&observer);
+        setters[i] (process);
+        EXPECT_FALSE (process.isUpdatePending());
+    }
 }

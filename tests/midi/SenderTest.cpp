@@ -360,3 +360,32 @@ TEST_F (SenderOnInstrument, ManagerIsGoneOnlyAfterTheSendUnderWay)
     EXPECT_FALSE (Singleton<x40893_midi::MidiCommunicationManager>::hasInstance());
     EXPECT_EQ (1, bench.sim.requestCount (qztest::SimulatedInstrument::Request::scaleWrite));
 }
+
+TEST_F (SenderOnInstrument, ManySendsWhileTheMessageLoopRunsEndWithTheNewest)
+{
+    // Every send builds its process on the sender's thread and destroys it there while the
+    // message thread dispatches; the sanitizers see a delivery that meets one being destroyed.
+    // With the ports closed each send fails at once, right after setting its error texts.
+    auto* devices = Singleton<midi::MidiDeviceManager>::getInstance();
+    auto& sender = manager->getProgramSender();
+    const auto handOverWhileDispatching = [&] (int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            manager->transmitCurrentProgram (programNamed ("Program " + juce::String (i)));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+        for (int i = 0; i < 10000 && (sender.isBusy() || sender.isThreadRunning()); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        return ! sender.isBusy() && ! sender.isThreadRunning();
+    };
+
+    devices->closePorts();
+    ASSERT_TRUE (handOverWhileDispatching (300));
+    EXPECT_EQ (0, bench.getNumExchanges());
+
+    ASSERT_TRUE (devices->openPorts());
+    ASSERT_TRUE (handOverWhileDispatching (60));
+    EXPECT_GE (currentProgramDumps(), 1);
+    EXPECT_EQ (juce::String ("Program 59"), currentProgramName());
+}

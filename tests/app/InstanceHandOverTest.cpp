@@ -1,0 +1,41 @@
+#include "app/InstanceHandOver.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using x40893_application::InstanceHandOver;
+
+TEST (InstanceHandOver, LinesWaitForTheOpenAndNothingGetsThroughFromTheClose)
+{
+    juce::StringArray delivered;
+    auto handOver = std::make_unique<InstanceHandOver> ([&] (const juce::String& line) { delivered.add (line); });
+
+    // Lines of later starts arrive on the channel's thread; before the open they wait.
+    std::thread ([&] { handOver->receive ("first"); handOver->receive ("second"); }).join();
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_TRUE (delivered.isEmpty());
+
+    handOver->open();
+    std::thread ([&] { handOver->receive ("third"); }).join();
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
+
+    // One on its way to the message thread when the application closes is dropped there; so is
+    // one that arrives after the close, also when the hand-over opens again.
+    handOver->receive ("in flight");
+    handOver->close();
+    handOver->receive ("late");
+    ASSERT_TRUE (qztest::flushMessages());
+    handOver->open();
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
+
+    // A delivery on its way may outlive the hand-over itself; it reaches nobody.
+    handOver->receive ("orphan");
+    handOver.reset();
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
+}
