@@ -1,8 +1,8 @@
 #include "app/ApplicationQuit.h"
 
 #include "app/fileops/ApplicationFileOperations.h"
-#include "midi/MidiCommunicationManager.h"
-#include "midi/MidiDeviceManager.h"
+#include "midi/communication/MidiCommunicationManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "ui/ModalDialogState.h"
 
 #include <juce_events/juce_events.h>

@@ -3,7 +3,7 @@
 #include "app/menu/ApplicationMenuManager.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "ui/CommandIds.h"
 
 namespace x40893_application

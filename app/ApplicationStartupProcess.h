@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/MidiDeviceManagerListener.h"
+#include "midi/device/MidiDeviceManagerListener.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,6 +1,6 @@
 #include "app/FactoryPresetInstaller.h"
 
-#include "files/PresetFileManager.h"
+#include "files/presets/PresetFileManager.h"
 #include "platform/PreferencesFolder.h"
 #include "platform/PrivateTemporaryFile.h"
 

@@ -7,8 +7,8 @@
 #include "app/about/DebugWindowManager.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
-#include "midi/MidiDeviceManager.h"
-#include "ui/main/MainWindowManager.h"
+#include "midi/device/MidiDeviceManager.h"
+#include "window/MainWindowManager.h"
 #include "ui/presets/PresetWindowManager.h"
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)

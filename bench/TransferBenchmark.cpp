@@ -7,11 +7,11 @@
 
 #include "Benchmarks.h"
 #include "data/LibraryData.h"
-#include "midi/MidiCommunicationProcess.h"
-#include "midi/MidiDeviceManager.h"
-#include "midi/ReceiveLibraryProcess.h"
-#include "midi/ReceiveSelectedProgramProcess.h"
-#include "midi/SysExMessageBuilder.h"
+#include "midi/communication/MidiCommunicationProcess.h"
+#include "midi/device/MidiDeviceManager.h"
+#include "midi/processes/ReceiveLibraryProcess.h"
+#include "midi/processes/ReceiveSelectedProgramProcess.h"
+#include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
 

@@ -3,14 +3,14 @@
 // and notes played on the instrument (how long until their keys are repainted). Measures and
 // prints only.
 
-#include "data/CurrentTuneScaleData.h"
+#include "data/tuning/CurrentTuneScaleData.h"
 #include "data/DataCenter.h"
-#include "data/TuningGlobals.h"
-#include "data/TuningNote.h"
-#include "midi/MidiCommunicationManager.h"
-#include "midi/MidiDeviceManager.h"
-#include "midi/NoteOnOffReceiver.h"
-#include "midi/SysExMessageBuilder.h"
+#include "data/tuning/TuningGlobals.h"
+#include "data/tuning/TuningNote.h"
+#include "midi/communication/MidiCommunicationManager.h"
+#include "midi/device/MidiDeviceManager.h"
+#include "midi/notes/NoteOnOffReceiver.h"
+#include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
 #include "platform/WindowSystemAtoms.h"

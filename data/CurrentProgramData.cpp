@@ -1,6 +1,6 @@
 #include "data/CurrentProgramData.h"
 
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/CurrentValueTransmitter.h"
 #include "data/DataCenter.h"
 #include "data/SelectedProgramStatus.h"

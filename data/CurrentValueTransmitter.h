@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/ProgramData.h"
-#include "data/TuneOctData.h"
-#include "data/TuneScaleData.h"
+#include "data/tuning/TuneOctData.h"
+#include "data/tuning/TuneScaleData.h"
 
 namespace x40893_data
 {

@@ -3,7 +3,7 @@
 #include "data/LibraryData.h"
 #include "data/PresetLibrary.h"
 #include "base/Singleton.h"
-#include "data/UserData.h"
+#include "data/userunits/UserData.h"
 #include <juce_events/juce_events.h>
 
 namespace x40893_data

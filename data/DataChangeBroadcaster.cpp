@@ -1,5 +1,5 @@
 #include "data/DataChangeBroadcaster.h"
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 
 namespace data
 {

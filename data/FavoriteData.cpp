@@ -1,7 +1,7 @@
 #include "data/FavoriteData.h"
-#include "data/FavoriteDataSerializer.h"
-#include "data/FavoriteDataDeserializer.h"
-#include "data/ChunkXml.h"
+#include "data/chunks/FavoriteDataSerializer.h"
+#include "data/chunks/FavoriteDataDeserializer.h"
+#include "data/chunks/ChunkXml.h"
 
 namespace x40893_data
 {

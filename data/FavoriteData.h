@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Data.h"
-#include "data/SerializableData.h"
+#include "data/chunks/SerializableData.h"
 
 namespace x40893_data
 {

@@ -1,6 +1,6 @@
 #include "data/LibraryData.h"
-#include "data/LibraryDataDeserializer.h"
-#include "data/LibraryDataSerializer.h"
+#include "data/chunks/LibraryDataDeserializer.h"
+#include "data/chunks/LibraryDataSerializer.h"
 #include <cstdio>
 
 namespace x40893_data

@@ -2,8 +2,8 @@
 
 #include "data/FavoriteData.h"
 #include "data/ProgramData.h"
-#include "data/TuneOctData.h"
-#include "data/TuneScaleData.h"
+#include "data/tuning/TuneOctData.h"
+#include "data/tuning/TuneScaleData.h"
 #include <array>
 #include <type_traits>
 

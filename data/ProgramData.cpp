@@ -1,7 +1,7 @@
 #include "data/ProgramData.h"
-#include "data/ProgramDataSerializer.h"
-#include "data/ChunkXml.h"
-#include "data/SerializedSectionDataReader.h"
+#include "data/chunks/ProgramDataSerializer.h"
+#include "data/chunks/ChunkXml.h"
+#include "data/chunks/SerializedSectionDataReader.h"
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace x40893_data

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Data.h"
-#include "data/SerializableData.h"
+#include "data/chunks/SerializableData.h"
 #include "data/ProgramInformation.h"
 #include <juce_cryptography/juce_cryptography.h>
 

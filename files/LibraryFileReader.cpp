@@ -1,6 +1,6 @@
 #include "files/LibraryFileReader.h"
 #include "files/ReadErrorCode.h"
-#include "files/ZipLibraryFileReader.h"
+#include "files/zip/ZipLibraryFileReader.h"
 
 #include "data/LibraryData.h"
 

@@ -1,5 +1,5 @@
 #include "files/LibraryFileWriter.h"
-#include "files/ZipLibraryFileWriter.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 
 #include "data/LibraryData.h"
 

@@ -1,6 +1,6 @@
 #include "files/ProgramFileReader.h"
 #include "files/ReadErrorCode.h"
-#include "files/ZipLibraryFileReader.h"
+#include "files/zip/ZipLibraryFileReader.h"
 
 #include "data/ProgramData.h"
 

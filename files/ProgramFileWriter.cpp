@@ -1,5 +1,5 @@
 #include "files/ProgramFileWriter.h"
-#include "files/ZipLibraryFileWriter.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 
 #include "data/ProgramData.h"
 

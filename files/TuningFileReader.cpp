@@ -1,9 +1,9 @@
 #include "files/TuningFileReader.h"
 
-#include "data/TuneOctData.h"
-#include "data/TuneScaleData.h"
+#include "data/tuning/TuneOctData.h"
+#include "data/tuning/TuneScaleData.h"
 #include "files/ReadErrorCode.h"
-#include "files/ZipLibraryFileReader.h"
+#include "files/zip/ZipLibraryFileReader.h"
 
 #include <cstring>
 

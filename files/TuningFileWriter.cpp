@@ -1,8 +1,8 @@
 #include "files/TuningFileWriter.h"
 
-#include "data/TuneOctData.h"
-#include "data/TuneScaleData.h"
-#include "files/ZipLibraryFileWriter.h"
+#include "data/tuning/TuneOctData.h"
+#include "data/tuning/TuneScaleData.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 
 namespace x40893_file
 {

@@ -6,9 +6,9 @@
 // way to cut an input into the pieces a stream would deliver.
 
 #include "data/FavoriteData.h"
-#include "files/MemoryBasedZipBuilder.h"
-#include "files/ZipLibraryFileReader.h"
-#include "files/ZipLibraryFileWriter.h"
+#include "files/zip/MemoryBasedZipBuilder.h"
+#include "files/zip/ZipLibraryFileReader.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 
 #include <juce_core/juce_core.h>
 

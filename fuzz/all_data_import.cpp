@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "files/ReadErrorCode.h"
-#include "files/VoicingEditorLibraryDataImporter.h"
+#include "files/alldata/VoicingEditorLibraryDataImporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

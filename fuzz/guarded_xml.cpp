@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "base/GuardedXmlParser.h"
-#include "data/ChunkXml.h"
+#include "data/chunks/ChunkXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -2,9 +2,9 @@
 // its entries or none; a map that does not read leaves the one in force as it was.
 #include "FuzzSupport.h"
 
-#include "files/KeyboardMap.h"
+#include "files/scala/KeyboardMap.h"
 #include "files/ReadErrorCode.h"
-#include "files/ScalaDataImporter.h"
+#include "files/scala/ScalaDataImporter.h"
 
 #include <algorithm>
 

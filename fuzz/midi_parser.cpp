@@ -3,7 +3,7 @@
 // other messages of their status's length with data bytes after it.
 #include "FuzzSupport.h"
 
-#include "midi/CQRVMidiParser.h"
+#include "midi/port/CQRVMidiParser.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 
 #include "data/PresetData.h"
-#include "files/PresetFileManager.h"
-#include "files/PresetFileWriter.h"
-#include "files/ZipLibraryFileWriter.h"
+#include "files/presets/PresetFileManager.h"
+#include "files/presets/PresetFileWriter.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 
 #include <cstdlib>
 

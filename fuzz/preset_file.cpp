@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "data/PresetData.h"
-#include "files/PresetFileReader.h"
+#include "files/presets/PresetFileReader.h"
 #include "files/ReadErrorCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

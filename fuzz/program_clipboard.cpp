@@ -4,7 +4,7 @@
 
 #include "base/CQRVClipboard.h"
 #include "data/ProgramData.h"
-#include "data/SerializedData.h"
+#include "data/chunks/SerializedData.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

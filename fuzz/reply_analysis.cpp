@@ -3,8 +3,8 @@
 // whole unpacked size (an empty unit slot's header reads as zeros), whatever the message held.
 #include "FuzzSupport.h"
 
-#include "midi/AnalyzedInformation.h"
-#include "midi/SysExMessageBuilder.h"
+#include "midi/protocol/AnalyzedInformation.h"
+#include "midi/protocol/SysExMessageBuilder.h"
 
 namespace
 {

@@ -4,14 +4,14 @@
 // the undo manager, so each run starts from the same state.
 #include "FuzzSupport.h"
 
-#include "data/ApplicationUndoManager.h"
-#include "data/CurrentTuneOctData.h"
-#include "data/CurrentTuneScaleData.h"
+#include "data/actions/ApplicationUndoManager.h"
+#include "data/tuning/CurrentTuneOctData.h"
+#include "data/tuning/CurrentTuneScaleData.h"
 #include "data/DataCenter.h"
-#include "data/TuningGlobals.h"
-#include "files/KeyboardMap.h"
+#include "data/tuning/TuningGlobals.h"
+#include "files/scala/KeyboardMap.h"
 #include "files/ReadErrorCode.h"
-#include "files/ScalaDataImporter.h"
+#include "files/scala/ScalaDataImporter.h"
 
 #include <cstring>
 

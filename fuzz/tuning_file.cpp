@@ -2,8 +2,8 @@
 // own builder and read by both tuning readers. A failed read leaves the target as it was.
 #include "FuzzSupport.h"
 
-#include "data/TuneOctData.h"
-#include "data/TuneScaleData.h"
+#include "data/tuning/TuneOctData.h"
+#include "data/tuning/TuneScaleData.h"
 #include "files/ReadErrorCode.h"
 #include "files/TuneOctFileReader.h"
 #include "files/TuneScaleFileReader.h"

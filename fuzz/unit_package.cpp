@@ -3,10 +3,10 @@
 // it was; a read record is one the record check accepts.
 #include "FuzzSupport.h"
 
-#include "data/UserUnitData.h"
+#include "data/userunits/UserUnitData.h"
 #include "files/ReadErrorCode.h"
-#include "files/UserUnitFileReader.h"
-#include "files/UserUnitRecord.h"
+#include "files/userunits/UserUnitFileReader.h"
+#include "files/userunits/UserUnitRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 // members, checksums and the size caps.
 #include "FuzzSupport.h"
 
-#include "files/MemoryBasedZipUncompressor.h"
+#include "files/zip/MemoryBasedZipUncompressor.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Runs the interface tests (tests/ui and tests/tuning_ui) together in ONE process, as often as
-# asked. Their windows, timers and the background senders then share one message loop, as in
-# the application, so a run under a sanitizer also sees what crosses from one test to the next.
+# Runs the interface tests (tests/ui, tests/tuning_ui, tests/units_ui and tests/window) together in
+# ONE process, as often as asked. Their windows, timers and the background senders then share one
+# message loop, as in the application, so a run under a sanitizer also sees what crosses from one
+# test to the next.
 # Usage: scripts/interface-tests.sh [build-dir] [runs]     e.g. scripts/interface-tests.sh build-tsan 5
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
 runs="${2:-1}"
 
-suites=$(grep -rhoE '^TEST(_F)? *\( *[A-Za-z0-9_]+' tests/ui tests/tuning_ui | sed -E 's/.*\( *//' | sort -u)
+suites=$(grep -rhoE '^TEST(_F)? *\( *[A-Za-z0-9_]+' tests/ui tests/tuning_ui tests/units_ui tests/window | sed -E 's/.*\( *//' | sort -u)
 filter=$(printf '%s.*:' $suites)
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 

@@ -1,7 +1,7 @@
 #include "tools/FactoryPresetGenerator.h"
 
-#include "data/ParameterDescriptor.h"
-#include "data/ParameterText.h"
+#include "data/parameters/ParameterDescriptor.h"
+#include "data/parameters/ParameterText.h"
 
 #include <array>
 #include <cstring>

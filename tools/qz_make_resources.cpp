@@ -6,7 +6,7 @@
 #include "tools/FactoryPresetGenerator.h"
 #include "tools/ResourceImages.h"
 
-#include "files/PresetFileWriter.h"
+#include "files/presets/PresetFileWriter.h"
 #include "files/WriteErrorCode.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "tuning_ui/KbdGuidDisplayComponent.h"
 
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 #include "tuning_ui/TuningArt.h"
 
 KbdGuidDisplayComponent::KbdGuidDisplayComponent (int note)

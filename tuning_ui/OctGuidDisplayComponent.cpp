@@ -1,6 +1,6 @@
 #include "tuning_ui/OctGuidDisplayComponent.h"
 
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 #include "tuning_ui/TuningArt.h"
 
 OctGuidDisplayComponent::OctGuidDisplayComponent (int pitchClassToShow)

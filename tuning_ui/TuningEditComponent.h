@@ -3,7 +3,7 @@
 #include "base/ListenerHolder.h"
 #include "base/ScopedListenerRegistration.h"
 #include "data/DataChangeBroadcaster.h"
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 #include "tuning_ui/KbdDisplayComponent.h"
 #include "tuning_ui/KbdGuidDisplayComponent.h"
 #include "tuning_ui/OctGuidDisplayComponent.h"

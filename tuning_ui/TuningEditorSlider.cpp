@@ -1,6 +1,6 @@
 #include "tuning_ui/TuningEditorSlider.h"
 
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 #include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
 

@@ -1,7 +1,7 @@
 #include "tuning_ui/TuningImportComponent.h"
 
 #include "base/CQRVResource.h"
-#include "files/KeyboardMap.h"
+#include "files/scala/KeyboardMap.h"
 #include "tuning_ui/TuningDialogWindow.h"
 #include "ui/ApplicationLink.h"
 #include "ui/CloseParentDialog.h"

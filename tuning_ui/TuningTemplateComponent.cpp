@@ -1,12 +1,12 @@
 #include "tuning_ui/TuningTemplateComponent.h"
 
-#include "data/ApplicationUndoManager.h"
-#include "data/CurrentTuneOctData.h"
-#include "data/CurrentTuneScaleData.h"
+#include "data/actions/ApplicationUndoManager.h"
+#include "data/tuning/CurrentTuneOctData.h"
+#include "data/tuning/CurrentTuneScaleData.h"
 #include "data/DataChangeBroadcaster.h"
-#include "data/SetTuneOctEditAction.h"
-#include "data/TuningGlobals.h"
-#include "data/TuningTemplates.h"
+#include "data/actions/SetTuneOctEditAction.h"
+#include "data/tuning/TuningGlobals.h"
+#include "data/tuning/TuningTemplates.h"
 #include "tuning_ui/TuningDialogWindow.h"
 #include "ui/CloseParentDialog.h"
 

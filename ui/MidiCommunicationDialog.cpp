@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "base/CQRVResource.h"
 #include "ui/DialogWithNoCloseButton.h"
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "ui/FontLibrary.h"
 
 namespace midi

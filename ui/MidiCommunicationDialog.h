@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "midi/MidiCommunicationProcess.h"
-#include "midi/MidiCommunicationThread.h"
-#include "midi/MidiDeviceManagerListener.h"
+#include "midi/communication/MidiCommunicationProcess.h"
+#include "midi/communication/MidiCommunicationThread.h"
+#include "midi/device/MidiDeviceManagerListener.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/ProgressBarComponent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/MidiCommunicationRunner.h"
+#include "midi/communication/MidiCommunicationRunner.h"
 
 namespace ui
 {

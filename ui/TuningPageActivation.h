@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

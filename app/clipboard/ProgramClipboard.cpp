@@ -1,7 +1,7 @@
 #include "app/clipboard/ProgramClipboard.h"
 
 #include "base/CQRVClipboard.h"
-#include "data/SerializedSectionDataReader.h"
+#include "data/chunks/SerializedSectionDataReader.h"
 
 namespace x40893_clipboard
 {

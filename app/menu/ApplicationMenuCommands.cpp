@@ -5,7 +5,7 @@
 #include "app/commands/MidiCommands.h"
 #include "app/commands/OptionCommands.h"
 #include "app/menu/CommandTable.h"
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/SelectedProgramStatus.h"
 #include "ui/CommandIds.h"
 #include "ui/ModalDialogState.h"

@@ -3,7 +3,7 @@
 #include "app/menu/CommandTable.h"
 #include "base/CQRVResource.h"
 #include "base/DebugModeModel.h"
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 
 namespace x40893_menu
 {

@@ -1,7 +1,7 @@
 #include "app/ApplicationInitialisation.h"
 #include "app/ApplicationStartupProcess.h"
 #include "base/PreferencesData.h"
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
 

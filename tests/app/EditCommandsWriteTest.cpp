@@ -4,8 +4,8 @@
 
 #include "app/menu/ApplicationMenuManager.h"
 #include "data/DataCenter.h"
-#include "midi/ReceiveUserDataProcess.h"
-#include "midi/WriteUserDataProcess.h"
+#include "midi/processes/ReceiveUserDataProcess.h"
+#include "midi/processes/WriteUserDataProcess.h"
 #include "ui/CommandIds.h"
 #include "ui/SelectedTabStatus.h"
 #include "ui/SelectedUserOscStatus.h"

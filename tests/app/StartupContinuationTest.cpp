@@ -4,10 +4,10 @@
 #include "app/menu/ApplicationMenuManager.h"
 #include "base/DataEditStatus.h"
 #include "base/PreferencesData.h"
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
-#include "data/SetProgramNameAction.h"
-#include "midi/MidiCommunicationManager.h"
+#include "data/actions/SetProgramNameAction.h"
+#include "midi/communication/MidiCommunicationManager.h"
 #include "ui/CommandIds.h"
 #include "ui/MidiCommunicationDialog.h"
 

@@ -74,7 +74,7 @@ TEST_F (CQRVResourceTest, ResourceSizeIsReportedAndCopiesAreBoundedByTheBuffer)
 
 #include "files/ReadErrorCode.h"
 #include "files/WriteErrorCode.h"
-#include "midi/MidiCommunicationError.h"
+#include "midi/communication/MidiCommunicationError.h"
 
 #include <regex>
 #include <set>
@@ -92,8 +92,8 @@ std::set<std::string> messageKeysNamedInSources()
     std::set<std::string> keys;
     const juce::File root (QZ_SOURCE_DIR);
 
-    for (const char* folder : { "data", "files", "midi", "app", "ui", "tuning_ui", "platform" })
-        for (const auto& file : root.getChildFile (folder).findChildFiles (juce::File::findFiles, false, "*.cpp;*.h"))
+    for (const char* folder : { "platform", "base", "data", "files", "midi", "ui", "tuning_ui", "units_ui", "window", "app" })
+        for (const auto& file : root.getChildFile (folder).findChildFiles (juce::File::findFiles, true, "*.cpp;*.h"))
         {
             const auto text = file.loadFileAsString().toStdString();
             for (const auto* pattern : { &lookup, &prefixed })

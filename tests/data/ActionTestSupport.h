@@ -4,12 +4,12 @@
 // a fresh model per test, a byte-exact picture of it, and a recorder in place of the senders.
 
 #include "base/DataEditStatus.h"
-#include "data/ApplicationUndoManager.h"
-#include "data/CurrentTuneOctData.h"
-#include "data/CurrentTuneScaleData.h"
+#include "data/actions/ApplicationUndoManager.h"
+#include "data/tuning/CurrentTuneOctData.h"
+#include "data/tuning/CurrentTuneScaleData.h"
 #include "data/DataCenter.h"
-#include "midi/MidiCommunicationManager.h"
-#include "data/TuningGlobals.h"
+#include "midi/communication/MidiCommunicationManager.h"
+#include "data/tuning/TuningGlobals.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

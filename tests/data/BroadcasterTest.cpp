@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/DataChangeBroadcaster.h"
 #include "data/PresetDataChangeBroadcaster.h"
 

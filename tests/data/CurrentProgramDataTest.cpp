@@ -1,7 +1,7 @@
 #include "ActionTestSupport.h"
 
 #include "data/CurrentProgramData.h"
-#include "data/SetProgramDataAction.h"
+#include "data/actions/SetProgramDataAction.h"
 #include "data/SelectedProgramStatus.h"
 
 using namespace actiontest;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/ChunkXml.h"
+#include "data/chunks/ChunkXml.h"
 #include "data/FavoriteData.h"
-#include "data/FavoriteDataDeserializer.h"
-#include "data/SerializedSectionDataWriter.h"
+#include "data/chunks/FavoriteDataDeserializer.h"
+#include "data/chunks/SerializedSectionDataWriter.h"
 
 using x40893_data::FavoriteData;
 using x40893_data::FavoriteDataDeserializer;

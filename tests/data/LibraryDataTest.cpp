@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/LibraryData.h"
-#include "data/LibraryDataDeserializer.h"
-#include "data/SerializedSectionDataReader.h"
-#include "data/SerializedSectionDataWriter.h"
+#include "data/chunks/LibraryDataDeserializer.h"
+#include "data/chunks/SerializedSectionDataReader.h"
+#include "data/chunks/SerializedSectionDataWriter.h"
 
 using x40893_data::LibraryData;
 using x40893_data::LibraryDataDeserializer;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/ParameterText.h"
+#include "data/parameters/ParameterText.h"
 
 #include <array>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/ChunkXml.h"
+#include "data/chunks/ChunkXml.h"
 #include "data/ProgramData.h"
-#include "data/SerializedSectionDataReader.h"
-#include "data/SerializedSectionDataWriter.h"
+#include "data/chunks/SerializedSectionDataReader.h"
+#include "data/chunks/SerializedSectionDataWriter.h"
 
 using x40893_data::ProgramData;
 

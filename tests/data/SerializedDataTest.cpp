@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/SerializedDataHeaderReader.h"
-#include "data/SerializedDataHeaderWriter.h"
-#include "data/SerializedSectionDataReader.h"
-#include "data/SerializedSectionDataWriter.h"
+#include "data/chunks/SerializedDataHeaderReader.h"
+#include "data/chunks/SerializedDataHeaderWriter.h"
+#include "data/chunks/SerializedSectionDataReader.h"
+#include "data/chunks/SerializedSectionDataWriter.h"
 
 namespace
 {

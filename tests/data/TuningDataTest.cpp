@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "data/ChunkXml.h"
+#include "data/chunks/ChunkXml.h"
 #include "data/ProgramTuning.h"
-#include "data/SerializedSectionDataReader.h"
-#include "data/SerializedSectionDataWriter.h"
-#include "data/TuneOctData.h"
-#include "data/TuneScaleData.h"
+#include "data/chunks/SerializedSectionDataReader.h"
+#include "data/chunks/SerializedSectionDataWriter.h"
+#include "data/tuning/TuneOctData.h"
+#include "data/tuning/TuneScaleData.h"
 
 using x40893_data::TuneOctData;
 using x40893_data::TuneScaleData;

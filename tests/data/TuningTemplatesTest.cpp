@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "data/TuningTemplates.h"
+#include "data/tuning/TuningTemplates.h"
 
 using namespace actiontest;
 

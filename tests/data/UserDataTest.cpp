@@ -1,5 +1,5 @@
-#include "data/UserData.h"
-#include "data/UserUnitData.h"
+#include "data/userunits/UserData.h"
+#include "data/userunits/UserUnitData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "ActionTestSupport.h"
 
-#include "data/ClearUserDelFXDataAction.h"
-#include "data/ClearUserModFXDataAction.h"
-#include "data/ClearUserOscDataAction.h"
-#include "data/ClearUserRevFXDataAction.h"
-#include "data/SetUserDelFXDataAction.h"
-#include "data/SetUserModFXDataAction.h"
-#include "data/SetUserOscDataAction.h"
-#include "data/SetUserRevFXDataAction.h"
+#include "data/actions/ClearUserDelFXDataAction.h"
+#include "data/actions/ClearUserModFXDataAction.h"
+#include "data/actions/ClearUserOscDataAction.h"
+#include "data/actions/ClearUserRevFXDataAction.h"
+#include "data/actions/SetUserDelFXDataAction.h"
+#include "data/actions/SetUserModFXDataAction.h"
+#include "data/actions/SetUserOscDataAction.h"
+#include "data/actions/SetUserRevFXDataAction.h"
 
 using namespace actiontest;
 

@@ -6,7 +6,7 @@
 #include "data/LibraryData.h"
 #include "data/PresetData.h"
 #include "files/LibraryFileReader.h"
-#include "files/PresetFileReader.h"
+#include "files/presets/PresetFileReader.h"
 #include "files/ReadErrorCode.h"
 #include "fuzz/FuzzSupport.h"
 

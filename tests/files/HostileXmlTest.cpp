@@ -3,10 +3,10 @@
 // the parser, and answers with its own result for an unreadable document.
 
 #include "base/PreferencesData.h"
-#include "data/ChunkXml.h"
-#include "files/PresetFileManager.h"
+#include "data/chunks/ChunkXml.h"
+#include "files/presets/PresetFileManager.h"
 #include "files/ReadErrorCode.h"
-#include "files/ZipLibraryFileReader.h"
+#include "files/zip/ZipLibraryFileReader.h"
 #include "files/ZipTestSupport.h"
 #include "support/ScopedConfigHome.h"
 

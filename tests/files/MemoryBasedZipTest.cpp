@@ -1,5 +1,5 @@
-#include "files/MemoryBasedZipBuilder.h"
-#include "files/MemoryBasedZipUncompressor.h"
+#include "files/zip/MemoryBasedZipBuilder.h"
+#include "files/zip/MemoryBasedZipUncompressor.h"
 #include "ZipTestSupport.h"
 
 #include <zlib.h>

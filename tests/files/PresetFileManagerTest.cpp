@@ -1,8 +1,8 @@
-#include "files/PresetFileManager.h"
-#include "files/MemoryBasedZipUncompressor.h"
-#include "files/PresetFileWriter.h"
+#include "files/presets/PresetFileManager.h"
+#include "files/zip/MemoryBasedZipUncompressor.h"
+#include "files/presets/PresetFileWriter.h"
 #include "files/ReadErrorCode.h"
-#include "files/ZipLibraryFileWriter.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 #include "ZipTestSupport.h"
 #include "support/FileSizeLimit.h"
 

@@ -1,6 +1,6 @@
 #include "ScalaTestSupport.h"
 
-#include "data/TuningTemplates.h"
+#include "data/tuning/TuningTemplates.h"
 #include "files/WriteErrorCode.h"
 #include "support/FileSizeLimit.h"
 

@@ -1,7 +1,7 @@
 #include "ScalaTestSupport.h"
 
 #include "files/ReadErrorCode.h"
-#include "files/ScalaTextReader.h"
+#include "files/scala/ScalaTextReader.h"
 
 #include <limits>
 

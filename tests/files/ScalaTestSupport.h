@@ -6,11 +6,11 @@
 
 #include "ZipTestSupport.h"
 #include "data/ActionTestSupport.h"
-#include "files/KeyboardMap.h"
-#include "files/OctScalaFileWriter.h"
-#include "files/ScalaDataImporter.h"
-#include "files/ScaleScalaFileWriter.h"
-#include "files/TextScalaFileWriter.h"
+#include "files/scala/KeyboardMap.h"
+#include "files/scala/OctScalaFileWriter.h"
+#include "files/scala/ScalaDataImporter.h"
+#include "files/scala/ScaleScalaFileWriter.h"
+#include "files/scala/TextScalaFileWriter.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "files/ReadErrorCode.h"
-#include "files/UserUnitFileReader.h"
-#include "files/UserUnitRecord.h"
-#include "files/ZipUserUnitFileReader.h"
+#include "files/userunits/UserUnitFileReader.h"
+#include "files/userunits/UserUnitRecord.h"
+#include "files/userunits/ZipUserUnitFileReader.h"
 #include "UserUnitPackageSupport.h"
 
-#include "data/UserUnitData.h"
+#include "data/userunits/UserUnitData.h"
 
 using namespace ziptest;
 using namespace unitpackage;

@@ -1,5 +1,5 @@
-#include "data/UserUnitHeader.h"
-#include "files/UserUnitRecord.h"
+#include "data/userunits/UserUnitHeader.h"
+#include "files/userunits/UserUnitRecord.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "files/ReadErrorCode.h"
-#include "files/VoicingEditorFileHeaderReaderWriter.h"
-#include "files/VoicingEditorLibraryDataImporter.h"
+#include "files/alldata/VoicingEditorFileHeaderReaderWriter.h"
+#include "files/alldata/VoicingEditorLibraryDataImporter.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/MemoryBasedZipBuilder.h"
+#include "files/zip/MemoryBasedZipBuilder.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

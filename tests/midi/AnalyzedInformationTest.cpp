@@ -1,4 +1,4 @@
-#include "midi/AnalyzedInformation.h"
+#include "midi/protocol/AnalyzedInformation.h"
 #include "support/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 
-#include "midi/CQRVMidi.h"
+#include "midi/port/CQRVMidi.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
 #include "support/MessageLoop.h"

@@ -4,9 +4,9 @@
 #include "ui/DialogWithNoCloseButton.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/MidiCommunicationDialogRunner.h"
-#include "midi/MidiCommunicationManager.h"
-#include "midi/ReceiveLibraryProcess.h"
-#include "midi/ReceiveTuneScaleProcess.h"
+#include "midi/communication/MidiCommunicationManager.h"
+#include "midi/processes/ReceiveLibraryProcess.h"
+#include "midi/processes/ReceiveTuneScaleProcess.h"
 #include "ui/ModalDialogState.h"
 #include "ui/ModalLoopDriver.h"
 

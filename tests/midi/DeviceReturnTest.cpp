@@ -5,9 +5,9 @@
 
 #include "data/LibraryData.h"
 
-#include "midi/MidiCommunicationManager.h"
-#include "midi/ReceiveLibraryProcess.h"
-#include "midi/ReceiveTuneScaleProcess.h"
+#include "midi/communication/MidiCommunicationManager.h"
+#include "midi/processes/ReceiveLibraryProcess.h"
+#include "midi/processes/ReceiveTuneScaleProcess.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/MidiCommunicationDialogRunner.h"
 

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "base/CQRVResource.h"
-#include "midi/MidiCommunicationError.h"
-#include "midi/MidiCommunicationProcess.h"
-#include "midi/MidiCommunicationThread.h"
+#include "midi/communication/MidiCommunicationError.h"
+#include "midi/communication/MidiCommunicationProcess.h"
+#include "midi/communication/MidiCommunicationThread.h"
 
 namespace
 {

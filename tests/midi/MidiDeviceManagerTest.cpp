@@ -1,6 +1,6 @@
 #include "CQRVMidiTestSupport.h"
 
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 
 #include <gtest/gtest.h>
 

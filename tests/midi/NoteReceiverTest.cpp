@@ -1,9 +1,9 @@
 #include "CQRVMidiTestSupport.h"
 
-#include "midi/CQRVMidiMessage.h"
-#include "midi/MidiDeviceManager.h"
-#include "midi/MidiNoteReceiveTask.h"
-#include "midi/NoteOnOffReceiver.h"
+#include "midi/port/CQRVMidiMessage.h"
+#include "midi/device/MidiDeviceManager.h"
+#include "midi/notes/MidiNoteReceiveTask.h"
+#include "midi/notes/NoteOnOffReceiver.h"
 
 #include <gtest/gtest.h>
 

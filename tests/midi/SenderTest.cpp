@@ -1,7 +1,7 @@
 #include "TransferTestSupport.h"
 
-#include "midi/AsyncCurrentValueTransmitter.h"
-#include "midi/MidiCommunicationManager.h"
+#include "midi/senders/AsyncCurrentValueTransmitter.h"
+#include "midi/communication/MidiCommunicationManager.h"
 
 #include <condition_variable>
 #include <cstring>

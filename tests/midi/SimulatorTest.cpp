@@ -1,4 +1,4 @@
-#include "midi/SysExMessageBuilder.h"
+#include "midi/protocol/SysExMessageBuilder.h"
 #include "support/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>

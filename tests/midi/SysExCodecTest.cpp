@@ -1,4 +1,4 @@
-#include "midi/SysExCodec.h"
+#include "midi/protocol/SysExCodec.h"
 #include "support/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "midi/SysExCodec.h"
-#include "midi/SysExMessageBuilder.h"
+#include "midi/protocol/SysExCodec.h"
+#include "midi/protocol/SysExMessageBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 
 #include "data/DataCenter.h"
 #include "data/LibraryData.h"
-#include "midi/ReceiveLibraryProcess.h"
-#include "midi/ReceiveSelectedProgramProcess.h"
-#include "midi/ReceiveTuneOctProcess.h"
-#include "midi/ReceiveTuneScaleProcess.h"
-#include "midi/ReceiveUserDataProcess.h"
-#include "midi/TransmitTuneOctProcess.h"
-#include "midi/TransmitTuneScaleProcess.h"
-#include "midi/WriteLibraryProcess.h"
-#include "midi/WriteSelectedProgramProcess.h"
-#include "midi/WriteUserDataProcess.h"
+#include "midi/processes/ReceiveLibraryProcess.h"
+#include "midi/processes/ReceiveSelectedProgramProcess.h"
+#include "midi/processes/ReceiveTuneOctProcess.h"
+#include "midi/processes/ReceiveTuneScaleProcess.h"
+#include "midi/processes/ReceiveUserDataProcess.h"
+#include "midi/processes/TransmitTuneOctProcess.h"
+#include "midi/processes/TransmitTuneScaleProcess.h"
+#include "midi/processes/WriteLibraryProcess.h"
+#include "midi/processes/WriteSelectedProgramProcess.h"
+#include "midi/processes/WriteUserDataProcess.h"
 
 #include <set>
 

@@ -1,10 +1,10 @@
 #include "TransferTestSupport.h"
 
 #include "data/LibraryData.h"
-#include "midi/ReceiveLibraryProcess.h"
-#include "midi/ReceiveSelectedProgramProcess.h"
-#include "midi/WriteLibraryProcess.h"
-#include "midi/WriteSelectedProgramProcess.h"
+#include "midi/processes/ReceiveLibraryProcess.h"
+#include "midi/processes/ReceiveSelectedProgramProcess.h"
+#include "midi/processes/WriteLibraryProcess.h"
+#include "midi/processes/WriteSelectedProgramProcess.h"
 
 #include <cstring>
 

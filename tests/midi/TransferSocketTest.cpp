@@ -4,8 +4,8 @@
 #include "TransferTestSupport.h"
 
 #include "data/LibraryData.h"
-#include "midi/ReceiveLibraryProcess.h"
-#include "midi/WriteLibraryProcess.h"
+#include "midi/processes/ReceiveLibraryProcess.h"
+#include "midi/processes/WriteLibraryProcess.h"
 #include "platform/MidiSocketBackend.h"
 #include "ui/MidiCommunicationDialog.h"
 

@@ -2,15 +2,15 @@
 
 #include "CQRVMidiTestSupport.h"
 #include "base/CQRVResource.h"
-#include "midi/ExchangeClock.h"
-#include "midi/MidiCommunicationError.h"
-#include "midi/MidiCommunicationProcess.h"
-#include "midi/MidiCommunicationTask.h"
-#include "midi/MidiDeviceManager.h"
-#include "midi/MidiMessageQueue.h"
+#include "midi/communication/ExchangeClock.h"
+#include "midi/communication/MidiCommunicationError.h"
+#include "midi/communication/MidiCommunicationProcess.h"
+#include "midi/communication/MidiCommunicationTask.h"
+#include "midi/device/MidiDeviceManager.h"
+#include "midi/communication/MidiMessageQueue.h"
 #include "ui/DialogWithNoCloseButton.h"
 #include "support/SimulatedInstrument.h"
-#include "data/UserData.h"
+#include "data/userunits/UserData.h"
 #include "ui/ModalLoopDriver.h"
 
 #include <gtest/gtest.h>

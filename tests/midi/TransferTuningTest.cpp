@@ -1,13 +1,13 @@
 #include "TransferTestSupport.h"
 
 #include "data/ProgramData.h"
-#include "midi/ReceiveTuneOctProcess.h"
-#include "midi/ReceiveTuneScaleProcess.h"
-#include "midi/TransmitCurrentProgramProcess.h"
-#include "midi/TransmitCurrentTuneOctProcess.h"
-#include "midi/TransmitCurrentTuneScaleProcess.h"
-#include "midi/TransmitTuneOctProcess.h"
-#include "midi/TransmitTuneScaleProcess.h"
+#include "midi/processes/ReceiveTuneOctProcess.h"
+#include "midi/processes/ReceiveTuneScaleProcess.h"
+#include "midi/processes/TransmitCurrentProgramProcess.h"
+#include "midi/processes/TransmitCurrentTuneOctProcess.h"
+#include "midi/processes/TransmitCurrentTuneScaleProcess.h"
+#include "midi/processes/TransmitTuneOctProcess.h"
+#include "midi/processes/TransmitTuneScaleProcess.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "TransferTestSupport.h"
 
-#include "midi/ReceiveUserDataProcess.h"
-#include "midi/UserDelFXDataTransmitter.h"
-#include "midi/WriteUserDataProcess.h"
+#include "midi/processes/ReceiveUserDataProcess.h"
+#include "midi/exchanges/UserDelFXDataTransmitter.h"
+#include "midi/processes/WriteUserDataProcess.h"
 
 using namespace qztransfertest;
 using S = qztest::SimulatedInstrument;

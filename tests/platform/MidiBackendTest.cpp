@@ -1,6 +1,6 @@
 #include "midi/CQRVMidiTestSupport.h"
 
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "platform/MidiAlsaBackend.h"
 #include "platform/MidiOutput.h"
 #include "platform/MidiPacketSplitter.h"

@@ -2,7 +2,7 @@
 
 #include "base/CQRVResource.h"
 #include "data/ActionTestSupport.h"
-#include "data/TuningTemplates.h"
+#include "data/tuning/TuningTemplates.h"
 #include "files/ReadErrorCode.h"
 #include "support/Snapshot.h"
 #include "tuning_ui/ProgramTuningEditComponent.h"

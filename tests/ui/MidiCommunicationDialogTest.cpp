@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "base/CQRVResource.h"
-#include "midi/CQRVMidi.h"
+#include "midi/port/CQRVMidi.h"
 #include "ui/DialogWithNoCloseButton.h"
 #include "ui/MidiCommunicationDialog.h"
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
 #include "ui/ModalLoopDriver.h"

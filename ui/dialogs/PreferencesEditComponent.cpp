@@ -4,7 +4,7 @@
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "base/PreferencesDataChangeBroadcaster.h"
-#include "midi/CQRVMidi.h"
+#include "midi/port/CQRVMidi.h"
 #include "ui/CloseParentDialog.h"
 #include "ui/CommandDialog.h"
 

@@ -1,8 +1,8 @@
 #include "ui/favorites/FavoriteDisplayComponent.h"
 
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
-#include "data/SetFavoriteParameterAction.h"
+#include "data/actions/SetFavoriteParameterAction.h"
 #include "ui/FontLibrary.h"
 #include "ui/favorites/FavoriteDragItem.h"
 #include "ui/widgets/DragDescription.h"

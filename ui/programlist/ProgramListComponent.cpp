@@ -1,6 +1,6 @@
 #include "ui/programlist/ProgramListComponent.h"
 
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 #include "ui/widgets/TableColumns.h"
 #include "ui/widgets/DragCopyPreset.h"
 #include "ui/widgets/DragCopyTarget.h"

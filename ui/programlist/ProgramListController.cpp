@@ -1,11 +1,11 @@
 #include "ui/programlist/ProgramListController.h"
 
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/CurrentProgramData.h"
 #include "data/DataCenter.h"
 #include "data/SelectedProgramStatus.h"
-#include "data/SetFavoriteParameterAction.h"
-#include "data/SetProgramDataAction.h"
+#include "data/actions/SetFavoriteParameterAction.h"
+#include "data/actions/SetProgramDataAction.h"
 #include "ui/widgets/PresetDataDragItem.h"
 
 #include <cstdio>

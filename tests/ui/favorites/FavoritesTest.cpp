@@ -1,6 +1,6 @@
 #include "support/ProgramPaneHarness.h"
 
-#include "data/SetProgramNameAction.h"
+#include "data/actions/SetProgramNameAction.h"
 #include "ui/favorites/FavoriteDragItem.h"
 #include "ui/favorites/FavoriteEditComponent.h"
 #include "ui/favorites/RightPaneComponent.h"

@@ -2,12 +2,12 @@
 
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
-#include "data/ApplicationUndoManager.h"
+#include "data/actions/ApplicationUndoManager.h"
 #include "data/CurrentProgramData.h"
 #include "data/PresetDataChangeBroadcaster.h"
 #include "data/SelectedProgramStatus.h"
-#include "ui/main/HeaderComponent.h"
-#include "ui/main/MainComponent.h"
+#include "window/HeaderComponent.h"
+#include "window/MainComponent.h"
 #include "ui/programlist/ProgramPaneComponent.h"
 #include "ui/widgets/PresetDataDragItem.h"
 

@@ -1,6 +1,6 @@
 #include "support/ProgramPaneHarness.h"
 
-#include "data/ParameterText.h"
+#include "data/parameters/ParameterText.h"
 #include "ui/programlist/ProgramListView.h"
 
 using namespace programpage;

@@ -1,6 +1,6 @@
 #include "support/ProgramPaneHarness.h"
 
-#include "data/TuningGlobals.h"
+#include "data/tuning/TuningGlobals.h"
 #include "ui/widgets/DragDescription.h"
 #include "ui/widgets/PresetDataDragItem.h"
 

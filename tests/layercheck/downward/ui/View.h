@@ -1,8 +1,7 @@
 #pragma once
 // Includes from its own layer and every layer below it: the layer check accepts these.
 #include "ui/FontLibrary.h"
-#include "tuning_ui/TuningPage.h"
-#include "midi/MidiDeviceManager.h"
+#include "midi/device/MidiDeviceManager.h"
 #include "files/FileReader.h"
 #include "data/LibraryData.h"
 #include "base/Singleton.h"

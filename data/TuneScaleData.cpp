@@ -1,8 +1,0 @@
-#include "data/TuneScaleData.h"
-
-namespace x40893_data
-{
-
-const std::array<juce::uint8, 384> defaultTuneScaleBinary = equalTemperamentNotes<TuneScaleData::numNotes>();
-
-} // namespace x40893_data

@@ -1,0 +1,28 @@
+#include "data/actions/SetLibraryDataAction.h"
+
+#include "data/actions/ActionSupport.h"
+
+namespace x40893_action
+{
+SetLibraryDataAction::SetLibraryDataAction (const x40893_data::LibraryData& libraryToInstall)
+    : newLibrary (libraryToInstall)
+{
+}
+
+bool SetLibraryDataAction::perform()
+{
+    auto& library = getModelLibrary();
+    oldLibrary.copyFrom (library);
+    editedAtPerform = isModelEdited();
+    library.copyFrom (newLibrary);
+    markModelEdited();
+    return true;
+}
+
+bool SetLibraryDataAction::undo()
+{
+    getModelLibrary().copyFrom (oldLibrary);
+    restoreModelEdited (editedAtPerform);
+    return true;
+}
+} // namespace x40893_action

@@ -1,0 +1,34 @@
+#include "data/actions/SetUserDataAction.h"
+
+#include "data/actions/ActionSupport.h"
+
+namespace x40893_action
+{
+SetUserDataAction::SetUserDataAction (const x40893_data::UserData& userDataToInstall)
+    : newData (userDataToInstall)
+{
+}
+
+// UserData's assignment moves the instrument's slots only, so the model's spares stay.
+bool SetUserDataAction::perform()
+{
+    auto& userData = getModelUserData();
+    oldData = userData;
+    editedAtPerform = isModelEdited();
+    userData = newData;
+    markModelEdited();
+    return true;
+}
+
+int SetUserDataAction::getSizeInUnits()
+{
+    return unitsHoldingRecords (6672, newData.getNumRecordBytes() + oldData.getNumRecordBytes());
+}
+
+bool SetUserDataAction::undo()
+{
+    getModelUserData() = oldData;
+    restoreModelEdited (editedAtPerform);
+    return true;
+}
+} // namespace x40893_action

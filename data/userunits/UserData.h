@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/Data.h"
+#include "data/userunits/UserDelFXData.h"
+#include "data/userunits/UserModFXData.h"
+#include "data/userunits/UserOscData.h"
+#include "data/userunits/UserRevFXData.h"
+
+#include <algorithm>
+#include <array>
+
+namespace x40893_data
+{
+// The user-unit slots of the instrument, one array per kind. The last element of each array is
+// a spare that a bad index reaches; no list shows it and no transfer writes it.
+class UserData : public data::Data
+{
+public:
+    static constexpr int numOscSlots   = 16;
+    static constexpr int numModFXSlots = 16;
+    static constexpr int numDelFXSlots = 8;
+    static constexpr int numRevFXSlots = 8;
+
+    UserData() = default;
+
+    // Copies every slot, spares included.
+    UserData (const UserData&) = default;
+
+    // Copies the instrument's slots only: the target's spares keep what they held.
+    UserData& operator= (const UserData& other);
+
+    ~UserData() override = default;
+
+    // The bytes of every slot's record, spares included.
+    size_t getNumRecordBytes() const noexcept;
+
+    // Slot access for callers that map a bad index onto the spare: a bad index prints the
+    // kind's one-line message and gives the spare.
+    UserOscData& getOscSlot (int index);
+    UserModFXData& getModFXSlot (int index);
+    UserDelFXData& getDelFXSlot (int index);
+    UserRevFXData& getRevFXSlot (int index);
+    const UserOscData& getOscSlot (int index) const;
+    const UserModFXData& getModFXSlot (int index) const;
+    const UserDelFXData& getDelFXSlot (int index) const;
+    const UserRevFXData& getRevFXSlot (int index) const;
+
+    // Index into the array of a kind, or the spare's index after printing the kind's message.
+    static int checkOscIndex (int index);
+    static int checkModFXIndex (int index);
+    static int checkDelFXIndex (int index);
+    static int checkRevFXIndex (int index);
+
+    std::array<UserOscData, numOscSlots + 1> userOscData;
+    std::array<UserModFXData, numModFXSlots + 1> userModFXData;
+    std::array<UserDelFXData, numDelFXSlots + 1> userDelFXData;
+    std::array<UserRevFXData, numRevFXSlots + 1> userRevFXData;
+};
+} // namespace x40893_data

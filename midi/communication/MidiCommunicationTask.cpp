@@ -1,0 +1,215 @@
+#include "midi/communication/MidiCommunicationTask.h"
+#include "midi/port/CQRVMidi.h"
+#include "midi/port/CQRVMidiMessage.h"
+#include "midi/communication/MidiCommunicationError.h"
+#include "midi/device/MidiDeviceManager.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace x40893_midi
+{
+
+namespace
+{
+    std::atomic<ExchangeClock*> defaultClock { nullptr };
+
+    void queueMessage (midi::MidiMessageQueue& queue, const void* bytes, size_t length)
+    {
+        if (bytes != nullptr && length > 0)
+            queue.push (bytes, length);
+    }
+
+    ExchangeClock& currentDefaultClock()
+    {
+        if (auto* c = defaultClock.load())
+            return *c;
+        return ExchangeClock::getSystemClock();
+    }
+
+    // For the length of one wait: an exit request to the waiting thread interrupts the queue,
+    // so the wait wakes at once instead of sleeping out its timeout.
+    class ExitWatch final : private juce::Thread::Listener
+    {
+    public:
+        explicit ExitWatch (midi::MidiMessageQueue& q) : queue (q), thread (juce::Thread::getCurrentThread())
+        {
+            // A request made before this point is seen by exitRequested(); one made after
+            // it reaches exitSignalSent().
+            queue.clearInterrupt();
+            if (thread != nullptr)
+                thread->addListener (this);
+        }
+
+        ~ExitWatch() override
+        {
+            // Waits for a call under way, so the queue is never touched after this.
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+
+        bool exitRequested() const { return thread != nullptr && thread->threadShouldExit(); }
+
+    private:
+        void exitSignalSent() override { queue.interrupt(); }
+
+        midi::MidiMessageQueue& queue;
+        juce::Thread* const thread;
+    };
+}
+
+bool MidiCommunicationTask::exitRequested()
+{
+    return juce::Thread::currentThreadShouldExit();
+}
+
+void MidiCommunicationTask::setDefaultClock (ExchangeClock* newDefault) noexcept
+{
+    defaultClock = newDefault;
+}
+
+MidiCommunicationTask::MidiCommunicationTask (CQRVMidi* m, int ch)
+    : midi (m), channel (ch), clock (&currentDefaultClock())
+{
+    if (midi != nullptr)
+        midi->addListener (&portListener);
+}
+
+MidiCommunicationTask::~MidiCommunicationTask()
+{
+    // Unregister first: removeListener waits for a delivery under way, so none can reach
+    // the queue while it goes away.
+    if (midi != nullptr)
+        midi->removeListener (&portListener);
+}
+
+void MidiCommunicationTask::PortListener::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    queueMessage (target, message.getData(), message.getLength());
+}
+
+void MidiCommunicationTask::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message)
+{
+    deliver (message.getData(), message.getLength());
+}
+
+void MidiCommunicationTask::deliver (const void* bytes, size_t length)
+{
+    queueMessage (queue, bytes, length);
+}
+
+int MidiCommunicationTask::getFamilyCode() const
+{
+    if (familyCodeOverride >= 0)
+        return familyCodeOverride;
+
+    if (midi::MidiDeviceManager::hasInstance())
+        return midi::MidiDeviceManager::getInstance()->getDeviceFamilyCode();
+
+    return -1;
+}
+
+void MidiCommunicationTask::sendMessage (const Message& message)
+{
+    if (outlet != nullptr)
+        outlet (message.data(), (int) message.size());
+    else if (midi != nullptr)
+        midi->send (message.data(), (int) message.size());
+}
+
+AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, const std::vector<int>& kinds,
+                                                     int timeoutMs, int expectedNumber)
+{
+    if (exitRequested())
+        return AnalyzedInformation::timeoutResult();
+
+    queue.clear();
+    sendMessage (message);
+    return waitForMessage (kinds, timeoutMs, expectedNumber);
+}
+
+AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber,
+                                                           const std::function<void()>& onExitRequest)
+{
+    const auto start = clock->getMillisecondCounter();
+    auto limit = (juce::uint32) juce::jmax (0, timeoutMs);
+    const int familyCode = getFamilyCode();
+    const ExitWatch exitWatch (queue);
+    bool exiting = false;
+
+    for (;;)
+    {
+        const juce::uint32 elapsed = clock->getMillisecondCounter() - start;
+
+        if (exitWatch.exitRequested())
+        {
+            // The wait now ends within the grace (or goes on, for a caller that waits the
+            // reply out); the interrupt has done its job of waking it.
+            if (! exiting && onExitRequest != nullptr)
+                onExitRequest();
+            else if (! exiting)
+                limit = juce::jmin (limit, elapsed + (juce::uint32) exitGraceMs);
+            exiting = true;
+            queue.clearInterrupt();
+        }
+
+        if (elapsed > limit)
+            return AnalyzedInformation::timeoutResult();
+
+        juce::MemoryBlock message;
+        if (! queue.pop (message))
+        {
+            clock->waitForMessage (queue, (int) (limit - elapsed) + 1);
+            continue;
+        }
+
+        auto info = AnalyzedInformation::analyze (static_cast<const juce::uint8*> (message.getData()),
+                                                  message.getSize(), familyCode);
+
+        if (std::find (kinds.begin(), kinds.end(), info.kind) == kinds.end())
+            continue;
+
+        // A dump for another number is a leftover or was sent on the instrument's own account.
+        if (expectedNumber >= 0 && AnalyzedInformation::carriesNumber (info.kind) && info.number != expectedNumber)
+            continue;
+
+        return info;
+    }
+}
+
+int MidiCommunicationTask::mapReceive (int kind) noexcept
+{
+    switch (kind)
+    {
+        case AnalyzedInformation::brokenDump:          return ErrorMessageBroken;
+        case AnalyzedInformation::negativeAcknowledge: return ErrorReceiveNakOnReceive;
+        case AnalyzedInformation::none:                return ErrorTimeout;
+        default:                                       return NoError;
+    }
+}
+
+int MidiCommunicationTask::mapWrite (int kind) noexcept
+{
+    switch (kind)
+    {
+        case AnalyzedInformation::brokenDump:          return ErrorMessageBroken;
+        case AnalyzedInformation::negativeAcknowledge: return ErrorReceiveNakOnWrite;
+        case AnalyzedInformation::acknowledge:         return NoError;
+        default:                                       return ErrorTimeout;
+    }
+}
+
+int MidiCommunicationTask::mapUserUnit (int kind) noexcept
+{
+    switch (kind)
+    {
+        case AnalyzedInformation::brokenDump:          return ErrorMessageBroken;
+        case AnalyzedInformation::negativeAcknowledge: return ErrorReceiveNakOnReceive;
+        case AnalyzedInformation::unitCommandError:    return ErrorReceiveUserCommErr;
+        case AnalyzedInformation::acknowledge:
+        case AnalyzedInformation::unitSlotStatus:      return NoError;
+        default:                                       return ErrorTimeout;
+    }
+}
+
+} // namespace x40893_midi

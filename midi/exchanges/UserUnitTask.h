@@ -1,0 +1,67 @@
+#pragma once
+
+#include "midi/communication/MidiCommunicationTask.h"
+
+#include <functional>
+
+namespace x40893_data { class UserUnitSlotData; }
+struct UserUnitHeaderPrefix;
+
+namespace x40893_midi
+{
+
+// The exchanges of one user-unit module (oscillators, modulation, delay or reverb effects):
+// slot status, swap, clear and unit data dump. A negative acknowledgement gives
+// ErrorReceiveNakOnReceive here, for writes too; a unit command error ErrorReceiveUserCommErr.
+//
+// A swap, clear or write that went out is waited for to its end, Cancel or not: the instrument
+// may be carrying it out, and only its reply says whether the slots changed.
+class UserUnitTask : public MidiCommunicationTask
+{
+public:
+    enum Module { modulationFx = 1, delayFx = 2, reverbFx = 3, oscillator = 4 };
+
+    UserUnitTask (CQRVMidi* midi, int channel, int module);
+
+    int getModule() const noexcept { return module; }
+
+    // On NoError headerHead holds the 32 header bytes of the slot's unit (zeros for an empty slot).
+    int requestSlotStatus (int slot, juce::MemoryBlock& headerHead);
+
+    // The same, sent and awaited even after Cancel: what a slot holds after a command whose
+    // outcome the instrument did not make known.
+    int readBack (int slot, juce::MemoryBlock& headerHead);
+
+    // The instrument exchanges the contents of its slots a and b. Each command gives Canceled,
+    // with nothing sent, when Cancel came before it went out.
+    int swap (int slotA, int slotB);
+    int clear (int slot);
+    int write (int slot, const juce::MemoryBlock& record);
+
+    // Called on the waiting thread when Cancel comes while a command is awaited.
+    std::function<void()> onCancelDuringCommand;
+
+    // Fills a slot object from a slot status reply: no record, the 32 header bytes, the
+    // instrument slot, OnDevice when the header's 16-bit target is not 0, else Empty.
+    static void parseSlotStatus (const juce::MemoryBlock& headerHead, int slot, x40893_data::UserUnitSlotData& target);
+
+    // True when the header bytes of a slot status reply name the unit whose header copy is given.
+    static bool holdsUnit (const juce::MemoryBlock& headerHead, const UserUnitHeaderPrefix& unit);
+
+protected:
+    // The slot status exchange parsed into target.
+    int receiveInto (int slot, x40893_data::UserUnitSlotData& target);
+
+private:
+    int statusExchange (int slot, juce::MemoryBlock& headerHead, bool evenAfterCancel);
+    int command (const Message& message);
+
+    // Sends the message (also after Cancel) and waits for the reply to the end of its time;
+    // onExit is called if Cancel comes meanwhile.
+    AnalyzedInformation exchangeToTheEnd (const Message& message, const std::vector<int>& kinds, int timeoutMs,
+                                          int expectedNumber, const std::function<void()>& onExit);
+
+    const int module;
+};
+
+} // namespace x40893_midi

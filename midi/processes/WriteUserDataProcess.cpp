@@ -1,0 +1,222 @@
+#include "midi/processes/WriteUserDataProcess.h"
+
+#include "midi/communication/MidiCommunicationError.h"
+#include "midi/exchanges/UserUnitDataTransmitter.h"
+
+namespace x40893_midi
+{
+
+namespace
+{
+// Rows that claim one instrument slot (a copy of a row that was on the instrument) would make
+// the moves carry that unit away from all of them but one, leaving the lists and the instrument
+// different. One row keeps the claim: the one standing at that slot, else the first. Each other
+// claimant that has its record becomes a new unit to be written; one known only by its header
+// cannot be placed on the instrument a second time and becomes an empty row, cleared there.
+template <typename SlotArray>
+void settleSharedClaims (SlotArray& slots, int slotCount)
+{
+    auto claims = [] (const auto& slot, int instrumentSlot)
+    {
+        return slot.state == UserUnitSlotState::OnDevice && slot.slotIndex == instrumentSlot;
+    };
+
+    for (int p = 0; p < slotCount; ++p)
+    {
+        auto& slot = slots[(size_t) p];
+        if (slot.state != UserUnitSlotState::OnDevice || slot.slotIndex < 0)
+            continue;
+
+        const int claimed = slot.slotIndex;
+        int keeper = -1;
+        for (int q = 0; q < slotCount; ++q)
+        {
+            if (! claims (slots[(size_t) q], claimed))
+                continue;
+            if (q == claimed)
+            {
+                keeper = q;
+                break;
+            }
+            if (keeper < 0)
+                keeper = q;
+        }
+
+        if (keeper == p)
+            continue;
+
+        if (slot.record.isEmpty())
+        {
+            slot.clear();
+        }
+        else
+        {
+            slot.slotIndex = -1;
+            slot.state = UserUnitSlotState::Loaded;
+        }
+    }
+}
+
+// A swap or a write whose reply did not come or could not be read may still have been carried
+// out. These answers say whether it was, from what the instrument's slots hold now.
+enum class StepOutcome { carriedOut, notCarriedOut, unknown };
+
+StepOutcome swapOutcome (UserUnitTask& task, int from, int to, const UserUnitHeaderPrefix& movedUnit)
+{
+    juce::MemoryBlock atTo, atFrom;
+    if (task.readBack (to, atTo) != NoError || task.readBack (from, atFrom) != NoError)
+        return StepOutcome::unknown;
+
+    if (UserUnitTask::holdsUnit (atTo, movedUnit))
+        return StepOutcome::carriedOut;
+    if (UserUnitTask::holdsUnit (atFrom, movedUnit))
+        return StepOutcome::notCarriedOut;
+    return StepOutcome::unknown;
+}
+
+StepOutcome writeOutcome (UserUnitTask& task, int slot, const UserUnitHeaderPrefix& writtenUnit)
+{
+    juce::MemoryBlock atSlot;
+    if (task.readBack (slot, atSlot) != NoError)
+        return StepOutcome::unknown;
+
+    return UserUnitTask::holdsUnit (atSlot, writtenUnit) ? StepOutcome::carriedOut : StepOutcome::notCarriedOut;
+}
+
+// What became of a command: carried out when the instrument acknowledged it, not when it refused
+// it or Cancel kept it from going out. Without a reply, or with one that could not be read, the
+// instrument's slots are read back (after Cancel too) before the lists show the result.
+template <typename ReadBack>
+StepOutcome outcomeOf (int code, TransferProcess& process, ReadBack&& readBack)
+{
+    if (code == NoError)
+        return StepOutcome::carriedOut;
+
+    if (code != ErrorTimeout && code != ErrorMessageBroken)
+        return StepOutcome::notCarriedOut;
+
+    process.setStatusMessage (TransferProcess::translate ("CommunicationProcessWriteUserDataCheck"));
+    return readBack();
+}
+} // namespace
+
+int WriteUserDataProcess::endAfterCommand (int code, bool outcomeUnknown)
+{
+    const int result = code == Canceled ? endCancelled() : fail (code);
+
+    if (outcomeUnknown)
+        setDetailMessage (translate ("CommunicationProcessWriteUserDataUnconfirmed"));
+
+    return result;
+}
+
+WriteUserDataProcess::WriteUserDataProcess (x40893_data::UserData* userDataToWrite)
+    : userData (userDataToWrite)
+{
+    jassert (userData != nullptr);
+}
+
+template <typename Module>
+int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelTestFirst)
+{
+    UserUnitDataTransmitter<Module> transmitter (midi, channel);
+    auto& slots = Module::slots (*userData);
+    const int slotCount = Module::numSlots;
+    const auto checkIndex = &Module::checkIndex;
+
+    transmitter.onCancelDuringCommand = [this] { setStatusMessage (translate ("CommunicationProcessWriteUserDataFinishing")); };
+
+    if (cancelTestFirst && cancelRequested())
+        return endCancelled();
+
+    settleSharedClaims (slots, slotCount);
+
+    // Moves, from the highest list position down. Each swap settles the unit of position p for
+    // good; the unit it displaces now stands in instrument slot `from`, and the model says so at
+    // once, so that a write that stops here leaves every slotIndex true to the instrument.
+    for (int p = slotCount - 1; p >= 0; --p)
+    {
+        auto& slot = slots[(size_t) p];
+        if (slot.state != UserUnitSlotState::OnDevice || slot.slotIndex < 0)
+            continue;
+
+        const int from = slot.slotIndex;
+        const int to = p;
+
+        if (from >= slotCount)
+            checkIndex (from);   // reported; the swap goes out with the number cut to 7 bits
+
+        if (from != to)
+        {
+            const int c = transmitter.swap (from, to);
+            const auto outcome = outcomeOf (c, *this, [&] { return swapOutcome (transmitter, from, to, slot.header); });
+
+            if (outcome == StepOutcome::carriedOut)
+            {
+                for (int q = p - 1; q >= 0; --q)
+                {
+                    auto& displaced = slots[(size_t) q];
+                    if (displaced.state == UserUnitSlotState::OnDevice && displaced.slotIndex == to)
+                    {
+                        displaced.slotIndex = from;
+                        break;
+                    }
+                }
+                slot.slotIndex = to;
+            }
+
+            if (c != NoError)
+                return endAfterCommand (c, outcome == StepOutcome::unknown);
+        }
+
+        if (stepDone())
+            return endCancelled();
+    }
+
+    for (int p = 0; p < slotCount; ++p)
+    {
+        auto& slot = slots[(size_t) p];
+
+        if (slot.state == UserUnitSlotState::Empty)
+        {
+            // The row claims no instrument slot, so whether a clear left unconfirmed took place
+            // changes nothing in the model: a later write clears the slot again.
+            if (const int c = transmitter.clear (p))
+                return endAfterCommand (c, false);
+        }
+        else if (slot.state == UserUnitSlotState::Loaded)
+        {
+            const int c = transmitter.write (p, slot.record);
+            const auto outcome = outcomeOf (c, *this, [&] { return writeOutcome (transmitter, p, slot.header); });
+
+            if (outcome == StepOutcome::carriedOut)
+            {
+                slot.slotIndex = p;
+                slot.state = UserUnitSlotState::OnDevice;
+            }
+
+            if (c != NoError)
+                return endAfterCommand (c, outcome == StepOutcome::unknown);
+        }
+        else
+        {
+            continue;
+        }
+
+        if (stepDone())
+            return endCancelled();
+    }
+
+    return 0;
+}
+
+int WriteUserDataProcess::run()
+{
+    // Only a module after the first looks for a cancel before its first exchange.
+    return runModules ("CommunicationProcessWriteUserData", [this] (CQRVMidi* midi, int channel, auto module, bool isFirst)
+    {
+        return writeModule<decltype (module)> (midi, channel, ! isFirst);
+    });
+}
+
+} // namespace x40893_midi

@@ -1,0 +1,3 @@
+#pragma once
+// And the other way round.
+#include "tuning_ui/TuningPaneComponent.h"

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "tuning_ui/userunits/UserUnitPaneComponent.h"
-
-// The page of the user modulation effects.
-class UserModFXPaneComponent : public UserUnitPaneComponent<x40893_ui::UserModFXFamily>
-{
-};

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "tuning_ui/userunits/UserUnitPaneComponent.h"
-
-// The page of the user oscillators.
-class UserOscPaneComponent : public UserUnitPaneComponent<x40893_ui::UserOscFamily>
-{
-};

@@ -1,0 +1,130 @@
+#include "window/MainAppWindow.h"
+
+#include "base/CQRVResource.h"
+#include "base/PreferenceKeys.h"
+#include "base/PreferencesData.h"
+#include "ui/ApplicationLink.h"
+#include "ui/ResourceImage.h"
+#include "ui/WindowPlacement.h"
+#include "window/MainComponent.h"
+#include "window/TooltipWindowManager.h"
+
+MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
+    : DocumentWindow (name, juce::Colour (0xff111111), DocumentWindow::allButtons, false),
+      editRegistration (*application::DataEditStatus::getInstance(), *this),
+      fileRegistration (*application::LastSavedFileStatus::getInstance(), *this)
+{
+    // The native title bar from the start, so the sizes below are the window's own.
+    setUsingNativeTitleBar (true);
+    setLookAndFeel (&lookAndFeel);
+    setContentOwned (new MainComponent(), true);
+
+    using namespace x40893_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    const int x = preferences->getInt (keys::mainWindowPositionX, -1);
+    const int y = preferences->getInt (keys::mainWindowPositionY, -1);
+    int height = preferences->getInt (keys::mainWindowHeight, getHeight());
+
+    // A position partly beyond the left or top screen edge is not restored, nor one that no
+    // screen shows any more (a screen that was there when the window was stored has gone).
+    if (x < 0 || y < 0 || ! ui::isOnAnyScreen ({ x, y, storedWidth, juce::jlimit (minStoredHeight, maxStoredHeight, height) }))
+    {
+        centreWithSize (getWidth(), height);
+    }
+    else
+    {
+        setResizeLimits (storedWidth, minStoredHeight, storedWidth, maxStoredHeight);
+        height = juce::jlimit (minStoredHeight, maxStoredHeight, height);
+        setBounds (x, y, storedWidth, height);
+    }
+
+    rememberBounds();
+
+    if (auto* link = ui::ApplicationLink::get())
+    {
+        setMenuBar (link->getMenuBarModel(), menuBarHeight);
+        addKeyListener (link->getCommandManager().getKeyMappings());
+    }
+
+    updateWindowTitle();
+
+    setResizable (true, false);
+
+    if (placeOnDesktop)
+    {
+        addToDesktop();
+        setVisible (true);
+    }
+
+    const auto icon = ui::loadResourceImage ("WindowIcon_png");
+    setIcon (icon);
+    if (auto* peer = getPeer(); peer != nullptr && icon.isValid())
+        peer->setIcon (icon);
+
+    Singleton<x40893_ui::TooltipWindowManager>::getInstance()->createTooltipWindow();
+}
+
+MainAppWindow::~MainAppWindow()
+{
+    using namespace x40893_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt (keys::mainWindowPositionX, lastBounds.getX());
+    preferences->setInt (keys::mainWindowPositionY, lastBounds.getY());
+    preferences->setInt (keys::mainWindowWidth, lastBounds.getWidth());
+    preferences->setInt (keys::mainWindowHeight, lastBounds.getHeight());
+
+    if (Singleton<x40893_ui::TooltipWindowManager>::hasInstance())
+        Singleton<x40893_ui::TooltipWindowManager>::getInstance()->deleteTooltipWindow();
+
+    if (auto* link = ui::ApplicationLink::get())
+        removeKeyListener (link->getCommandManager().getKeyMappings());
+
+    setMenuBar (nullptr);
+    clearContentComponent();
+    setLookAndFeel (nullptr);
+}
+
+void MainAppWindow::resized()
+{
+    DocumentWindow::resized();
+    rememberBounds();
+}
+
+void MainAppWindow::moved()
+{
+    DocumentWindow::moved();
+    rememberBounds();
+}
+
+void MainAppWindow::rememberBounds()
+{
+    lastBounds = getBounds();
+}
+
+void MainAppWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
+}
+
+void MainAppWindow::dataEditStatusChanged (const bool&)                { updateWindowTitle(); }
+void MainAppWindow::lastSavedFileStatusChanged (const juce::String&)   { updateWindowTitle(); }
+
+void MainAppWindow::updateWindowTitle()
+{
+    auto title = CQRVResource::getLocalizedString ("CommonApplicationName") + " - ";
+
+    const auto path = application::LastSavedFileStatus::getInstance()->getLastSavedFile();
+    title += path.isEmpty() ? CQRVResource::getLocalizedString ("CommonUntitledFileName")
+                            : path.fromLastOccurrenceOf ("/", false, false);
+
+    if (application::DataEditStatus::getInstance()->isEdited())
+        title += CQRVResource::getLocalizedString ("CommonWindowTitleModified");
+
+    setName (title);
+}
+
+MainComponent* MainAppWindow::getMainComponent() const
+{
+    return dynamic_cast<MainComponent*> (getContentComponent());
+}
