@@ -50,6 +50,8 @@ const char* const readErrorKeys[] = {
     "ReadErrorFailedToFindFreeRevFXSlot",
     "ReadErrorFailedToFindFreeOscSlot",
     "ReadErrorUserUnitFileWrongModule",
+    "ReadErrorMapPutsOctaveOutOfRange",
+    "ReadErrorPresetLimitReached",
 };
 
 static_assert (sizeof (readErrorKeys) / sizeof (readErrorKeys[0]) == ReadErrorCode::numCodes, "one key per read code");

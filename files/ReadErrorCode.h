@@ -55,6 +55,8 @@ struct ReadErrorCode
         FailedToFindFreeRevFXSlot,
         FailedToFindFreeOscSlot,
         UserUnitFileWrongModule,
+        MapPutsOctaveOutOfRange,
+        PresetLimitReached,
         numCodes
     };
 

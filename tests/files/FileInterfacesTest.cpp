@@ -34,7 +34,7 @@ TEST (FileExtensionChecker, AddsTheMissingDot)
 
 TEST (ErrorCodes, KeepTheirNumbersAndKeys)
 {
-    EXPECT_EQ ((int) ReadErrorCode::numCodes, 47);
+    EXPECT_EQ ((int) ReadErrorCode::numCodes, 49);
     const struct { int code; const char* key; } reads[] = {
         { ReadErrorCode::NoError, "ReadErrorNoError" },
         { 6, "ReadErrorInvalidType4" },
@@ -45,14 +45,16 @@ TEST (ErrorCodes, KeepTheirNumbersAndKeys)
         { 34, "ReadErrorFailedToReadUserUnitFile" },
         { 40, "ReadErrorFailedToParseUserUnitData" },
         { 46, "ReadErrorUserUnitFileWrongModule" },
+        { 47, "ReadErrorMapPutsOctaveOutOfRange" },
+        { 48, "ReadErrorPresetLimitReached" },
     };
     for (auto& r : reads)
         EXPECT_EQ (ReadErrorCode::getMessageKey (r.code), juce::String (r.key)) << r.code;
     EXPECT_EQ ((int) ReadErrorCode::FailedToReadPresetInformation, 30);
 
-    for (int code = 0; code < 47; ++code)
+    for (int code = 0; code < 49; ++code)
         EXPECT_TRUE (ReadErrorCode::getMessageKey (code).startsWith ("ReadError")) << code;
-    EXPECT_TRUE (ReadErrorCode::getMessageKey (47).isEmpty());
+    EXPECT_TRUE (ReadErrorCode::getMessageKey (49).isEmpty());
     EXPECT_TRUE (ReadErrorCode::getMessageKey (-1).isEmpty());
 
     EXPECT_EQ (WriteErrorCode::getMessageKey (WriteErrorCode::DeleteFile), "WriteErrorDeleteFile");
