@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const int code = importer.importText ({ scale.data(), scale.size() });
     fuzz::trace ("scala", code);
     QZ_FUZZ_EXPECT (code == ReadErrorCode::NoError || code == ReadErrorCode::FailedToImportScalaData
-                    || code == ReadErrorCode::FailedToImportMapData);
+                    || code == ReadErrorCode::MapPutsOctaveOutOfRange);
 
     if (code != ReadErrorCode::NoError)
     {

@@ -10,18 +10,19 @@
 #include "files/scala/ScalaDataImporter.h"
 #include "files/scala/ScaleScalaFileWriter.h"
 #include "files/scala/TextScalaFileWriter.h"
+#include "files/SafeFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/ModalDialogState.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace x40893_menu
 {
 namespace
 {
-// Native choosers and the message dialog. An error raised from inside another dialog (the
-// tuning-import dialog) is shown over it: the user asked for the import there.
+// The native chooser.
 class ApplicationInteraction : public TuningCommandInteraction
 {
 public:
@@ -30,22 +31,20 @@ public:
         juce::FileChooser chooser (title, {}, wildcard, true, false, nullptr);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     }
-
-    void showReadError (int readCode) override  { showError (ReadErrorCode::getMessageKey (readCode)); }
-    void showWriteError (int writeCode) override { showError (WriteErrorCode::getMessageKey (writeCode)); }
-
-private:
-    static void showError (const juce::String& key)
-    {
-        auto* state = Singleton<ui::ModalDialogState>::getInstance();
-        bool wasOpen = false;
-        state->enterModal (wasOpen);
-        AlertDialogComponent::showModal (AlertDialogComponent::kindOk,
-                                         CQRVResource::getLocalizedString ("CommonErrorDialogTitle"),
-                                         CQRVResource::getLocalizedString (key));
-        state->leaveModal (wasOpen);
-    }
 };
+
+// An error raised from inside another dialog (the tuning-import dialog) is shown over it: the
+// user asked for the import there.
+void showError (const juce::String& key)
+{
+    auto* state = Singleton<ui::ModalDialogState>::getInstance();
+    bool wasOpen = false;
+    state->enterModal (wasOpen);
+    AlertDialogComponent::showModal (AlertDialogComponent::kindOk,
+                                     CQRVResource::getLocalizedString ("CommonErrorDialogTitle"),
+                                     CQRVResource::getLocalizedString (key));
+    state->leaveModal (wasOpen);
+}
 
 TuningCommandInteraction* replacement = nullptr;
 
@@ -86,9 +85,64 @@ void importFile (const char* octaveTitleKey, const char* scaleTitleKey, const ch
     Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
 }
 
-// The slot as a scale file, then the keyboard map that goes with it. Each chooser's answer gets
-// its extension before anything is written, and an existing file of that name is replaced only
-// when the user says so.
+// The scale file as it was before the export replaced it, so that a map that then cannot be
+// written leaves no new scale beside the old map: a second name for its data where the file
+// system has them (no space needed), else a copy. Without a previous file, putting it back
+// removes the new one.
+class PreviousScaleFile
+{
+public:
+    explicit PreviousScaleFile (const juce::File& requested)
+        // The writer replaces the file a link points to, so that is the one to keep.
+        : file (requested.isSymbolicLink() ? requested.getLinkedTarget() : requested)
+    {
+        if (! file.existsAsFile())
+            return;
+
+        kept = SafeFileWriter::makeTemporarySibling (file);
+        if (::link (file.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) == 0)
+            return;
+
+        if (file.copyFileTo (kept) && kept.getSize() == file.getSize())
+            return;
+
+        kept.deleteFile();
+        kept = juce::File();
+        keptWhole = false;
+    }
+
+    ~PreviousScaleFile()
+    {
+        if (kept != juce::File())
+            kept.deleteFile();
+    }
+
+    // False when a previous file exists that could not be kept: it must not be replaced then.
+    bool canBePutBack() const noexcept { return keptWhole; }
+
+    bool putBack()
+    {
+        if (kept == juce::File())
+            return file.deleteFile();
+
+        if (std::rename (kept.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+            return false;
+
+        kept = juce::File();
+        return true;
+    }
+
+private:
+    juce::File file, kept;
+    bool keptWhole = true;
+
+    JUCE_DECLARE_NON_COPYABLE (PreviousScaleFile)
+};
+
+// The slot as a scale file and the keyboard map that goes with it. The map's middle note and
+// reference depend on the slot, so the two files are right only as a pair: both names are
+// chosen, and replacing each confirmed, before either is written, and a map that cannot be
+// written takes the new scale file back.
 template <typename Writer>
 void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
 {
@@ -96,6 +150,18 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! scalaFile)
         return;
 
+    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm");
+    if (! mapFile)
+        return;
+
+    PreviousScaleFile previousScale (*scalaFile);
+    if (! previousScale.canBePutBack())
+    {
+        interaction().showWriteError (WriteErrorCode::DeleteFile);
+        return;
+    }
+
+    // Each writer replaces its file only once the new one is whole on disk.
     Writer scalaWriter (nullptr);
     if (const int code = scalaWriter.write (*scalaFile))
     {
@@ -103,17 +169,20 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
         return;
     }
 
-    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm");
-    if (! mapFile)
-        return;
-
-    // The writer replaces an existing map only once the new one is whole on disk.
     x40893_file::TextScalaFileWriter mapWriter;
     mapWriter.addMapEntry ("ScalaMap", scalaWriter.getKeyboardMapText());
     if (const int code = mapWriter.writeMapFile (*mapFile))
+    {
+        // Putting back is a rename beside the file; should even that fail, the error shown
+        // still tells the user that the export did not succeed.
+        previousScale.putBack();
         interaction().showWriteError (code);
+    }
 }
 } // namespace
+
+void TuningCommandInteraction::showReadError (int readCode)   { showError (ReadErrorCode::getMessageKey (readCode)); }
+void TuningCommandInteraction::showWriteError (int writeCode) { showError (WriteErrorCode::getMessageKey (writeCode)); }
 
 void setTuningCommandInteraction (TuningCommandInteraction* newInteraction) noexcept
 {

@@ -9,8 +9,8 @@
 namespace x40893_menu
 {
 // What the imports ask of the user and how the commands show errors. The application's own asks
-// with the native file chooser and shows errors in the message dialog; tests put a scripted one
-// in its place. The export's choosers are the application's file chooser.
+// with the native file chooser; tests put a scripted one in its place. The export's choosers are
+// the application's file chooser.
 class TuningCommandInteraction
 {
 public:
@@ -19,8 +19,9 @@ public:
     // The chosen file, or a default File when the user cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& wildcard) = 0;
 
-    virtual void showReadError (int readCode) = 0;
-    virtual void showWriteError (int writeCode) = 0;
+    // The message dialog with the code's text, over any dialog already open.
+    virtual void showReadError (int readCode);
+    virtual void showWriteError (int writeCode);
 };
 
 // Null puts the application's own back.
@@ -34,10 +35,11 @@ void importScalaTuning();
 // Command 12: a ".kbm" file becomes the keyboard map of later scale imports.
 void importTuningMap();
 
-// Command 13: the current slot as a ".scl" file, then its keyboard map as a ".kbm" file, which
+// Command 13: the current slot as a ".scl" file and its keyboard map as a ".kbm" file, which
 // together give every key the slot's pitch as the two formats define them. The extension is
 // forced onto each chosen name before the user is asked about replacing that file (through the
-// application's file chooser, x40893_application::chooseFileToSave). Does nothing while a modal
-// dialog is open.
+// application's file chooser, x40893_application::chooseFileToSave). Both names are settled
+// before either file is written: a cancel or a No writes nothing, and a map that cannot be
+// written puts the previous scale file back. Does nothing while a modal dialog is open.
 void exportTuning();
 } // namespace x40893_menu

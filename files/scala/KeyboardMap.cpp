@@ -3,8 +3,11 @@
 #include "files/ReadErrorCode.h"
 #include "files/scala/ScalaTextReader.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace x40893_file
 {
@@ -60,14 +63,16 @@ bool scanNote (ScalaTextReader& reader, juce::uint8& note)
     return true;
 }
 
-// The reference frequency: digits with at most one point; "!" or another byte ends it once a
-// digit was read. The text may not end inside it.
+// The reference frequency: a floating-point number with an optional sign, at most one point and
+// an optional exponent ("4.4e2" is 440 Hz). Spaces are passed over; other bytes before the number
+// are skipped. Once a digit was read, any other byte ends the number and the rest of its line is
+// skipped, so that nothing written after it shifts the fields that follow. The text may not end
+// inside it; a second point refuses the map.
 bool scanFrequency (ScalaTextReader& reader, float& frequency)
 {
-    float value = 0.0f;
-    float place = 0.1f;
-    bool pointSeen = false;
-    bool digitSeen = false;
+    std::string mantissa, exponent;
+    bool signSeen = false, pointSeen = false, digitSeen = false;
+    bool exponentSeen = false, exponentSignSeen = false, exponentDigitSeen = false;
 
     for (;;)
     {
@@ -80,39 +85,67 @@ bool scanFrequency (ScalaTextReader& reader, float& frequency)
 
         if (ScalaTextReader::isDigit (byte))
         {
-            const auto digit = (float) (byte - '0');
-            if (pointSeen)
-            {
-                value += digit * place;
-                place /= 10.0f;
-            }
-            else
-            {
-                value = value * 10.0f + digit;
-            }
-
-            digitSeen = true;
+            (exponentSeen ? exponent : mantissa) += (char) byte;
+            (exponentSeen ? exponentDigitSeen : digitSeen) = true;
             continue;
         }
 
-        if (byte == '.')
+        if (byte == '.' && ! exponentSeen)
         {
             if (pointSeen)
                 return false;
 
+            mantissa += '.';
             pointSeen = true;
             continue;
         }
 
-        if (byte == '!')
-            reader.skipRestOfLine (byte);
+        if ((byte == '+' || byte == '-') && ! signSeen && ! pointSeen && ! digitSeen)
+        {
+            signSeen = true;
+            if (byte == '-')
+                mantissa += '-';
+            continue;
+        }
+
+        if ((byte == '+' || byte == '-') && exponentSeen && ! exponentSignSeen && ! exponentDigitSeen)
+        {
+            exponentSignSeen = true;
+            if (byte == '-')
+                exponent += '-';
+            continue;
+        }
+
+        if ((byte == 'e' || byte == 'E') && digitSeen && ! exponentSeen)
+        {
+            exponentSeen = true;
+            continue;
+        }
 
         if (digitSeen)
         {
-            frequency = value;
-            return true;
+            reader.skipRestOfLine (byte);
+            break;
         }
+
+        // No number yet: a sign or point read so far was part of the skipped text.
+        if (byte == '!')
+            reader.skipRestOfLine (byte);
+
+        mantissa.clear();
+        signSeen = pointSeen = false;
     }
+
+    // An "e" without digits after it is not part of the number.
+    const auto text = exponentDigitSeen ? mantissa + "e" + exponent : mantissa;
+    double value = 0.0;
+    const auto result = std::from_chars (text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()
+        || ! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
+        return false;
+
+    frequency = (float) value;
+    return true;
 }
 
 // One mapping entry. Returns false once the text has ended; digitSeen tells whether the
@@ -144,11 +177,13 @@ bool scanMappingEntry (ScalaTextReader& reader, int& value, bool& digitSeen)
             return true;
         }
 
-        if (byte == '!')
+        // What follows an entry on its line is no further entry.
+        if (byte == '!' || digitSeen)
+        {
             reader.skipRestOfLine (byte);
-
-        if (digitSeen)
-            return true;
+            if (digitSeen)
+                return true;
+        }
     }
 }
 

@@ -143,9 +143,13 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
             continue;
         }
 
-        // Trailing words end the degree; the rest of their line is read by the next degree.
+        // Words after a pitch end it, and their line is no pitch of its own: a digit among
+        // them would otherwise start the next degree and shift every one after it.
         if (digitSeen)
+        {
+            reader.skipRestOfLine (byte);
             break;
+        }
     }
 
     float semitones = 0.0f;
@@ -298,7 +302,7 @@ constexpr int maxClampedOctaveEntries = 3;
 // Every key of the scale (128) or octave (12), computed without touching any buffer. "notes"
 // comes in holding the slot's present tuning: keys a map leaves out (outside its first and
 // last note, or without a position) keep it. Returns a read code: 32 when a key maps to a
-// degree the scale does not have or a pitch is not finite, 33 when a map puts the user octave
+// degree the scale does not have or a pitch is not finite, 47 when a map puts the user octave
 // out of its range.
 int computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map, bool octave, Notes& notes)
 {
@@ -373,7 +377,7 @@ int computeNotes (const float* degrees, int degreeCount, const KeyboardMap* map,
     }
 
     if (clampedOctaveEntries > maxClampedOctaveEntries)
-        return ReadErrorCode::FailedToImportMapData;
+        return ReadErrorCode::MapPutsOctaveOutOfRange;
 
     return ReadErrorCode::NoError;
 }

@@ -18,7 +18,7 @@ extern float scalaDegrees[maxScalaDegrees];
 // as one undoable step that marks the library edited.
 // Through a map, a user scale takes key k's pitch for entry k, and a user octave key 60 + j's
 // pitch above key 60 for entry j; keys the map leaves out keep what the slot held.
-// Read codes: 0 imported, 1 the file cannot be opened, 32 the text is not a usable scale, 33 the
+// Read codes: 0 imported, 1 the file cannot be opened, 32 the text is not a usable scale, 47 the
 // map puts more than a quarter of a user octave outside the range an entry holds (the model,
 // the edit buffers and the keyboard map are then unchanged).
 class ScalaDataImporter : public file::FileReader

@@ -168,7 +168,8 @@ TEST_F (TuningCommands, AnExportedScaleAndMapImportBackAsTheyWere)
 TEST_F (TuningCommands, ExportAsksBeforeReplacingTheFileItWrites)
 {
     // The user types "mine" twice: the files written are mine.scl and mine.kbm, and those are
-    // the ones asked about, each on its own.
+    // the ones asked about, each on its own. The two only give the slot's pitches together, so
+    // a No to either question writes neither.
     const auto scl = folder.getChildFile ("mine.scl"), kbm = folder.getChildFile ("mine.kbm");
     struct Case
     {
@@ -181,7 +182,7 @@ TEST_F (TuningCommands, ExportAsksBeforeReplacingTheFileItWrites)
     const Case cases[] = {
         { "both new", false, false, {}, 0, true, true, true },
         { "scale kept", true, true, { 0 }, 1, false, false, false },
-        { "scale replaced, map kept", true, true, { 1, 0 }, 2, true, false, true },
+        { "scale accepted, map declined", true, true, { 1, 0 }, 2, false, false, true },
         { "both replaced", true, true, { 1, 1 }, 2, true, true, true },
         { "only the map exists", false, true, { 1 }, 1, true, true, true },
     };
@@ -230,26 +231,42 @@ TEST_F (TuningCommands, ExportAsksBeforeReplacingTheFileItWrites)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
-TEST_F (TuningCommands, CancellingTheMapChooserKeepsTheScaleFile)
+TEST_F (TuningCommands, CancellingEitherChooserWritesNothing)
 {
     currentTuningSlot = 3;
-    chooser.answer (folder.getChildFile ("only.scl"));
+    const auto scl = folder.getChildFile ("only.scl");
+
+    // The map chooser cancelled after a new scale name: no scale file without its map.
+    chooser.answer (scl);
     chooser.cancel();
     x40893_menu::exportTuning();
-    EXPECT_TRUE (folder.getChildFile ("only.scl").existsAsFile());
-    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1);
+    EXPECT_FALSE (scl.exists());
+
+    // ... and after the user agreed to replace an existing one: that one stays as it was.
+    ASSERT_TRUE (scl.replaceWithText ("old scale"));
+    chooser.answer (scl);
+    chooser.cancel();
+    {
+        Alerts alerts;
+        alerts.buttons = { 1 };
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+        EXPECT_EQ (alerts.titles.size(), 1);
+    }
+    EXPECT_EQ (scl.loadFileAsString(), "old scale");
 
     // Cancelled at once: nothing at all.
     chooser.cancel();
     x40893_menu::exportTuning();
-    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1);
-    EXPECT_EQ (chooser.requests.size(), 3u);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+    EXPECT_EQ (chooser.requests.size(), 5u);
     EXPECT_TRUE (user.writeErrors.empty());
 }
 
-TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndLeavesBothFilesAsTheyWere)
 {
-    // A folder in the map's place, with something in it: reported, and the folder stays as it was.
+    // A folder in the map's place, with something in it: reported, the folder stays as it was,
+    // and the new scale file does not stay behind without its map.
     auto blocked = folder.getChildFile ("blocked.kbm");
     blocked.createDirectory();
     blocked.getChildFile ("inside").create();
@@ -264,27 +281,47 @@ TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
         EXPECT_EQ (alerts.titles.size(), 1);
     }
     EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::OpenFile });
-    EXPECT_TRUE (folder.getChildFile ("fine.scl").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("fine.scl").exists());
     EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
 
-    // A disk that fills up while the new map is written: the map that was there survives whole.
-    const auto oldMap = folder.getChildFile ("kept.kbm");
-    const auto oldContents = juce::String::repeatedString ("! an older map ", 8);
-    ASSERT_TRUE (oldMap.replaceWithText (oldContents));
+    // A disk that fills up while the new map is written, both files replaced by the user's
+    // leave: the pair that was there survives whole.
+    const auto oldScale = folder.getChildFile ("kept.scl"), oldMap = folder.getChildFile ("kept.kbm");
+    const auto oldScaleContents = juce::String ("! kept.scl\r\nolder\r\n 1\r\n 2/1\r\n");
+    const auto oldMapContents = juce::String::repeatedString ("! an older map ", 8);
+    ASSERT_TRUE (oldScale.replaceWithText (oldScaleContents));
+    ASSERT_TRUE (oldMap.replaceWithText (oldMapContents));
     user.writeErrors.clear();
     currentTuningSlot = 0; // a user octave: its scale file is about half the size of its map
-    chooser.answer (folder.getChildFile ("kept.scl"));
+    chooser.answer (oldScale);
     chooser.answer (oldMap);
     {
         Alerts alerts;
-        alerts.buttons = { 1 };   // yes, replace the map
+        alerts.buttons = { 1, 1 };   // yes, replace both
         auto driver = answer (alerts);
         FileSizeLimit limit (320); // the scale file fits, the map does not
         x40893_menu::exportTuning();
+        EXPECT_EQ (alerts.titles.size(), 2);
     }
-    ASSERT_EQ (user.writeErrors.size(), 1u);
-    EXPECT_TRUE (folder.getChildFile ("kept.scl").existsAsFile());
-    EXPECT_EQ (oldMap.loadFileAsString(), oldContents);
+    EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::WriteData });
+    EXPECT_EQ (oldScale.loadFileAsString(), oldScaleContents);
+    EXPECT_EQ (oldMap.loadFileAsString(), oldMapContents);
+
+    // Nothing left beside them.
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 3);
+
+    // With room on the disk the same export replaces both.
+    chooser.answer (oldScale);
+    chooser.answer (oldMap);
+    {
+        Alerts alerts;
+        alerts.buttons = { 1, 1 };
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+    }
+    EXPECT_TRUE (oldScale.loadFileAsString().startsWith ("! kept.scl\r\n!\r\n Export parvoline qz"));
+    EXPECT_TRUE (oldMap.loadFileAsString().startsWith ("! kept.kbm\r\n! Export parvoline qz"));
+    EXPECT_EQ (user.writeErrors.size(), 1u);
 }
 
 TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)
@@ -334,4 +371,58 @@ TEST_F (TuningCommands, ImportsReportTheirCodesAndTellTheObserversOnSuccess)
     EXPECT_TRUE (user.choosers.back().modalFlagWhileOpen);
     EXPECT_FALSE (modalFlag());
     broadcaster->removeListener (&observer);
+}
+
+TEST_F (TuningCommands, AnOctaveImportTheMapPutsOutOfRangeShowsWhyInTheMessageDialog)
+{
+    // Only the chooser is scripted: the error goes to the application's message dialog.
+    struct ChooserOnly : x40893_menu::TuningCommandInteraction
+    {
+        juce::File chooseFileToOpen (const juce::String&, const juce::String&) override
+        {
+            auto file = files.front();
+            files.pop_front();
+            return file;
+        }
+
+        std::deque<juce::File> files;
+    } chooserOnly;
+
+    struct Restore
+    {
+        ~Restore() { x40893_menu::setTuningCommandInteraction (previous); }
+        x40893_menu::TuningCommandInteraction* previous;
+    } restore { &user };
+    x40893_menu::setTuningCommandInteraction (&chooserOnly);
+
+    // Twelve degrees 240 cents apart, key 60 placed 4.8 semitones up: more than three entries
+    // of the octave would lie above what an entry holds.
+    std::string scale = "wide\n12\n";
+    for (int i = 1; i <= 12; ++i)
+        scale += std::to_string (i * 240) + ".0\n";
+    auto scaleFile = folder.getChildFile ("wide.scl");
+    ASSERT_TRUE (scaleFile.replaceWithText (scale));
+    auto mapFile = folder.getChildFile ("wide.kbm");
+    ASSERT_TRUE (mapFile.replaceWithText ("0\n0\n127\n60\n69\n" + juce::String (440.0 * std::pow (2.0, 17.4 / 12.0), 6) + "\n12\n"));
+
+    currentTuningSlot = 4;
+    const auto before = library().tuneOcts[4];
+    chooserOnly.files = { mapFile, scaleFile };
+
+    Alerts alerts;
+    alerts.buttons = { 1 };
+    auto driver = answer (alerts);
+    x40893_menu::importTuningMap();
+    EXPECT_TRUE (alerts.messages.isEmpty()); // the map itself reads fine
+    EXPECT_EQ (currentKeyboardMapFileName, "wide.kbm");
+
+    x40893_menu::importScalaTuning();
+    ASSERT_EQ (alerts.messages.size(), 1);
+    EXPECT_EQ (alerts.titles[0], CQRVResource::getLocalizedString ("CommonErrorDialogTitle"));
+    EXPECT_EQ (alerts.messages[0], CQRVResource::getLocalizedString ("ReadErrorMapPutsOctaveOutOfRange"));
+    EXPECT_TRUE (alerts.messages[0].contains ("out of the range")) << alerts.messages[0];
+    EXPECT_FALSE (modalFlag());
+
+    for (int j = 0; j < 12; ++j)
+        EXPECT_EQ (library().tuneOcts[4].getNote (j), before.getNote (j)) << j;
 }

@@ -3,6 +3,7 @@
 #include "files/ReadErrorCode.h"
 #include "files/scala/ScalaTextReader.h"
 
+#include <cstring>
 #include <limits>
 
 using namespace scalatest;
@@ -46,11 +47,41 @@ TEST_F (ScalaImport, ReadsCentsRatiosAndWholeNumbers)
     ASSERT_EQ (importScalaText ("big terms\n2\n3486784401/2147483648\n 4294967296/2147483648\n"), 0);
     EXPECT_NEAR (scalaDegrees[0], 8.3910002f, 1.0e-5f);
     EXPECT_NEAR (scalaDegrees[1], 12.0f, 1.0e-5f);
+}
 
-    // A digit among trailing words starts the next degree.
-    ASSERT_EQ (importScalaText ("x\n2\n100.0 cents 3\n200.0\n"), 0);
-    EXPECT_FLOAT_EQ (scalaDegrees[0], 1.0f);
-    EXPECT_NEAR (scalaDegrees[1], 19.01955f, 1.0e-5f);
+// What follows a pitch on its line is ignored, digits included: they never become the next
+// degree. A pitch is a ratio or cents with a point, nothing more: an exponent is such text.
+TEST_F (ScalaImport, TextAfterAPitchIsNotTheNextDegree)
+{
+    const struct
+    {
+        const char* line;
+        float semitones;
+    } cases[] = {
+        { "100.0 cents 3", 1.0f },
+        { "100.0\tcents 3", 1.0f },
+        { "3/2 fifth, 702 cents", 7.0195501f },
+        { "5/4 (5-limit)", 3.8631372f },
+        { "150.0e1", 1.5f },
+        { "150.0E+1", 1.5f },
+        { "2 octave 2/1", 12.0f },
+        { "250.0 ! 2", 2.5f },
+    };
+
+    currentTuningSlot = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        for (const char* lineEnd : { "\n", "\r\n", "\r" })
+        {
+            const std::string text = std::string ("x") + lineEnd + "3" + lineEnd + c.line + lineEnd + "700.0" + lineEnd + "2/1" + lineEnd;
+            ASSERT_EQ (importScalaText (text), 0);
+            EXPECT_EQ (scalaDegreeCount, 3);
+            EXPECT_NEAR (scalaDegrees[0], c.semitones, 1.0e-5f);
+            EXPECT_FLOAT_EQ (scalaDegrees[1], 7.0f);
+            EXPECT_FLOAT_EQ (scalaDegrees[2], 12.0f);
+        }
+    }
 }
 
 TEST_F (ScalaImport, EqualTemperamentWithoutAMapGivesEqualTemperament)
@@ -459,6 +490,70 @@ TEST_F (ScalaImport, KeyboardMapFieldsAndComments)
     EXPECT_EQ (currentKeyboardMapFileName, "f.kbm");
 }
 
+// The reference frequency is a floating-point number in any of its usual forms; whatever follows
+// a field on its line is ignored and never becomes the next field.
+TEST_F (ScalaImport, KeyboardMapFrequencyFormsAndTrailingText)
+{
+    const struct
+    {
+        const char* line;
+        float frequency;   // 0: the map is refused
+    } cases[] = {
+        { "440.0", 440.0f },
+        { "440", 440.0f },
+        { "440.", 440.0f },
+        { "4.4e2", 440.0f },
+        { "4.4E+2", 440.0f },
+        { ".5e3", 500.0f },
+        { "+440.0", 440.0f },
+        { "44000e-2", 440.0f },
+        { " 4.4e2 ! A", 440.0f },
+        { "! comment\n4.4e2", 440.0f },
+        { "440.0 Hz, 2 cycles", 440.0f },
+        { "261.6256 e", 261.6256f },
+        { "440.0e", 440.0f },
+        { "4.4e2.5", 440.0f },
+        { "-440.0", 0.0f },
+        { "0.0e5", 0.0f },
+        { "1e999", 0.0f },
+        { "1e-999", 0.0f },
+        { "4.4.0", 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        for (const char* lineEnd : { "\n", "\r\n", "\r" })
+        {
+            auto text = mapText (12, 0, 127, 60, 12, c.line);
+            for (auto at = text.find ('\n'); at != std::string::npos; at = text.find ('\n', at + std::strlen (lineEnd)))
+                text.replace (at, 1, lineEnd);
+            keyboardMap = {};
+            if (c.frequency == 0.0f)
+            {
+                EXPECT_EQ (readMapText (text), ReadErrorCode::FailedToImportMapData);
+                continue;
+            }
+
+            EXPECT_EQ (readMapText (text), 0);
+            EXPECT_FLOAT_EQ (keyboardMap.referenceFrequency, c.frequency);
+            EXPECT_EQ (keyboardMap.formalOctaveDegree, 12);
+            EXPECT_EQ (keyboardMap.mapSize, 12);
+            EXPECT_EQ (std::vector<int> (keyboardMap.mapping, keyboardMap.mapping + 12),
+                       (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+        }
+    }
+
+    // Integer fields stay integers and mapping entries ignore what follows them likewise.
+    ASSERT_EQ (readMapText ("3\n0\n127\n60.5 middle\n69 A\n440.0\n3 degrees\n0\n1.0 (second)\n2 third 7\n"), 0);
+    EXPECT_EQ (keyboardMap.middleNote, 60);
+    EXPECT_EQ (keyboardMap.referenceNote, 69);
+    EXPECT_EQ (keyboardMap.formalOctaveDegree, 3);
+    EXPECT_EQ (keyboardMap.mapping[0], 0);
+    EXPECT_EQ (keyboardMap.mapping[1], 1);
+    EXPECT_EQ (keyboardMap.mapping[2], 2);
+}
+
 TEST_F (ScalaImport, HugeButWellFormedNumbersSaturate)
 {
     // A reference note far below any key puts every mapped key at the top; nothing wraps.
@@ -703,9 +798,9 @@ TEST_F (ScalaImport, AMapThatPutsTheOctaveOutOfItsRangeIsRefused)
     } cases[] = {
         { 0.0, ReadErrorCode::NoError, 10 },                 // 24.0 and 26.4 held
         { 2.4, ReadErrorCode::NoError, 9 },                  // a quarter of the octave held
-        { 4.8, ReadErrorCode::FailedToImportMapData, 0 },    // more is refused
-        { -30.0, ReadErrorCode::FailedToImportMapData, 0 },  // all of it far below
-        { 40.0, ReadErrorCode::FailedToImportMapData, 0 },
+        { 4.8, ReadErrorCode::MapPutsOctaveOutOfRange, 0 },    // more is refused
+        { -30.0, ReadErrorCode::MapPutsOctaveOutOfRange, 0 },  // all of it far below
+        { 40.0, ReadErrorCode::MapPutsOctaveOutOfRange, 0 },
     };
 
     juce::Random random (12);
