@@ -366,3 +366,31 @@ TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFol
         EXPECT_EQ (1, notices.load());
     }
 }
+
+// Cancel pressed while the instrument carries out a swap whose acknowledgement is then lost: the
+// read-back shows the swap done, so the outcome is known and the write ends as cancelled.
+TEST_F (TransferUserData, CancelDuringASwapWhoseAcknowledgementIsLostEndsCancelledOnceTheReadBackConfirmsIt)
+{
+    using x40893_data::UserOscData;
+    for (int i = 0; i < 3; ++i)
+        bench.sim.setUnit (S::osc, i, makeUnitRecord (30 + i));
+    x40893_data::UserData model;
+    model.userOscData[0] = onDevice<UserOscData> (31, 1);
+    model.userOscData[1] = onDevice<UserOscData> (32, 2);
+    model.userOscData[2] = onDevice<UserOscData> (30, 0);
+
+    x40893_midi::WriteUserDataProcess write (&model);
+    ProcessRunner runner (write);
+    bench.addFault (1, Fault::lostAck);     // the first swap, 1E 04 00 02
+    bench.cancelAt (1, &runner);
+    EXPECT_EQ (Canceled, runner.runToEnd());
+
+    EXPECT_EQ (juce::String ("Canceled."), write.getStatusMessage());
+    EXPECT_EQ (juce::String(), write.getDetailMessage());
+    EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x19, 0x19 }), bench.getFunctions());
+    EXPECT_EQ (32, unitIdOnInstrument (bench.sim, S::osc, 0));
+    EXPECT_EQ (30, unitIdOnInstrument (bench.sim, S::osc, 2));
+    EXPECT_EQ (2, model.userOscData[2].slotIndex);
+    EXPECT_EQ (0, model.userOscData[1].slotIndex);
+    EXPECT_EQ ("", findModelMismatch (model, bench.sim));
+}
