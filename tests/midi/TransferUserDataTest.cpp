@@ -529,26 +529,35 @@ TEST_F (TransferUserData, UnconfirmedSlotsHoldingOtherUnitsStopTheWriteBeforeItS
 }
 
 // Cancel pressed while the instrument carries out a swap or a unit write whose acknowledgement
-// is then lost or comes broken: the read-back shows what became of the step, so the outcome is
-// known, and the write ends as Cancel asked, with the texts of a cancel.
+// is then lost, or whose only reply cannot be read (a broken dump in its place): the read-back
+// shows what became of the step, so the outcome is known, and the write ends as Cancel asked,
+// with the texts of a cancel.
 TEST (TransferUserDataCancel, AStepWhoseReplyWentWrongAfterCancelEndsCancelledOnceTheReadBackShowsItsOutcome)
 {
     // Exchange 1 is the first swap (two read-backs), 4 the write of unit 40 (one).
     struct Step { int exchange; int function; int readBacks; };
-    for (auto f : { Fault::lostAck, Fault::brokenAck })
+    for (bool brokenReply : { false, true })
     {
         for (auto step : { Step { 1, 0x1E, 2 }, Step { 4, 0x4A, 1 } })
         {
-            SCOPED_TRACE (std::string (faultName (f)) + " at exchange " + std::to_string (step.exchange));
+            SCOPED_TRACE (std::string (brokenReply ? "broken reply" : "lost acknowledgement") + " at exchange " + std::to_string (step.exchange));
             InstrumentOnVirtualPorts bench;
             ASSERT_TRUE (bench.portsOpen);
             RotatedOscillators rotated (bench.sim);
             auto& model = rotated.model;
             model.userOscData[4] = loaded<x40893_data::UserOscData> (40);
 
+            // A slot status reply too short to read, sent as the step arrives.
+            std::atomic<int> arrived { 0 };
+            bench.beforeAnswer = [&] (const Bytes&)
+            {
+                if (arrived++ == step.exchange && brokenReply)
+                    bench.backend->deliver (bench.ports.sourceIndex, { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x49, 0x04, 0x00, 0x00, 0x00, 0xF7 });
+            };
+
             x40893_midi::WriteUserDataProcess write (&model);
             ProcessRunner runner (write);
-            bench.setFault (step.exchange, f);
+            bench.setFault (step.exchange, Fault::lostAck);
             bench.cancelAt (step.exchange, &runner);
             EXPECT_EQ (Canceled, runner.runToEnd());
 
