@@ -316,25 +316,59 @@ TEST (TransferUserDataStopped, AWriteStoppedAtAnyCommandLeavesTheModelTrueToTheI
     }
 }
 
+namespace
+{
+// Time that moves only when the test moves it. The waiting thread looks for its reply in short
+// real slices and notes each time the moment it saw, so the test can tell once it has seen a
+// moment and waited on.
+class SteppedClock : public x40893_midi::ExchangeClock
+{
+public:
+    juce::uint32 getMillisecondCounter() override { return now.load(); }
+
+    void waitForMessage (midi::MidiMessageQueue& queue, int) override
+    {
+        seen.store (now.load());
+        queue.waitForMessage (2);
+    }
+
+    std::atomic<juce::uint32> now { 100000 }, seen { 0 };
+};
+
+// Polls a state for at most ten seconds; true once it holds.
+bool waitUntil (const std::function<bool()>& state)
+{
+    for (int i = 0; i < 10000 && ! state(); ++i)
+        juce::Thread::sleep (1);
+    return state();
+}
+} // namespace
+
 // Cancel while the instrument carries out a swap, clear or write does not cut the wait for
 // its reply short: only the reply tells whether the slots changed. Nothing goes out after it.
-// On the real clock, so a wait that Cancel cut short would show.
+// Time is moved past the grace in which a cancelled wait still takes a reply, and the reply
+// comes after that; once more on the real clock, where Cancel wakes the wait for real.
 TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFollows)
 {
     using x40893_midi::UserDelFXDataTransmitter;
     using Command = std::function<int (UserDelFXDataTransmitter&)>;
-    const std::pair<const char*, Command> commands[] = {
-        { "swap",  [] (UserDelFXDataTransmitter& t) { return t.swap (1, 4); } },
-        { "clear", [] (UserDelFXDataTransmitter& t) { return t.clear (3); } },
-        { "write", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); } },
+    const Command swap = [] (UserDelFXDataTransmitter& t) { return t.swap (1, 4); };
+    struct Case { const char* name; Command command; bool realClock; };
+    const Case cases[] = {
+        { "swap",  swap, false },
+        { "clear", [] (UserDelFXDataTransmitter& t) { return t.clear (3); }, false },
+        { "write", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); }, false },
+        { "swap on the real clock", swap, true },
     };
-    constexpr int replyAfterMs = x40893_midi::MidiCommunicationTask::exitGraceMs + 700;
 
-    for (const auto& [name, command] : commands)
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (name);
+        SCOPED_TRACE (c.name);
+        SteppedClock clock;
         UserDelFXDataTransmitter task (nullptr, 0);
         task.setFamilyCode (0x151);
+        if (! c.realClock)
+            task.setClock (clock);
         std::atomic<int> sent { 0 }, notices { 0 };
         juce::WaitableEvent requestOut;
         task.setOutlet ([&] (const juce::uint8*, int) { ++sent; requestOut.signal(); });
@@ -348,18 +382,26 @@ TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFol
             std::function<void()> work;
         };
         std::atomic<int> first { -1 }, next { -1 };
-        Worker worker ([&] { first = command (task); next = task.clear (5); });
+        std::atomic<bool> finished { false };
+        Worker worker ([&] { first = c.command (task); next = task.clear (5); finished = true; });
         worker.startThread();
         ASSERT_TRUE (requestOut.wait (10000));
 
-        const auto cancelledAt = juce::Time::getMillisecondCounter();
         worker.signalThreadShouldExit();
-        juce::Thread::sleep (replyAfterMs);
+        ASSERT_TRUE (waitUntil ([&] { return notices.load() > 0; })) << "the wait did not see the Cancel";
+
+        if (! c.realClock)
+        {
+            // Well past the grace, well within the reply time.
+            const juce::uint32 later = clock.now.load() + (juce::uint32) x40893_midi::MidiCommunicationTask::exitGraceMs + 5000;
+            clock.now.store (later);
+            ASSERT_TRUE (waitUntil ([&] { return finished.load() || clock.seen.load() >= later; }));
+        }
+
         const std::vector<juce::uint8> acknowledgement { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
         task.deliver (acknowledgement.data(), acknowledgement.size());
 
         ASSERT_TRUE (worker.waitForThreadToExit (10000));
-        EXPECT_GE (juce::Time::getMillisecondCounter() - cancelledAt, (juce::uint32) replyAfterMs);
         EXPECT_EQ (NoError, first.load()) << "the acknowledgement that came after Cancel was not taken";
         EXPECT_EQ (Canceled, next.load());
         EXPECT_EQ (1, sent.load());
