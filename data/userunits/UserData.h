@@ -27,8 +27,8 @@ public:
     // Copies every slot, spares included.
     UserData (const UserData&) = default;
 
-    // Copies the instrument's slots, with their unconfirmed marks, only: the target's spares
-    // keep what they held.
+    // Copies the instrument's slots and their unconfirmed marks only: the target's spares keep
+    // what they held.
     UserData& operator= (const UserData& other);
 
     ~UserData() override = default;
