@@ -25,6 +25,10 @@ UserData& UserData::operator= (const UserData& other)
         std::copy_n (other.userModFXData.begin(), numModFXSlots, userModFXData.begin());
         std::copy_n (other.userDelFXData.begin(), numDelFXSlots, userDelFXData.begin());
         std::copy_n (other.userRevFXData.begin(), numRevFXSlots, userRevFXData.begin());
+        unconfirmedOscSlots = other.unconfirmedOscSlots;
+        unconfirmedModFXSlots = other.unconfirmedModFXSlots;
+        unconfirmedDelFXSlots = other.unconfirmedDelFXSlots;
+        unconfirmedRevFXSlots = other.unconfirmedRevFXSlots;
     }
     return *this;
 }

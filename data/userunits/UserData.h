@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace x40893_data
 {
@@ -26,7 +27,8 @@ public:
     // Copies every slot, spares included.
     UserData (const UserData&) = default;
 
-    // Copies the instrument's slots only: the target's spares keep what they held.
+    // Copies the instrument's slots and their unconfirmed marks only: the target's spares keep
+    // what they held.
     UserData& operator= (const UserData& other);
 
     ~UserData() override = default;
@@ -55,5 +57,16 @@ public:
     std::array<UserModFXData, numModFXSlots + 1> userModFXData;
     std::array<UserDelFXData, numDelFXSlots + 1> userDelFXData;
     std::array<UserRevFXData, numRevFXSlots + 1> userRevFXData;
+
+    // Instrument slots of a kind (bit n: slot n) whose content a write left unknown: a step
+    // there went unanswered, and so did the look at the slots after it. The next write reads
+    // them before it moves anything; a receive replaces the lists with confirmed ones and so
+    // clears them. They tell about the instrument: no edit of a list changes them and no file
+    // holds them. Copies carry them with the slot numbers they qualify, so undoing a receive
+    // brings them back with the lists they belong to.
+    std::uint32_t unconfirmedOscSlots = 0;
+    std::uint32_t unconfirmedModFXSlots = 0;
+    std::uint32_t unconfirmedDelFXSlots = 0;
+    std::uint32_t unconfirmedRevFXSlots = 0;
 };
 } // namespace x40893_data

@@ -3,6 +3,9 @@
 #include "midi/communication/MidiCommunicationError.h"
 #include "midi/exchanges/UserUnitDataTransmitter.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace x40893_midi
 {
 
@@ -57,6 +60,78 @@ void settleSharedClaims (SlotArray& slots, int slotCount)
     }
 }
 
+// The bit of an instrument slot in an unconfirmed mask; none for a number outside the module.
+std::uint32_t slotBit (int slot, int slotCount)
+{
+    return slot >= 0 && slot < slotCount ? (std::uint32_t) 1 << slot : 0u;
+}
+
+// Settles the rows of a module from what its unconfirmed instrument slots hold now (held[s] for
+// each slot s of the mask). A row that claims one of them keeps it when it holds the row's unit,
+// else takes the one that does; a row still to be written whose unit its own slot holds already
+// is on the instrument. False, with nothing changed, when a claimed unit is in none of them: the
+// instrument was changed by other means, and only a receive can tell where its units are.
+template <typename SlotArray>
+bool settleFromInstrument (SlotArray& slots, int slotCount, std::uint32_t unconfirmed,
+                           const std::vector<juce::MemoryBlock>& held)
+{
+    auto claimsUnconfirmed = [&] (const auto& slot)
+    {
+        return slot.state == UserUnitSlotState::OnDevice && (slotBit (slot.slotIndex, slotCount) & unconfirmed) != 0;
+    };
+
+    std::vector<int> settled ((size_t) slotCount, -1);
+    std::uint32_t taken = 0;
+
+    for (int p = 0; p < slotCount; ++p)
+    {
+        const auto& slot = slots[(size_t) p];
+        const auto bit = slotBit (slot.slotIndex, slotCount);
+        if (claimsUnconfirmed (slot) && (taken & bit) == 0 && UserUnitTask::holdsUnit (held[(size_t) slot.slotIndex], slot.header))
+        {
+            settled[(size_t) p] = slot.slotIndex;
+            taken |= bit;
+        }
+    }
+
+    for (int p = 0; p < slotCount; ++p)
+    {
+        const auto& slot = slots[(size_t) p];
+        if (! claimsUnconfirmed (slot) || settled[(size_t) p] >= 0)
+            continue;
+
+        for (int s = 0; s < slotCount && settled[(size_t) p] < 0; ++s)
+        {
+            const auto bit = slotBit (s, slotCount);
+            if ((unconfirmed & ~taken & bit) != 0 && UserUnitTask::holdsUnit (held[(size_t) s], slot.header))
+            {
+                settled[(size_t) p] = s;
+                taken |= bit;
+            }
+        }
+
+        if (settled[(size_t) p] < 0)
+            return false;
+    }
+
+    for (int p = 0; p < slotCount; ++p)
+    {
+        auto& slot = slots[(size_t) p];
+        if (settled[(size_t) p] >= 0)
+        {
+            slot.slotIndex = settled[(size_t) p];
+        }
+        else if (slot.state == UserUnitSlotState::Loaded && (unconfirmed & ~taken & slotBit (p, slotCount)) != 0
+                 && UserUnitTask::holdsUnit (held[(size_t) p], slot.header))
+        {
+            slot.slotIndex = p;
+            slot.state = UserUnitSlotState::OnDevice;
+        }
+    }
+
+    return true;
+}
+
 // A swap or a write whose reply did not come or could not be read may still have been carried
 // out. These answers say whether it was, from what the instrument's slots hold now.
 enum class StepOutcome { carriedOut, notCarriedOut, unknown };
@@ -102,7 +177,9 @@ StepOutcome outcomeOf (int code, TransferProcess& process, ReadBack&& readBack)
 
 int WriteUserDataProcess::endAfterCommand (int code, bool outcomeUnknown)
 {
-    const int result = code == Canceled ? endCancelled() : fail (code);
+    const bool cancelledWhileTheReplyWentWrong = ! outcomeUnknown && cancelRequested()
+                                                 && (code == ErrorTimeout || code == ErrorMessageBroken);
+    const int result = code == Canceled || cancelledWhileTheReplyWentWrong ? endCancelled() : fail (code);
 
     if (outcomeUnknown)
         setDetailMessage (translate ("CommunicationProcessWriteUserDataUnconfirmed"));
@@ -114,6 +191,53 @@ WriteUserDataProcess::WriteUserDataProcess (x40893_data::UserData* userDataToWri
     : userData (userDataToWrite)
 {
     jassert (userData != nullptr);
+}
+
+int WriteUserDataProcess::confirmSlots (CQRVMidi* midi, int channel)
+{
+    if (const int c = confirmModule<UserOscModule> (midi, channel))
+        return c;
+    if (const int c = confirmModule<UserModFXModule> (midi, channel))
+        return c;
+    if (const int c = confirmModule<UserDelFXModule> (midi, channel))
+        return c;
+    return confirmModule<UserRevFXModule> (midi, channel);
+}
+
+template <typename Module>
+int WriteUserDataProcess::confirmModule (CQRVMidi* midi, int channel)
+{
+    auto& unconfirmed = Module::unconfirmed (*userData);
+    if (unconfirmed == 0)
+        return 0;
+
+    UserUnitDataTransmitter<Module> task (midi, channel);
+    auto& slots = Module::slots (*userData);
+    const int slotCount = Module::numSlots;
+
+    setStatusMessage (translate ("CommunicationProcessWriteUserDataCheck"));
+
+    // Unanswered, the slots stay unconfirmed and nothing is sent: a swap made from the lists
+    // as they are might undo one the instrument has made.
+    std::vector<juce::MemoryBlock> held ((size_t) slotCount);
+    for (int s = 0; s < slotCount; ++s)
+        if ((unconfirmed & slotBit (s, slotCount)) != 0)
+            if (const int c = task.requestSlotStatus (s, held[(size_t) s]))
+                return endAfterCommand (c, true);
+
+    // Rows that claim one slot would compete for the one unit it holds.
+    settleSharedClaims (slots, slotCount);
+
+    if (! settleFromInstrument (slots, slotCount, unconfirmed, held))
+    {
+        setStatusMessage (translate ("CommunicationProcessWriteUserDataNotAsListed"));
+        setDetailMessage (translate ("CommunicationProcessWriteUserDataReceiveFirst"));
+        return ErrorReceiveUserCommErr;
+    }
+
+    unconfirmed = 0;
+    setStatusMessage (translate ("CommunicationProcessWriteUserData"));
+    return 0;
 }
 
 template <typename Module>
@@ -165,6 +289,9 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
                 slot.slotIndex = to;
             }
 
+            if (outcome == StepOutcome::unknown)
+                Module::unconfirmed (*userData) |= slotBit (from, slotCount) | slotBit (to, slotCount);
+
             if (c != NoError)
                 return endAfterCommand (c, outcome == StepOutcome::unknown);
         }
@@ -194,6 +321,10 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
                 slot.slotIndex = p;
                 slot.state = UserUnitSlotState::OnDevice;
             }
+            else if (outcome == StepOutcome::unknown)
+            {
+                Module::unconfirmed (*userData) |= slotBit (p, slotCount);
+            }
 
             if (c != NoError)
                 return endAfterCommand (c, outcome == StepOutcome::unknown);
@@ -212,9 +343,14 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
 
 int WriteUserDataProcess::run()
 {
-    // Only a module after the first looks for a cancel before its first exchange.
+    // Slots a former write left unconfirmed are read before anything is sent. Only a module
+    // after the first looks for a cancel before its first exchange.
     return runModules ("CommunicationProcessWriteUserData", [this] (CQRVMidi* midi, int channel, auto module, bool isFirst)
     {
+        if (isFirst)
+            if (const int c = confirmSlots (midi, channel))
+                return c;
+
         return writeModule<decltype (module)> (midi, channel, ! isFirst);
     });
 }

@@ -11,7 +11,9 @@ namespace x40893_midi
 // are settled first, so that no swap acts on a slot claimed twice. The model's slots are changed in
 // place as the instrument confirms each step, so after a failure or a cancel they still say
 // where every unit is: Cancel lets the step under way finish, and a step left without a
-// readable reply is looked up in the instrument's slots.
+// readable reply is looked up in the instrument's slots. When even that look goes unanswered,
+// the model marks the step's slots unconfirmed, and the next write reads them before it sends
+// anything, so that it never repeats a swap the instrument already made.
 class WriteUserDataProcess : public UserDataTransferProcess
 {
 public:
@@ -22,11 +24,20 @@ public:
     bool isCancellable() override    { return true; }
 
 private:
+    // Reads the slots of every module that a former write left unconfirmed and settles the
+    // lists from what they hold; non-zero (the run's result) when the write cannot go on.
+    int confirmSlots (CQRVMidi* midi, int channel);
+
+    template <typename Module>
+    int confirmModule (CQRVMidi* midi, int channel);
+
     template <typename Module>
     int writeModule (CQRVMidi* midi, int channel, bool cancelTestFirst);
 
-    // Ends the run after a swap, clear or write that did not succeed; when whether the
-    // instrument carried it out stays unknown, the detail text says the lists may differ.
+    // Ends the run after a swap, clear or write that did not succeed. Once the instrument's
+    // slots have shown what became of a step left without a readable reply, a Cancel asked
+    // meanwhile ends it as cancelled; when that stays unknown, the detail text says the lists
+    // may differ.
     int endAfterCommand (int code, bool outcomeUnknown);
 
     x40893_data::UserData* userData;

@@ -655,6 +655,56 @@ INSTANTIATE_TEST_SUITE_P (UserUnits, MidiUnitWriteEndsEarlyTest, ::testing::Valu
     UnitWriteEnd { "InstrumentSilentFromTheSwap",        "1E:silent", false, "1E", false }),
     [] (const ::testing::TestParamInfo<UnitWriteEnd>& info) { return std::string (info.param.what); });
 
+// A swap carried out whose acknowledgement is lost while the look at the slots after it goes
+// unanswered too leaves those slots unconfirmed. With the instrument back, the next write reads
+// them before anything else and finishes the user's arrangement instead of swapping the units
+// back; the lists then agree with the instrument, and the write after that has nothing to do.
+TEST_F (MidiEndToEndTest, AWriteAfterAnUnconfirmedSwapReadsTheSlotsFirstAndFinishesTheArrangement)
+{
+    start ({ "--units", "--ack-fault", "1E:silent:1" });
+    setWarning (false);
+    qztransfertest::SilenceSkippingClock clock;
+    x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
+
+    ASSERT_TRUE (invoke (midiReceiveUserData));
+    const auto heldUnits = instrument->readState()["units"];
+    auto& oscillators = userData().userOscData;
+    std::swap (oscillators[2], oscillators[9]);
+    const auto record = newOscillatorRecord();
+    oscillators[5] = x40893_data::UserOscData (record);
+
+    DialogAnswers unconfirmed;
+    ASSERT_TRUE (invoke (midiWriteUserData, unconfirmed));
+    EXPECT_EQ (unconfirmed.failuresAcknowledged, 1);
+    EXPECT_EQ (unconfirmed.detailAtEnd, text ("CommunicationProcessWriteUserDataUnconfirmed"));
+    EXPECT_EQ (userData().unconfirmedOscSlots, (1u << 2) | (1u << 9));
+    auto state = instrument->readState();
+    ASSERT_EQ (unitRecordAt (state["units"], 4, 2), unitRecordAt (heldUnits, 4, 9)) << "the swap was carried out";
+
+    DialogAnswers again;
+    ASSERT_TRUE (invoke (midiWriteUserData, again));
+    EXPECT_EQ (again.failuresAcknowledged, 0) << again.detailAtEnd;
+    state = instrument->readState();
+    EXPECT_EQ (SocketInstrument::countOf (state, "1E"), 1) << "the swap was sent again";
+    EXPECT_EQ (unitRecordAt (state["units"], 4, 2), unitRecordAt (heldUnits, 4, 9));
+    EXPECT_EQ (unitRecordAt (state["units"], 4, 9), unitRecordAt (heldUnits, 4, 2));
+    EXPECT_EQ (unitRecordAt (state["units"], 4, 5), record);
+    EXPECT_EQ (listsAgainstInstrument (state["units"]), "");
+    for (int p : { 2, 5, 9 })
+    {
+        EXPECT_EQ (oscillators[(size_t) p].state, UserUnitSlotState::OnDevice) << p;
+        EXPECT_EQ (oscillators[(size_t) p].slotIndex, p);
+    }
+    EXPECT_EQ (0, std::memcmp (oscillators[2].header.bytes.data(), unitRecordAt (heldUnits, 4, 9).getData(), 32));
+    EXPECT_EQ (userData().unconfirmedOscSlots, 0u);
+
+    ASSERT_TRUE (invoke (midiWriteUserData));
+    const auto after = instrument->readState();
+    for (const char* function : { "1E", "4A", "19" })
+        EXPECT_EQ (SocketInstrument::countOf (after, function), SocketInstrument::countOf (state, function)) << function;
+    EXPECT_EQ (juce::JSON::toString (after["units"]), juce::JSON::toString (state["units"]));
+}
+
 // A transfer that ends early, by Cancel on the real clock or because the instrument fell
 // silent part-way, changes neither the library (nor the user data) nor the undo history.
 struct EarlyEnd

@@ -353,6 +353,38 @@ TEST_F (UndoableEdit, UserDataActionKeepsTheModelSpares)
     EXPECT_FALSE (userData().userOscData[0].isEmpty());
 }
 
+// The unconfirmed marks tell about the instrument's slots. A receive replaces the lists with
+// confirmed ones and so clears them; undoing it brings back the lists they qualify, and them
+// with those. No edit of a list changes them, nor its undo or redo.
+TEST_F (UndoableEdit, UnconfirmedSlotsGoWithTheReceivedListsAndNoListEditChangesThem)
+{
+    juce::Random random (16);
+    fillModel (random);
+    userData().unconfirmedOscSlots = 0b101;
+    userData().unconfirmedDelFXSlots = 0b10;
+    auto marks = [] { return std::vector<std::uint32_t> { userData().unconfirmedOscSlots, userData().unconfirmedModFXSlots,
+                                                           userData().unconfirmedDelFXSlots, userData().unconfirmedRevFXSlots }; };
+    const std::vector<std::uint32_t> marked { 0b101, 0, 0b10, 0 }, none (4, 0u);
+
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetUserOscDataAction (2, x40893_data::UserOscData (makeUnitRecord (random)))));
+    ASSERT_TRUE (performInTransaction (new x40893_action::ClearUserDelFXDataAction (1)));
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetUserOscDataAction (3, userData().userOscData[0])));
+    EXPECT_EQ (marked, marks());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (undoManager().undo());
+    EXPECT_EQ (marked, marks());
+    ASSERT_TRUE (undoManager().redo());
+    EXPECT_EQ (marked, marks());
+
+    const x40893_data::UserData received;
+    ASSERT_TRUE (performInTransaction (new x40893_action::SetUserDataAction (received), "Receive UserData"));
+    EXPECT_EQ (none, marks());
+    ASSERT_TRUE (undoManager().undo());
+    EXPECT_EQ (marked, marks());
+    ASSERT_TRUE (undoManager().redo());
+    EXPECT_EQ (none, marks());
+}
+
 // Only the edit actions commit through the edit buffers; the whole-tuning and program-tuning
 // actions leave the buffers alone and send nothing, even while the tuning page is shown.
 TEST_F (UndoableEdit, TuningDataActionsNeitherTouchTheBuffersNorSend)

@@ -149,6 +149,8 @@ public:
             "<CommunicationProcessWriteUserDataFinishing Text=\"Finishing the step.\"/>"
             "<CommunicationProcessWriteUserDataCheck Text=\"Reading back.\"/>"
             "<CommunicationProcessWriteUserDataUnconfirmed Text=\"Unconfirmed.\"/>"
+            "<CommunicationProcessWriteUserDataNotAsListed Text=\"Not as listed.\"/>"
+            "<CommunicationProcessWriteUserDataReceiveFirst Text=\"Receive first.\"/>"
             "<MidiCommunicationErrorTimeout Text=\"No answer.\"/>"
             "<MidiCommunicationErrorTimeoutDetail Text=\"The instrument did not answer in time.\"/>"
             "<MidiCommunicationErrorTargetDevice Text=\"Another device answered.\"/>"
@@ -185,12 +187,29 @@ public:
         platform::MidiSystem::setBackend (nullptr);
     }
 
-    // The fault for exchange number `exchange` (0 = identity inquiry); Cancel asks `thread` to exit.
+    // The fault for exchange number `exchange` (0 = identity inquiry), in place of any set
+    // before; Cancel asks `thread` to exit.
     void setFault (int exchange, Fault f, juce::Thread* thread = nullptr)
     {
         std::lock_guard<std::mutex> g (lock);
-        faultExchange = exchange;
-        fault = f;
+        faults.clear();
+        faults[exchange] = f;
+        cancelExchange = -1;
+        cancelThread = thread;
+    }
+
+    // One more fault, for another exchange.
+    void addFault (int exchange, Fault f)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        faults[exchange] = f;
+    }
+
+    // Cancel is pressed as exchange `exchange` arrives, whatever its fault.
+    void cancelAt (int exchange, juce::Thread* thread)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        cancelExchange = exchange;
         cancelThread = thread;
     }
 
@@ -256,10 +275,12 @@ private:
         Fault f;
         {
             std::lock_guard<std::mutex> g (lock);
-            f = currentFault = (int) requests.size() == faultExchange ? fault : Fault::none;
+            const int exchange = (int) requests.size();
+            const auto found = faults.find (exchange);
+            f = currentFault = found != faults.end() ? found->second : Fault::none;
             requests.push_back (m);
 
-            if (f == Fault::cancel && cancelThread != nullptr)
+            if ((f == Fault::cancel || exchange == cancelExchange) && cancelThread != nullptr)
                 cancelThread->signalThreadShouldExit();
         }
 
@@ -329,8 +350,8 @@ private:
 
     mutable std::mutex lock;
     std::vector<Bytes> requests;
-    int faultExchange = -1;
-    Fault fault = Fault::none;
+    std::map<int, Fault> faults;
+    int cancelExchange = -1;
     Fault currentFault = Fault::none;
     juce::Thread* cancelThread = nullptr;
 };

@@ -316,25 +316,59 @@ TEST (TransferUserDataStopped, AWriteStoppedAtAnyCommandLeavesTheModelTrueToTheI
     }
 }
 
+namespace
+{
+// Time that moves only when the test moves it. The waiting thread looks for its reply in short
+// real slices and notes each time the moment it saw, so the test can tell once it has seen a
+// moment and waited on.
+class SteppedClock : public x40893_midi::ExchangeClock
+{
+public:
+    juce::uint32 getMillisecondCounter() override { return now.load(); }
+
+    void waitForMessage (midi::MidiMessageQueue& queue, int) override
+    {
+        seen.store (now.load());
+        queue.waitForMessage (2);
+    }
+
+    std::atomic<juce::uint32> now { 100000 }, seen { 0 };
+};
+
+// Polls a state for at most ten seconds; true once it holds.
+bool waitUntil (const std::function<bool()>& state)
+{
+    for (int i = 0; i < 10000 && ! state(); ++i)
+        juce::Thread::sleep (1);
+    return state();
+}
+} // namespace
+
 // Cancel while the instrument carries out a swap, clear or write does not cut the wait for
 // its reply short: only the reply tells whether the slots changed. Nothing goes out after it.
-// On the real clock, so a wait that Cancel cut short would show.
+// Time is moved past the grace in which a cancelled wait still takes a reply, and the reply
+// comes after that; once more on the real clock, where Cancel wakes the wait for real.
 TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFollows)
 {
     using x40893_midi::UserDelFXDataTransmitter;
     using Command = std::function<int (UserDelFXDataTransmitter&)>;
-    const std::pair<const char*, Command> commands[] = {
-        { "swap",  [] (UserDelFXDataTransmitter& t) { return t.swap (1, 4); } },
-        { "clear", [] (UserDelFXDataTransmitter& t) { return t.clear (3); } },
-        { "write", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); } },
+    const Command swap = [] (UserDelFXDataTransmitter& t) { return t.swap (1, 4); };
+    struct Case { const char* name; Command command; bool realClock; };
+    const Case cases[] = {
+        { "swap",  swap, false },
+        { "clear", [] (UserDelFXDataTransmitter& t) { return t.clear (3); }, false },
+        { "write", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); }, false },
+        { "swap on the real clock", swap, true },
     };
-    constexpr int replyAfterMs = x40893_midi::MidiCommunicationTask::exitGraceMs + 700;
 
-    for (const auto& [name, command] : commands)
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (name);
+        SCOPED_TRACE (c.name);
+        SteppedClock clock;
         UserDelFXDataTransmitter task (nullptr, 0);
         task.setFamilyCode (0x151);
+        if (! c.realClock)
+            task.setClock (clock);
         std::atomic<int> sent { 0 }, notices { 0 };
         juce::WaitableEvent requestOut;
         task.setOutlet ([&] (const juce::uint8*, int) { ++sent; requestOut.signal(); });
@@ -348,21 +382,236 @@ TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFol
             std::function<void()> work;
         };
         std::atomic<int> first { -1 }, next { -1 };
-        Worker worker ([&] { first = command (task); next = task.clear (5); });
+        std::atomic<bool> finished { false };
+        Worker worker ([&] { first = c.command (task); next = task.clear (5); finished = true; });
         worker.startThread();
         ASSERT_TRUE (requestOut.wait (10000));
 
-        const auto cancelledAt = juce::Time::getMillisecondCounter();
         worker.signalThreadShouldExit();
-        juce::Thread::sleep (replyAfterMs);
+        ASSERT_TRUE (waitUntil ([&] { return notices.load() > 0; })) << "the wait did not see the Cancel";
+
+        if (! c.realClock)
+        {
+            // Well past the grace, well within the reply time.
+            const juce::uint32 later = clock.now.load() + (juce::uint32) x40893_midi::MidiCommunicationTask::exitGraceMs + 5000;
+            clock.now.store (later);
+            ASSERT_TRUE (waitUntil ([&] { return finished.load() || clock.seen.load() >= later; }));
+        }
+
         const std::vector<juce::uint8> acknowledgement { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
         task.deliver (acknowledgement.data(), acknowledgement.size());
 
         ASSERT_TRUE (worker.waitForThreadToExit (10000));
-        EXPECT_GE (juce::Time::getMillisecondCounter() - cancelledAt, (juce::uint32) replyAfterMs);
         EXPECT_EQ (NoError, first.load()) << "the acknowledgement that came after Cancel was not taken";
         EXPECT_EQ (Canceled, next.load());
         EXPECT_EQ (1, sent.load());
         EXPECT_EQ (1, notices.load());
+    }
+}
+
+namespace
+{
+// Three oscillators on the instrument (units 30, 31, 32 in slots 0 to 2), rotated in the lists:
+// the user wants 31, 32, 30. The write's first swap is 1E 04 00 02, exchange 1.
+struct RotatedOscillators
+{
+    explicit RotatedOscillators (qztest::SimulatedInstrument& sim)
+    {
+        using x40893_data::UserOscData;
+        for (int i = 0; i < 3; ++i)
+            sim.setUnit (S::osc, i, makeUnitRecord (30 + i));
+        model.userOscData[0] = onDevice<UserOscData> (31, 1);
+        model.userOscData[1] = onDevice<UserOscData> (32, 2);
+        model.userOscData[2] = onDevice<UserOscData> (30, 0);
+    }
+
+    static std::vector<int> onInstrument (const qztest::SimulatedInstrument& sim)
+    {
+        return { unitIdOnInstrument (sim, S::osc, 0), unitIdOnInstrument (sim, S::osc, 1), unitIdOnInstrument (sim, S::osc, 2) };
+    }
+
+    x40893_data::UserData model;
+};
+
+// The functions of the requests from number `from` on.
+std::vector<int> functionsFrom (const InstrumentOnVirtualPorts& bench, size_t from)
+{
+    const auto all = bench.getFunctions();
+    return { all.begin() + (long) std::min (from, all.size()), all.end() };
+}
+
+int countOf (const std::vector<int>& functions, int function)
+{
+    return (int) std::count (functions.begin(), functions.end(), function);
+}
+} // namespace
+
+// A swap carried out whose acknowledgement is lost, and the look at the slots after it
+// unanswered too: the model marks both slots unconfirmed. The next write reads them before
+// anything else; while that goes unanswered it sends nothing. Once the instrument answers, it
+// settles the lists from what the slots hold and finishes the arrangement with the one swap
+// still needed, instead of repeating the first (which would leave 31, 30, 32). The write
+// after that has nothing to move.
+TEST_F (TransferUserData, AWriteAfterAnUnconfirmedSwapReadsTheSlotsFirstAndNeverRepeatsIt)
+{
+    RotatedOscillators rotated (bench.sim);
+    auto& model = rotated.model;
+    const auto listsBefore = model.userOscData;
+
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        bench.setFault (1, Fault::lostAck);
+        bench.addFault (2, Fault::silent);      // the read-back of slot 2
+        EXPECT_EQ (ErrorTimeout, run (write));
+        EXPECT_EQ (juce::String ("Unconfirmed."), write.getDetailMessage());
+    }
+    ASSERT_EQ ((std::vector<int> { 32, 31, 30 }), RotatedOscillators::onInstrument (bench.sim));
+    EXPECT_TRUE (model.userOscData == listsBefore);
+    EXPECT_EQ ((1u << 0) | (1u << 2), model.unconfirmedOscSlots);
+
+    // The instrument still does not answer the look at the slots.
+    size_t before = (size_t) bench.getNumExchanges();
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        bench.setFault ((int) before + 1, Fault::silent);
+        EXPECT_EQ (ErrorTimeout, run (write));
+        EXPECT_EQ (juce::String ("Unconfirmed."), write.getDetailMessage());
+    }
+    EXPECT_EQ ((std::vector<int> { 0x7E, 0x19 }), functionsFrom (bench, before));
+    EXPECT_EQ ((std::vector<int> { 32, 31, 30 }), RotatedOscillators::onInstrument (bench.sim));
+    EXPECT_TRUE (model.userOscData == listsBefore);
+    EXPECT_EQ ((1u << 0) | (1u << 2), model.unconfirmedOscSlots);
+
+    // Answered: slots 0 and 2 are read, then the one swap left goes out.
+    bench.setFault (-1, Fault::none);
+    before = (size_t) bench.getNumExchanges();
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        ASSERT_EQ (NoError, run (write));
+    }
+    const auto requests = bench.getRequests();
+    ASSERT_GT (requests.size(), before + 4);
+    EXPECT_EQ ("19 04 00", qzmiditest::hex (requests[before + 1].data() + 6, 3));
+    EXPECT_EQ ("19 04 02", qzmiditest::hex (requests[before + 2].data() + 6, 3));
+    EXPECT_EQ ("1E 04 00 01", qzmiditest::hex (requests[before + 3].data() + 6, 4));
+    EXPECT_EQ (1, countOf (functionsFrom (bench, before), 0x1E));
+    EXPECT_EQ ((std::vector<int> { 31, 32, 30 }), RotatedOscillators::onInstrument (bench.sim));
+    auto listed = idsOf (model, 4);
+    listed.resize (3);
+    EXPECT_EQ ((std::vector<int> { 31, 32, 30 }), listed);
+    EXPECT_EQ ("", findModelMismatch (model, bench.sim));
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ (p, model.userOscData[(size_t) p].slotIndex);
+    EXPECT_EQ (0u, model.unconfirmedOscSlots);
+
+    before = (size_t) bench.getNumExchanges();
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        ASSERT_EQ (NoError, run (write));
+    }
+    const auto last = functionsFrom (bench, before);
+    EXPECT_EQ (0, countOf (last, 0x1E) + countOf (last, 0x19) + countOf (last, 0x4A));
+    EXPECT_EQ ((std::vector<int> { 31, 32, 30 }), RotatedOscillators::onInstrument (bench.sim));
+}
+
+// A unit write whose acknowledgement is lost and whose read-back goes unanswered: the next
+// write finds the unit in its slot and does not send it again.
+TEST_F (TransferUserData, AUnitWriteLeftUnconfirmedIsFoundInItsSlotAndNotSentAgain)
+{
+    x40893_data::UserData model;
+    model.userOscData[4] = loaded<x40893_data::UserOscData> (40);
+    {
+        // Exchanges: the inquiry, the clears of slots 0 to 3, the unit write, its read-back.
+        x40893_midi::WriteUserDataProcess write (&model);
+        bench.setFault (5, Fault::lostAck);
+        bench.addFault (6, Fault::silent);
+        EXPECT_EQ (ErrorTimeout, run (write));
+        ASSERT_EQ (0x4A, bench.getFunctions().at (5));
+    }
+    ASSERT_EQ (40, unitIdOnInstrument (bench.sim, S::osc, 4));
+    EXPECT_EQ (UserUnitSlotState::Loaded, model.userOscData[4].state);
+    EXPECT_EQ (1u << 4, model.unconfirmedOscSlots);
+
+    bench.setFault (-1, Fault::none);
+    x40893_midi::WriteUserDataProcess again (&model);
+    ASSERT_EQ (NoError, run (again));
+    EXPECT_EQ (1, countOf (bench.getFunctions(), 0x4A));
+    EXPECT_EQ (UserUnitSlotState::OnDevice, model.userOscData[4].state);
+    EXPECT_EQ (4, model.userOscData[4].slotIndex);
+    EXPECT_EQ (makeUnitRecord (40).size(), model.userOscData[4].record.getSize());
+    EXPECT_EQ ("", findModelMismatch (model, bench.sim));
+    EXPECT_EQ (0u, model.unconfirmedOscSlots);
+}
+
+// When the unconfirmed slots hold none of the units the lists place there, the instrument was
+// changed by other means: the write sends nothing and says to receive first; the mark stays.
+TEST_F (TransferUserData, UnconfirmedSlotsHoldingOtherUnitsStopTheWriteBeforeItSendsAnything)
+{
+    RotatedOscillators rotated (bench.sim);
+    auto& model = rotated.model;
+    {
+        x40893_midi::WriteUserDataProcess write (&model);
+        bench.setFault (1, Fault::lostAck);
+        bench.addFault (2, Fault::silent);
+        EXPECT_EQ (ErrorTimeout, run (write));
+    }
+    bench.sim.setUnit (S::osc, 0, makeUnitRecord (77));
+    bench.sim.setUnit (S::osc, 2, makeUnitRecord (78));
+    const auto listsBefore = model.userOscData;
+
+    bench.setFault (-1, Fault::none);
+    const size_t before = (size_t) bench.getNumExchanges();
+    x40893_midi::WriteUserDataProcess write (&model);
+    EXPECT_EQ (ErrorReceiveUserCommErr, run (write));
+    EXPECT_EQ (juce::String ("Not as listed."), write.getStatusMessage());
+    EXPECT_EQ (juce::String ("Receive first."), write.getDetailMessage());
+    EXPECT_EQ ((std::vector<int> { 0x7E, 0x19, 0x19 }), functionsFrom (bench, before));
+    EXPECT_TRUE (model.userOscData == listsBefore);
+    EXPECT_EQ ((1u << 0) | (1u << 2), model.unconfirmedOscSlots);
+}
+
+// Cancel pressed while the instrument carries out a swap or a unit write whose acknowledgement
+// is then lost, or whose only reply cannot be read (a broken dump in its place): the read-back
+// shows what became of the step, so the outcome is known, and the write ends as Cancel asked,
+// with the texts of a cancel.
+TEST (TransferUserDataCancel, AStepWhoseReplyWentWrongAfterCancelEndsCancelledOnceTheReadBackShowsItsOutcome)
+{
+    // Exchange 1 is the first swap (two read-backs), 4 the write of unit 40 (one).
+    struct Step { int exchange; int function; int readBacks; };
+    for (bool brokenReply : { false, true })
+    {
+        for (auto step : { Step { 1, 0x1E, 2 }, Step { 4, 0x4A, 1 } })
+        {
+            SCOPED_TRACE (std::string (brokenReply ? "broken reply" : "lost acknowledgement") + " at exchange " + std::to_string (step.exchange));
+            InstrumentOnVirtualPorts bench;
+            ASSERT_TRUE (bench.portsOpen);
+            RotatedOscillators rotated (bench.sim);
+            auto& model = rotated.model;
+            model.userOscData[4] = loaded<x40893_data::UserOscData> (40);
+
+            // A slot status reply too short to read, sent as the step arrives.
+            std::atomic<int> arrived { 0 };
+            bench.beforeAnswer = [&] (const Bytes&)
+            {
+                if (arrived++ == step.exchange && brokenReply)
+                    bench.backend->deliver (bench.ports.sourceIndex, { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x49, 0x04, 0x00, 0x00, 0x00, 0xF7 });
+            };
+
+            x40893_midi::WriteUserDataProcess write (&model);
+            ProcessRunner runner (write);
+            bench.setFault (step.exchange, Fault::lostAck);
+            bench.cancelAt (step.exchange, &runner);
+            EXPECT_EQ (Canceled, runner.runToEnd());
+
+            EXPECT_EQ (juce::String ("Canceled."), write.getStatusMessage());
+            EXPECT_EQ (juce::String(), write.getDetailMessage());
+            auto expected = functionsFrom (bench, 0);
+            expected.resize ((size_t) step.exchange);
+            expected.push_back (step.function);
+            expected.insert (expected.end(), (size_t) step.readBacks, 0x19);
+            EXPECT_EQ (expected, bench.getFunctions());
+            EXPECT_EQ ("", findModelMismatch (model, bench.sim));
+            EXPECT_EQ (0u, model.unconfirmedOscSlots);
+        }
     }
 }

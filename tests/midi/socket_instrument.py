@@ -3,7 +3,7 @@
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
                             [--drop-after N] [--state FILE] [--units] [--silent-from N]
-                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent] ...
+                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent[:N]] ...
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
@@ -32,7 +32,8 @@ With --ack-fault the first request of function FN (hexadecimal: 1E swap, 1B clea
 write, ...) is carried out, but its acknowledgement goes wrong: "late:SECONDS" sends it that
 much later (the instrument is busy meanwhile: later requests wait), "lost" never sends it, and
 "broken" sends it cut below its header. "silent" carries out and answers neither that request
-nor any after it. The option may be given once per function.
+nor any after it; "silent:N" neither carries out nor answers the N requests after it, then
+answers again (an instrument busy for a while). The option may be given once per function.
 
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
 little-endian followed by its bytes.
@@ -234,9 +235,11 @@ class Instrument:
         self.current_octave = bytearray(OCTAVE_SIZE)
         self.units = {module: [None] * count for module, count in UNIT_SLOTS.items()}
         self.counts = {}
-        # Function code -> (kind, seconds) for its first request: "late", "lost", "broken" or "silent".
+        # Function code -> (kind, number) for its first request: "late" (seconds), "lost", "broken"
+        # or "silent" (requests after it left unanswered, 0 for all).
         self.ack_faults = {}
         self.silent = False
+        self.unanswered = 0
 
     def preload_units(self):
         for module, slot in UNITS:
@@ -364,9 +367,17 @@ class Instrument:
 
     def reply_to(self, m):
         """The replies to one message and how long they are held back (in seconds)."""
+        if self.unanswered > 0:
+            self.unanswered -= 1
+            return [], 0
         fault = self.ack_faults.pop(m[6], None) if len(m) >= 8 and m[1] == MAKER else None
         if fault is not None and fault[0] == "silent":
-            self.silent = True
+            self.answer(m)  # carried out, never answered
+            if fault[1]:
+                self.unanswered = int(fault[1])
+            else:
+                self.silent = True
+            return [], 0
         if self.silent:
             return [], 0
         replies = self.answer(m)
@@ -383,8 +394,9 @@ class Instrument:
 def parse_ack_fault(text):
     parts = text.split(":")
     if len(parts) not in (2, 3) or parts[1] not in ("late", "lost", "broken", "silent") \
-            or (parts[1] == "late") != (len(parts) == 3):
-        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken or FN:silent, not %r" % text)
+            or (parts[1] == "late" and len(parts) != 3) or (parts[1] in ("lost", "broken") and len(parts) != 2) \
+            or (parts[1] == "silent" and len(parts) == 3 and not parts[2].isdigit()):
+        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken or FN:silent[:N], not %r" % text)
     return int(parts[0], 16), (parts[1], float(parts[2]) if len(parts) == 3 else 0)
 
 
