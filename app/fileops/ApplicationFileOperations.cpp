@@ -197,8 +197,9 @@ int loadProgramFile (const juce::File& file, int programIndex)
 
 int importPresetFile (const juce::File& file)
 {
-    if (! Singleton<x40893_file::PresetFileManager>::getInstance()->installPresetFile (file))
-        return ReadErrorCode::FailedToImportPresetData;
+    if (const int code = Singleton<x40893_file::PresetFileManager>::getInstance()->install (file);
+        code != ReadErrorCode::NoError)
+        return code;
 
     return rebuildPresetList();
 }

@@ -48,7 +48,8 @@ int getFirstSelectedProgram();
 // Reads a program file into one library position as the undoable transaction "LoadProgram".
 int loadProgramFile (const juce::File& file, int programIndex);
 
-// Installs a preset file and rebuilds the list of installed presets.
+// Installs a preset file and rebuilds the list of installed presets. A refused or failed
+// installation gives PresetLimitReached or FailedToImportPresetData and rebuilds nothing.
 int importPresetFile (const juce::File& file);
 
 // Reads every installed preset of the catalogue into the model. An entry whose file is missing

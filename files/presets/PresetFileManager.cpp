@@ -132,17 +132,20 @@ juce::String PresetFileManager::makeUnusedFileName (const juce::String& dataId) 
     }
 }
 
-int PresetFileManager::countInstalledCopies() const
+const std::set<juce::String>& PresetFileManager::getListedCopies()
+{
+    if (! listedCopies.has_value())
+        listInstalledPresets (nullptr);
+    return *listedCopies;
+}
+
+int PresetFileManager::countListedCopies()
 {
     const auto folder = getPresetDataFolder();
-    std::set<juce::String> copies;
-    for (auto* entry : catalogue->getChildIterator())
-    {
-        const auto name = entryText (*entry, "File");
-        if (isSafeFileName (name) && copies.count (name) == 0 && folder.getChildFile (name).existsAsFile())
-            copies.insert (name);
-    }
-    return (int) copies.size();
+    int count = 0;
+    for (auto& name : getListedCopies())
+        count += folder.getChildFile (name).existsAsFile() ? 1 : 0;
+    return count;
 }
 
 bool PresetFileManager::writeCatalogue() const
@@ -153,25 +156,43 @@ bool PresetFileManager::writeCatalogue() const
 
 bool PresetFileManager::installPresetFile (const juce::File& presetFile)
 {
+    return install (presetFile) == ReadErrorCode::NoError;
+}
+
+int PresetFileManager::install (const juce::File& presetFile)
+{
     x40893_data::PresetData preset;
     if (PresetFileReader (&preset).read (presetFile) != ReadErrorCode::NoError)
-        return false;
+        return ReadErrorCode::FailedToImportPresetData;
 
     const auto id = preset.information.DataID;
     const auto folder = getPresetDataFolder();
+    auto* entry = findEntry (id);
+    const auto storedName = entry != nullptr ? entryText (*entry, "File") : juce::String();
 
-    if (auto* entry = findEntry (id))
+    // Only a listed copy is replaced in its place in the list; any other copy joins the list
+    // (a damaged one that is replaced is read again), so it must not push a listed one out.
+    const bool replacesListedCopy = entry != nullptr && getListedCopies().count (storedName) > 0;
+    if (! replacesListedCopy && countListedCopies() >= maxInstalledPresets)
+        return ReadErrorCode::PresetLimitReached;
+
+    if (entry != nullptr)
     {
-        const auto storedName = entryText (*entry, "File");
         if (isSafeFileName (storedName))
-            return copySafely (presetFile, folder.getChildFile (storedName));
+        {
+            if (! copySafely (presetFile, folder.getChildFile (storedName)))
+                return ReadErrorCode::FailedToImportPresetData;
+
+            listedCopies->insert (storedName);
+            return ReadErrorCode::NoError;
+        }
 
         // A hand-edited entry naming a file outside the folder gets a proper copy of its own.
         const auto name = makeUnusedFileName (id);
         const auto copy = folder.getChildFile (name);
         const bool existed = copy.exists();
         if (! copySafely (presetFile, copy))
-            return false;
+            return ReadErrorCode::FailedToImportPresetData;
 
         // The entry is changed on a copy, so a failed write leaves memory as the file on disk.
         auto updated = std::make_unique<juce::XmlElement> (*entry);
@@ -188,37 +209,39 @@ bool PresetFileManager::installPresetFile (const juce::File& presetFile)
         auto* updatedEntry = updated.release();
         catalogue->replaceChildElement (entry, updatedEntry);
         if (writeCatalogue())
-            return true;
+        {
+            listedCopies->insert (name);
+            return ReadErrorCode::NoError;
+        }
 
         catalogue->replaceChildElement (updatedEntry, previous.release());
         if (! existed && copy != presetFile)
             copy.deleteFile();
-        return false;
+        return ReadErrorCode::FailedToImportPresetData;
     }
 
-    if (countInstalledCopies() >= maxInstalledPresets)
-        return false;
-
+    // The names of damaged and missing copies stay taken: a new copy never overwrites one.
     const auto name = makeUnusedFileName (id);
     const auto target = folder.getChildFile (name);
     const bool existed = target.exists();
     if (! copySafely (presetFile, target))
-        return false;
+        return ReadErrorCode::FailedToImportPresetData;
 
-    auto* entry = catalogue->createNewChildElement ("Preset");
-    entry->createNewChildElement ("DataID")->addTextElement (id);
-    entry->createNewChildElement ("File")->addTextElement (name);
+    auto* newEntry = catalogue->createNewChildElement ("Preset");
+    newEntry->createNewChildElement ("DataID")->addTextElement (id);
+    newEntry->createNewChildElement ("File")->addTextElement (name);
 
     if (! writeCatalogue())
     {
         // Keep memory and disk in step: an unlisted copy would never be found again.
-        catalogue->removeChildElement (entry, true);
+        catalogue->removeChildElement (newEntry, true);
         if (! existed && target != presetFile)
             target.deleteFile();
-        return false;
+        return ReadErrorCode::FailedToImportPresetData;
     }
 
-    return true;
+    listedCopies->insert (name);
+    return ReadErrorCode::NoError;
 }
 
 juce::Array<juce::File> PresetFileManager::getInstalledPresetFiles() const
@@ -239,7 +262,12 @@ juce::Array<juce::File> PresetFileManager::getInstalledPresetFiles() const
     return files;
 }
 
-int PresetFileManager::readInstalledPresets (x40893_data::PresetLibrary& presets) const
+int PresetFileManager::readInstalledPresets (x40893_data::PresetLibrary& presets)
+{
+    return listInstalledPresets (&presets);
+}
+
+int PresetFileManager::listInstalledPresets (x40893_data::PresetLibrary* presets)
 {
     int firstFailure = ReadErrorCode::NoError;
     auto fail = [&firstFailure] (int code)
@@ -250,7 +278,7 @@ int PresetFileManager::readInstalledPresets (x40893_data::PresetLibrary& presets
 
     const auto folder = getPresetDataFolder();
     std::set<juce::String> seen; // a copy listed again is neither read nor listed again
-    int numListed = 0;
+    std::set<juce::String> listed;
     std::unique_ptr<x40893_data::PresetData> preset; // built once, for the first copy that exists
 
     for (auto* entry : catalogue->getChildIterator())
@@ -273,7 +301,7 @@ int PresetFileManager::readInstalledPresets (x40893_data::PresetLibrary& presets
             continue;
         }
 
-        if (numListed >= maxInstalledPresets)
+        if ((int) listed.size() >= maxInstalledPresets)
         {
             fail (ReadErrorCode::FailedToImportPresetData);
             continue;
@@ -289,10 +317,12 @@ int PresetFileManager::readInstalledPresets (x40893_data::PresetLibrary& presets
             continue;
         }
 
-        ++numListed;
-        presets.append (*preset);
+        listed.insert (name);
+        if (presets != nullptr)
+            presets->append (*preset);
     }
 
+    listedCopies = std::move (listed);
     return firstFailure;
 }
 } // namespace x40893_file

@@ -19,6 +19,7 @@
 #include "files/ReadErrorCode.h"
 #include "files/userunits/UserUnitFileReader.h"
 #include "files/WriteErrorCode.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 #include "ui/CommandIds.h"
 
 #include "files/UserUnitPackageSupport.h"
@@ -418,6 +419,71 @@ TEST_F (FileOperationsTest, ThePresetListSkipsAMissingCopyAndStillListsTheOthers
     pump();
     EXPECT_EQ (observer.calls, 1);
     data::PresetDataChangeBroadcaster::getInstance()->removeListener (&observer);
+}
+
+// Damaged copies are not listed, so they take no place in the list: with them on disk new
+// presets are installed until the list holds the limit, and then the message says why.
+TEST_F (FileOperationsTest, ThePresetLimitCountsTheListedPresetsAndItsMessageSaysSo)
+{
+    auto* manager = x40893_file::PresetFileManager::getInstance();
+    const auto folder = x40893_file::PresetFileManager::getPresetDataFolder();
+    auto& presets = x40893_data::DataCenter::getInstance()->presetLibrary;
+    const int limit = x40893_file::PresetFileManager::maxInstalledPresets;
+    ASSERT_EQ (presets.getNumPresets(), 1); // the factory presets
+
+    // A preset of one program, quick to read when hundreds are listed.
+    auto smallPreset = [this] (const juce::String& dataId)
+    {
+        x40893_data::PresetInformation information;
+        information.DataID = dataId;
+        x40893_file::ZipLibraryFileWriter writer;
+        writer.addPresetInformationMember (x40893_file::ZipLibraryFileWriter::presetInformationName,
+                                           *x40893_file::PresetFileWriter::createPresetInformationXml (information));
+        writer.addProgram (x40893_data::ProgramData());
+        const auto file = tmp / (dataId + ".pvlnqzpreset");
+        EXPECT_EQ (writer.writeLibraryFile (file), 0);
+        return file;
+    };
+    auto addEntry = [manager, folder] (const juce::String& dataId, const juce::File& source)
+    {
+        ASSERT_TRUE (source.copyFileTo (folder.getChildFile (dataId + ".ipvlnqzpreset")));
+        auto* entry = manager->catalogue->createNewChildElement ("Preset");
+        entry->createNewChildElement ("DataID")->addTextElement (dataId);
+        entry->createNewChildElement ("File")->addTextElement (dataId + ".ipvlnqzpreset");
+    };
+
+    // limit - 3 more that read and three damaged ones: more copies than the limit on disk.
+    const auto junk = tmp / "junk.pvlnqzpreset";
+    ASSERT_TRUE (junk.replaceWithText ("not a preset"));
+    const auto readable = smallPreset ("Readable");
+    for (int n = 0; n < limit - 3; ++n)
+    {
+        addEntry ("P " + juce::String (n), readable);
+        if (n % 100 == 0)
+            addEntry ("Damaged " + juce::String (n), junk);
+    }
+    EXPECT_NE (app::rebuildPresetList(), ReadErrorCode::NoError);
+    ASSERT_EQ (presets.getNumPresets(), limit - 2);
+
+    EXPECT_NE (app::importPresetFile (smallPreset ("Fresh 1")), ReadErrorCode::FailedToImportPresetData);
+    EXPECT_NE (app::importPresetFile (smallPreset ("Fresh 2")), ReadErrorCode::FailedToImportPresetData);
+    ASSERT_EQ (presets.getNumPresets(), limit);
+    EXPECT_EQ (presets.getPresetData (limit - 1).information.DataID, "Fresh 2");
+
+    // The list is full: the import command says so, and points to what removes presets.
+    const int entries = manager->catalogue->getNumChildElements();
+    chooser.answer (smallPreset ("One Too Many"));
+    AlertAnswer answer;
+    auto driver = answerAlerts (answer);
+    ASSERT_TRUE (invoke (fileImportPresetFile));
+
+    EXPECT_EQ (answer.shown, 1);
+    EXPECT_EQ (answer.message, text ("ReadErrorPresetLimitReached"));
+    EXPECT_NE (answer.message, text ("ReadErrorFailedToImportPresetData"));
+    EXPECT_TRUE (answer.message.contains (juce::String ("\"") + text ("MenuOptionInit") + "\""));
+    EXPECT_EQ (presets.getNumPresets(), limit);
+    EXPECT_EQ (manager->catalogue->getNumChildElements(), entries);
+    EXPECT_FALSE (folder.getChildFile ("One Too Many.ipvlnqzpreset").exists());
 }
 
 TEST_F (FileOperationsTest, AUserUnitLoadsIntoItsSlotOrReportsWhyNot)

@@ -322,6 +322,11 @@ TEST_F (PresetFileManagerTest, NoMoreThanTheLimitAreListedOrInstalled)
     }
     text << "</qz_PresetInformation>";
     ASSERT_TRUE (PresetFileManager::getCatalogueFile().replaceWithText (text.toString()));
+    const auto fresh = makeSmallPreset ("New", tmp / "new.pvlnqzpreset");
+
+    // Before any list was read, the manager reads the copies itself to know what it holds.
+    EXPECT_EQ (PresetFileManager::getInstance()->install (fresh), ReadErrorCode::PresetLimitReached);
+    juce::DeletedAtShutdown::deleteAll();
     auto* manager = PresetFileManager::getInstance();
 
     // The copy past the limit is not read, and says so.
@@ -331,16 +336,92 @@ TEST_F (PresetFileManagerTest, NoMoreThanTheLimitAreListedOrInstalled)
         EXPECT_EQ (presets.getNumPresets(), limit);
     }
 
-    // A new preset is refused while the limit's number of copies is installed; an installed
-    // one may still be updated.
-    const auto fresh = makeSmallPreset ("New", tmp / "new.pvlnqzpreset");
+    // A new preset is refused while the list is full; a listed one may still be updated, but
+    // not the one past the limit, which would push the last listed one out.
+    EXPECT_EQ (manager->install (fresh), ReadErrorCode::PresetLimitReached);
     EXPECT_FALSE (manager->installPresetFile (fresh));
     EXPECT_FALSE (folder.getChildFile ("New.ipvlnqzpreset").exists());
     EXPECT_EQ (manager->catalogue->getNumChildElements(), limit + 1);
-    EXPECT_TRUE (manager->installPresetFile (makeSmallPreset ("P 3", tmp / "update.pvlnqzpreset")));
+    EXPECT_EQ (manager->install (makeSmallPreset ("P 3", tmp / "update.pvlnqzpreset")), ReadErrorCode::NoError);
 
+    // Listed copies that went from the folder are no longer counted.
     ASSERT_TRUE (folder.getChildFile ("P 0.ipvlnqzpreset").deleteFile());
     ASSERT_TRUE (folder.getChildFile ("P 1.ipvlnqzpreset").deleteFile());
-    EXPECT_TRUE (manager->installPresetFile (fresh));
+    EXPECT_EQ (manager->install (fresh), ReadErrorCode::NoError);
     EXPECT_TRUE (folder.getChildFile ("New.ipvlnqzpreset").existsAsFile());
+}
+
+// Copies that cannot be read are not shown, so they take no place in the list: with them on
+// disk a new preset is still installed until the list holds the limit's number. Their entries
+// and files stay as they were, their names taken.
+TEST_F (PresetFileManagerTest, DamagedAndMissingCopiesTakeNoPlaceInTheList)
+{
+    const auto folder = PresetFileManager::getPresetDataFolder();
+    const int limit = PresetFileManager::maxInstalledPresets;
+    const auto copy = contentsOf (makeSmallPreset ("Copy", tmp / "copy.pvlnqzpreset"));
+    const juce::StringArray damaged { "Damaged 0", "Damaged 1", "Damaged 2" };
+    const juce::String junk ("not a preset");
+
+    // limit - 2 readable copies, three damaged ones among them (one under another preset's
+    // name), and one missing: more copies than the limit in the folder.
+    juce::MemoryOutputStream text;
+    text << "<qz_PresetInformation>";
+    for (int n = 0; n < limit - 2; ++n)
+    {
+        const auto id = "P " + juce::String (n);
+        ASSERT_TRUE (folder.getChildFile (id + ".ipvlnqzpreset").replaceWithData (copy.getData(), copy.getSize()));
+        text << catalogueEntry (id, id + ".ipvlnqzpreset");
+        if (n % 100 == 1)
+        {
+            const auto id2 = damaged[n / 100];
+            const auto name = n == 1 ? juce::String ("Spare.ipvlnqzpreset") : id2 + ".ipvlnqzpreset";
+            ASSERT_TRUE (folder.getChildFile (name).replaceWithText (junk));
+            text << catalogueEntry (id2, name);
+        }
+    }
+    text << catalogueEntry ("Gone", "Gone.ipvlnqzpreset");
+    text << "</qz_PresetInformation>";
+    ASSERT_TRUE (PresetFileManager::getCatalogueFile().replaceWithText (text.toString()));
+    ASSERT_GT (folder.getNumberOfChildFiles (juce::File::findFiles, "*.ipvlnqzpreset"), limit);
+
+    auto* manager = PresetFileManager::getInstance();
+    auto listed = [manager]
+    {
+        x40893_data::PresetLibrary presets;
+        manager->readInstalledPresets (presets);
+        juce::StringArray ids;
+        for (int i = 0; i < presets.getNumPresets(); ++i)
+            ids.add (presets.getPresetData (i).information.DataID);
+        return ids;
+    };
+    ASSERT_EQ (listed().size(), limit - 2);
+
+    // A new DataID whose name a damaged copy has is given another name.
+    ASSERT_EQ (manager->install (makeSmallPreset ("Spare", tmp / "spare.pvlnqzpreset")), ReadErrorCode::NoError);
+    EXPECT_TRUE (folder.getChildFile ("Spare (2).ipvlnqzpreset").existsAsFile());
+    EXPECT_EQ (folder.getChildFile ("Spare.ipvlnqzpreset").loadFileAsString(), junk);
+    ASSERT_EQ (manager->install (makeSmallPreset ("New", tmp / "new.pvlnqzpreset")), ReadErrorCode::NoError);
+
+    const auto ids = listed();
+    ASSERT_EQ (ids.size(), limit);
+    EXPECT_EQ (ids[limit - 2], "Spare");
+    EXPECT_EQ (ids[limit - 1], "New");
+
+    // The list is full: neither a new preset nor a repaired damaged one joins it.
+    const auto before = PresetFileManager::getCatalogueFile().loadFileAsString();
+    EXPECT_EQ (manager->install (makeSmallPreset ("Another", tmp / "another.pvlnqzpreset")), ReadErrorCode::PresetLimitReached);
+    EXPECT_EQ (manager->install (makeSmallPreset ("Damaged 1", tmp / "repair.pvlnqzpreset")), ReadErrorCode::PresetLimitReached);
+    EXPECT_EQ (manager->install (makeSmallPreset ("Gone", tmp / "gone.pvlnqzpreset")), ReadErrorCode::PresetLimitReached);
+    EXPECT_EQ (PresetFileManager::getCatalogueFile().loadFileAsString(), before);
+    EXPECT_FALSE (folder.getChildFile ("Another.ipvlnqzpreset").exists());
+    EXPECT_FALSE (folder.getChildFile ("Gone.ipvlnqzpreset").exists());
+    for (auto name : { "Spare.ipvlnqzpreset", "Damaged 1.ipvlnqzpreset", "Damaged 2.ipvlnqzpreset" })
+        EXPECT_EQ (folder.getChildFile (name).loadFileAsString(), junk) << name;
+
+    // With room again, a damaged copy is repaired in place.
+    ASSERT_TRUE (folder.getChildFile ("P 0.ipvlnqzpreset").deleteFile());
+    EXPECT_EQ (manager->install (makeSmallPreset ("Damaged 1", tmp / "repair.pvlnqzpreset")), ReadErrorCode::NoError);
+    EXPECT_TRUE (listed().contains ("Damaged 1"));
+    EXPECT_EQ (listed().size(), limit);
+    EXPECT_EQ (PresetFileManager::getCatalogueFile().loadFileAsString(), before);
 }

@@ -41,7 +41,12 @@ private:
 class SimulatedMouse
 {
 public:
-    explicit SimulatedMouse (juce::Component& topLevelComponent) : topLevel (topLevelComponent) {}
+    // A pen is a pointer of its own beside the mouse, so a test can hold two presses at once.
+    explicit SimulatedMouse (juce::Component& topLevelComponent,
+                             juce::MouseInputSource::InputSourceType sourceType = juce::MouseInputSource::InputSourceType::mouse)
+        : topLevel (topLevelComponent), type (sourceType)
+    {
+    }
 
     ~SimulatedMouse()
     {
@@ -69,6 +74,15 @@ public:
             sendTopLevel (from + (to - from) * i / steps, buttons);
     }
 
+    // The window went while the button was held (the application quit): its release reaches
+    // no one. Only the keys are let go.
+    void loseRelease()
+    {
+        buttons = {};
+        keys = {};
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
     // Releases the button (with the keys given at the press still held), then lets go of them.
     void release()
     {
@@ -91,11 +105,12 @@ private:
         juce::ModifierKeys::currentModifiers = all;
 
         if (auto* peer = topLevel.getPeer())
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), all,
+            peer->handleMouseEvent (type, p.toFloat(), all,
                                     juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis() + ++ticks);
     }
 
     juce::Component& topLevel;
+    const juce::MouseInputSource::InputSourceType type;
     juce::ModifierKeys buttons, keys;
     juce::Point<int> last;
     juce::int64 ticks = 0;

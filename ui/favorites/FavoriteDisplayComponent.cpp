@@ -3,6 +3,7 @@
 #include "data/actions/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/actions/SetFavoriteParameterAction.h"
+#include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
 #include "ui/favorites/FavoriteDragItem.h"
 #include "ui/widgets/DragDescription.h"
@@ -118,13 +119,18 @@ void FavoriteDisplayComponent::paint (juce::Graphics& g)
         drawPlainPanel (g, area, isDragOver);
 
     const int x0 = juce::roundToInt (getWidth() * 0.5) - 36;
+    constexpr int textWidth = 70;
     auto* fonts = ui::FontLibrary::getInstance();
 
     g.setColour (textColour);
     g.setFont (fonts->getFont ("FavoriteDisplayNumber"));
-    g.drawText (numberText, x0, 3, 70, 20, juce::Justification::centred, false);
-    g.setFont (fonts->getFont ("FavoriteDisplayName"));
-    g.drawFittedText (nameText, x0, 18, 70, 20, juce::Justification::centred, 1);
+    g.drawText (numberText, x0, 3, textWidth, 20, juce::Justification::centred, false);
+
+    // A cut name may read as another program's ("Hollow Ch..."): the name is narrowed or made
+    // smaller until it fits whole. The padding spaces take no room.
+    const auto& nameFont = fonts->getFont ("FavoriteDisplayName");
+    g.setFont (ui::fontFittingWidth (nameFont, nameText.trim(), (float) textWidth, nameFont.getHeight() * 0.5f, 0.7f));
+    g.drawFittedText (nameText, x0, 18, textWidth, 20, juce::Justification::centred, 1);
 }
 
 void FavoriteDisplayComponent::mouseEnter (const juce::MouseEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/programlist/HeldCellPieces.h"
 #include "ui/programlist/ProgramListItemComboBox.h"
 #include "ui/programlist/ProgramListItemLabel.h"
 
@@ -16,7 +17,9 @@ public:
     static constexpr int nameMode = 0;
     static constexpr int tuningMode = 1;
 
-    ProgramListItemComponentWrapper();
+    // The keeper takes the children that a held button still needs when the cell goes; it
+    // must outlive the cell.
+    explicit ProgramListItemComponentWrapper (HeldCellPieces& keeper);
     ~ProgramListItemComponentWrapper() override;
 
     void itemMouseDown (juce::Component* cell, const juce::MouseEvent& event) override;
@@ -29,7 +32,8 @@ public:
 private:
     // Held apart from the cell: the table deletes the cells of the rows past its end that its
     // scrolling leaves over, and a drag goes on only as long as the child its press went to
-    // lives. That child outlives the cell until the mouse button is released.
+    // lives. That child goes to the keeper when the cell goes.
+    HeldCellPieces& heldPieces;
     std::unique_ptr<ProgramListItemLabel> ownedLabel;
     std::unique_ptr<ProgramListItemComboBox> ownedComboBox;
 

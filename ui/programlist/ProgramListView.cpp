@@ -199,7 +199,7 @@ juce::Component* ProgramListView::refreshComponentForCell (int row, int columnId
     if (cell == nullptr)
     {
         delete existing;
-        cell = new ProgramListItemComponentWrapper();
+        cell = new ProgramListItemComponentWrapper (heldCellPieces);
 
         auto& label = cell->nameLabel;
         label.setColour (juce::Label::textColourId, textNormal);

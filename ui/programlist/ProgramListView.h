@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/programlist/HeldCellPieces.h"
 #include "ui/programlist/ProgramListItemComponentListener.h"
 #include "ui/programlist/ProgramListItemMouseListener.h"
 #include "ui/programlist/ProgramListViewInterface.h"
@@ -58,6 +59,8 @@ public:
 
 private:
     x40893_data::LibraryData* library;
+    // The pieces of deleted cells that a held button still needs; the view outlives the table.
+    HeldCellPieces heldCellPieces;
 
     JUCE_DECLARE_NON_COPYABLE (ProgramListView)
 };

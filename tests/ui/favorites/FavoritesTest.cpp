@@ -1,4 +1,6 @@
+#include "support/GlyphRecorder.h"
 #include "support/ProgramPaneHarness.h"
+#include "support/Snapshot.h"
 
 #include "data/actions/SetProgramNameAction.h"
 #include "ui/favorites/FavoriteDragItem.h"
@@ -145,6 +147,76 @@ TEST_F (Favorites, RefusesItselfAndDescriptionsThatNameNoSlotOrProgram)
     settle();
     EXPECT_EQ (library().favorites.programNumbers[0][2], 2);
     EXPECT_FALSE (undoManager().canUndo());
+}
+
+// A cut name may read as another program's: the widest names of twelve characters are drawn
+// whole inside the slot, narrowed or made smaller, in each typeface that stands in for the one
+// the application asks for; a short name keeps the font.
+TEST_F (Favorites, NamesAreDrawnWholeInTheStandInTypefaces)
+{
+    const auto installed = juce::Font::findAllTypefaceNames();
+    juce::StringArray typefaces;
+    for (auto name : { "IPAexGothic", "DejaVu Sans" })
+        if (installed.contains (name))
+            typefaces.add (name);
+    ASSERT_FALSE (typefaces.isEmpty());
+
+    // Slot (0, i) shows program i.
+    const juce::StringArray names { "WWWWWWWWWWWW", "Hollow Chord", "MMMMMMMMMMMM", "Brass 1" };
+    for (int i = 0; i < names.size(); ++i)
+        library().getProgram (i).setProgramName (names[i]);
+    data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+    settle();
+
+    for (const auto& typeface : typefaces)
+    {
+        // The fonts as the start-up registers them in that typeface.
+        delete ui::FontLibrary::getInstance();
+        ui::FontLibrary::getInstance()->setDefaultFontName (typeface);
+        registerPageFonts();
+        const auto registered = ui::FontLibrary::getInstance()->getFont ("FavoriteDisplayName");
+
+        for (int i = 0; i < names.size(); ++i)
+        {
+            SCOPED_TRACE ((typeface + ": " + names[i]).toStdString());
+            auto& shown = slot (0, i);
+            ASSERT_EQ (shown.getNameText().trim(), names[i]);
+
+            juce::Image image (juce::Image::ARGB, shown.getWidth(), shown.getHeight(), true);
+            qztest::GlyphRecorder recorder (image);
+            {
+                juce::Graphics g (recorder);
+                shown.paintEntireComponent (g, false);
+            }
+
+            // The name is drawn last, after the number.
+            const auto expected = qztest::GlyphRecorder::glyphsOf (registered, names[i]);
+            if (recorder.glyphs.size() < expected.size())
+            {
+                ADD_FAILURE() << "only " << recorder.glyphs.size() << " glyphs drawn";
+                continue;
+            }
+            const std::vector<qztest::GlyphRecorder::Glyph> drawn (recorder.glyphs.end() - (std::ptrdiff_t) expected.size(),
+                                                                   recorder.glyphs.end());
+            std::vector<int> numbers;
+            for (const auto& glyph : drawn)
+                numbers.push_back (glyph.number);
+            EXPECT_EQ (numbers, expected);
+
+            const auto& font = drawn.front().font;
+            const float left = drawn.front().origin.x;
+            EXPECT_GE (left, 0.0f);
+            EXPECT_LE (left + font.getStringWidthFloat (names[i]), (float) shown.getWidth());
+
+            if (registered.getStringWidthFloat (names[i]) < (float) shown.getWidth() * 0.5f)
+            {
+                EXPECT_EQ (font.getHeight(), registered.getHeight());
+                EXPECT_EQ (font.getHorizontalScale(), 1.0f);
+            }
+        }
+    }
+
+    EXPECT_TRUE (qztest::writeSnapshot (editor(), "FavouritesWidestNames"));
 }
 
 TEST_F (Favorites, ARenameRepaintsOnlyTheSlotsThatShowTheProgram)

@@ -42,6 +42,14 @@ protected:
 
     juce::Point<int> nameCellPoint() const { return { 40, 12 }; }
 
+    // As the list scrolls by itself under a pointer held on its bottom row, but at once.
+    void scrollToTheEnd()
+    {
+        auto& viewport = *table().getViewport();
+        viewport.setViewPosition (0, viewport.getViewedComponent()->getHeight() - viewport.getViewHeight());
+        flushMessages();
+    }
+
     std::unique_ptr<qztest::DesktopPlacement> placement;
     std::unique_ptr<qztest::SimulatedMouse> mouse;
 };
@@ -183,4 +191,53 @@ TEST_F (ProgramPageMouse, HeldStillOnTheBottomRowTheListScrollsToItsEndAndTakesT
     EXPECT_EQ (selectedRows(), std::vector<int> { 499 });
     EXPECT_FALSE (table().isDragging());
     EXPECT_FALSE (table().isTimerRunning());
+}
+
+// The name label a drag started on lives on, detached, after the table deleted its cell at the
+// list's end. When the page goes while the button is still held (the application quits), the
+// label goes with it: the release that would have freed it never comes.
+TEST_F (ProgramPageMouse, QuittingDuringTheDragFreesTheDeletedCellsLabel)
+{
+    const int rowComponents = table().getViewport()->getViewedComponent()->getNumChildComponents();
+    juce::Component::SafePointer<juce::Component> pressed (&nameLabel (500 % rowComponents));
+    mouse->press (*pressed, nameCellPoint());
+    mouse->dragTo (table(), overRow (4));
+    ASSERT_TRUE (list().isDragAndDropActive());
+    scrollToTheEnd();
+    ASSERT_NE (pressed.getComponent(), nullptr);
+    EXPECT_EQ (pressed->getParentComponent(), nullptr);
+    EXPECT_TRUE (list().isDragAndDropActive());
+
+    mouse->loseRelease();
+    mouse = nullptr;
+    placement = nullptr;
+    pane = nullptr;
+    EXPECT_EQ (pressed.getComponent(), nullptr);
+}
+
+// Two presses held on one name, by the mouse and by a pen: the deleted cell's label is freed
+// once, after both releases, which arrive before anything else runs.
+TEST_F (ProgramPageMouse, TwoReleasesOnADeletedCellFreeItsLabelOnce)
+{
+    const int rowComponents = table().getViewport()->getViewedComponent()->getNumChildComponents();
+    const int dragged = 500 % rowComponents;
+    juce::Component::SafePointer<juce::Component> pressed (&nameLabel (dragged));
+    qztest::SimulatedMouse pen (*pane, juce::MouseInputSource::InputSourceType::pen);
+    mouse->press (*pressed, nameCellPoint());
+    pen.press (*pressed, nameCellPoint() + juce::Point<int> (20, 0));
+    mouse->dragTo (table(), overRow (4));
+    ASSERT_TRUE (list().isDragAndDropActive());
+    scrollToTheEnd();
+    mouse->dragTo (table(), { 100, table().getHeight() - 1 });
+    ASSERT_NE (pressed.getComponent(), nullptr);
+    EXPECT_EQ (pressed->getParentComponent(), nullptr);
+
+    mouse->release();
+    pen.release();
+    flushMessages();
+    settle();
+
+    EXPECT_EQ (pressed.getComponent(), nullptr);
+    EXPECT_EQ (undoManager().getUndoDescriptions(), juce::StringArray ("DragInsert"));
+    EXPECT_EQ (programNames (499, 1), std::vector<juce::String> { libraryProgramName (dragged) });
 }
