@@ -181,8 +181,8 @@ void MemoryBasedZipUncompressor::readDirectory()
         const auto* record = bytes + cursor;
         if (readLE32 (record) != directoryRecordSignature)
         {
-            entries.clear();
             directoryError = "Zip directory record is damaged";
+            entries.clear();
             return;
         }
 
@@ -197,6 +197,16 @@ void MemoryBasedZipUncompressor::readDirectory()
         entry->headerOffset = readLE32 (record + 42);
         entry->crc = readLE32 (record + 16);
         entry->isCompressed = readLE16 (record + 10) != 0;
+
+        // A member whose local header and data cannot fit before the directory: refused before
+        // anything of it is read (records pointing past the end once cost a read each).
+        if (! entry->name.endsWithChar ('/')
+            && (juce::int64) entry->headerOffset + localHeaderFixedSize + (juce::int64) entry->compressedSize > directoryOffset)
+        {
+            directoryError = "Zip member lies outside the archive: " + entry->name;
+            entries.clear();
+            return;
+        }
         entries.push_back (std::move (entry));
 
         cursor += 46 + nameLength + readLE16 (record + 30) + readLE16 (record + 32);
@@ -205,8 +215,7 @@ void MemoryBasedZipUncompressor::readDirectory()
 
 juce::String MemoryBasedZipUncompressor::findMembersInFileOrder (std::vector<const EntryRecord*>& members)
 {
-    // First what the directory alone tells: sizes, and whether a member could fit before the
-    // directory at all. Records pointing far past the end cost no read.
+    // First what the directory alone tells: the sizes.
     juce::int64 total = 0;
     for (auto& entry : entries)
     {
@@ -220,9 +229,6 @@ juce::String MemoryBasedZipUncompressor::findMembersInFileOrder (std::vector<con
         total += declared;
         if (total > maxArchiveSize)
             return "Zip archive inflates to more than allowed";
-
-        if ((juce::int64) entry->headerOffset + localHeaderFixedSize + (juce::int64) entry->compressedSize > directoryOffset)
-            return "Zip member lies outside the archive: " + entry->name;
 
         members.push_back (entry.get());
     }

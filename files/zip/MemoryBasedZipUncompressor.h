@@ -69,7 +69,8 @@ public:
 
     // Inflates every member and checks it against its CRC-32; empty on success, otherwise the
     // reason (nothing is then kept). A member that is damaged, short or not where its record
-    // says fails the check.
+    // says fails the check; a directory found unsound when the reader was built (it then holds
+    // no records) is reported here.
     juce::String uncompressAll();
 
     EntryMap::const_iterator findEntryData (const juce::String& name) const { return entryData.find (name); }
