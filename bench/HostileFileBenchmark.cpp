@@ -1,14 +1,16 @@
 // What opening a library file costs: a plain library of 500 programs as the program writes it,
 // beside a hostile one of about the same size whose table names one information member of
-// about 4 MB (a long comment) for all 500 programs. Each file is read in a process of its own,
-// forked before anything else runs, so that its time and peak memory are its own. Measures and
-// prints only.
+// about 4 MB (a long comment) for all 500 programs, and archives that cannot be: 65 535
+// directory records whose local headers lie past the end of the file, and nine records sharing
+// one deflate stream of 8 MB. Each file is read in a process of its own, forked before anything
+// else runs, so that its time and peak memory are its own. Measures and prints only.
 
 #include "Benchmarks.h"
 
 #include "data/LibraryData.h"
 #include "files/LibraryFileReader.h"
 #include "files/LibraryFileWriter.h"
+#include "files/zip/ZipLibraryFileWriter.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <sys/wait.h>
@@ -129,6 +131,25 @@ void runHostileFileBenchmark (bool quick)
     std::printf ("    the second against the first: %.1f times the time, %+.1f MB of peak memory\n\n",
                  plainCost.seconds > 0.0 ? hostileCost.seconds / plainCost.seconds : 0.0,
                  (double) ((hostileCost.peakKb - hostileCost.rssBeforeKb) - (plainCost.peakKb - plainCost.rssBeforeKb)) / 1024.0);
+
+    // Refused archives: the time and memory it takes to refuse them (code 14).
+    const fuzz::Members table { { x40893_file::ZipLibraryFileWriter::fileInformationName,
+                                  x40893_file::ZipLibraryFileWriter::createXmlData (*x40893_file::ZipLibraryFileWriter().createFileInformationXml (true)) } };
+    const std::pair<const char*, juce::MemoryBlock> refused[] {
+        { "65 535 records, local headers past the end", fuzz::recordsPastTheEnd (table, 65534) },
+        { "9 records sharing one deflate stream of 8 MB", fuzz::recordsSharingOneStream (9, 8 * 1024 * 1024) },
+    };
+    for (auto& [label, bytes] : refused)
+    {
+        const auto file = folder.getChildFile ("refused.pvlnqzlib");
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        const auto cost = best (file);
+        printRow (label, file, cost);
+        std::printf ("    against the plain library: %.2f times the time, %+.1f MB of peak memory\n",
+                     plainCost.seconds > 0.0 ? cost.seconds / plainCost.seconds : 0.0,
+                     (double) ((cost.peakKb - cost.rssBeforeKb) - (plainCost.peakKb - plainCost.rssBeforeKb)) / 1024.0);
+    }
+    std::printf ("\n");
 
     folder.deleteRecursively();
 }

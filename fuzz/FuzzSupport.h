@@ -180,6 +180,129 @@ inline juce::File writeArchive (const juce::String& name, const uint8_t* data, s
 }
 
 //==============================================================================
+// Archives that cannot be, of the shapes fuzzing found; the zip reader must refuse each before
+// it costs much. Made from the builder's own archive, whose directory is written anew with the
+// records of the shape (tests, seeds and the benchmark share them).
+struct RawRecord
+{
+    juce::String name;
+    juce::uint32 crc = 0, compressedSize = 0, uncompressedSize = 0, headerOffset = 0;
+    juce::uint16 method = 8;
+};
+
+struct RawArchive
+{
+    juce::MemoryBlock members; // local headers and data, from the start of the file
+    std::vector<RawRecord> records;
+};
+
+inline RawArchive rawArchiveOf (const Members& members)
+{
+    MemoryBasedZipBuilder builder;
+    for (auto& m : members)
+        builder.addEntry (m.first, m.second);
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out);
+
+    // Without a comment the end record is the file's last 22 bytes, the directory offset its bytes 16 to 19.
+    RawArchive raw;
+    const auto directoryStart = juce::ByteOrder::littleEndianInt (static_cast<const char*> (out.getData()) + out.getDataSize() - 6);
+    raw.members = juce::MemoryBlock (out.getData(), directoryStart);
+    for (int i = 0; i < builder.getNumEntries(); ++i)
+    {
+        const auto& entry = builder.getEntry (i);
+        raw.records.push_back ({ members[(size_t) i].first, entry.crc, entry.compressedSize, (juce::uint32) entry.data.getSize(), entry.headerOffset });
+    }
+    return raw;
+}
+
+// The members, then gap bytes, the directory of the records and the end record with its comment;
+// declaredCount (when not negative) replaces the number of records the end record gives.
+inline juce::MemoryBlock writeRawArchive (const RawArchive& raw, const juce::MemoryBlock& gap = {}, const juce::MemoryBlock& comment = {},
+                                          int declaredCount = -1)
+{
+    juce::MemoryOutputStream out;
+    out << raw.members << gap;
+    const auto directoryStart = out.getPosition();
+    for (auto& record : raw.records)
+    {
+        out.writeInt (0x02014b50);
+        for (int v : { 20, 10, 0, (int) record.method, 0, 0x4221 }) // versions, flags, method, time, date
+            out.writeShort ((short) v);
+        for (auto v : { record.crc, record.compressedSize, record.uncompressedSize })
+            out.writeInt ((int) v);
+        out.writeShort ((short) record.name.getNumBytesAsUTF8());
+        for (int v : { 0, 0, 0, 0 }) // extra field, comment, disk, internal attributes
+            out.writeShort ((short) v);
+        out.writeInt (0);
+        out.writeInt ((int) record.headerOffset);
+        out.write (record.name.toRawUTF8(), record.name.getNumBytesAsUTF8());
+    }
+    const auto directoryEnd = out.getPosition();
+    const auto count = declaredCount >= 0 ? declaredCount : (int) raw.records.size();
+
+    out.writeInt (0x06054b50);
+    out.writeShort (0);
+    out.writeShort (0);
+    out.writeShort ((short) count);
+    out.writeShort ((short) count);
+    out.writeInt ((int) (directoryEnd - directoryStart));
+    out.writeInt ((int) directoryStart);
+    out.writeShort ((short) comment.getSize());
+    out << comment;
+    return out.getMemoryBlock();
+}
+
+// The members' archive followed by extra records, each for an empty member whose local header
+// lies past the end of the file (every one of them once cost a refill of the read buffer).
+inline juce::MemoryBlock recordsPastTheEnd (const Members& members, int extraRecords)
+{
+    auto raw = rawArchiveOf (members);
+    const auto end = (juce::uint32) writeRawArchive (raw).getSize() + (juce::uint32) extraRecords * 48;
+    for (int i = 0; i < extraRecords; ++i)
+    {
+        const char name[] = { (char) ('a' + i % 26), (char) ('a' + i / 26 % 26), 0 };
+        raw.records.push_back ({ name, 0, 0, 0, end + (juce::uint32) i });
+    }
+    return writeRawArchive (raw);
+}
+
+// Records under names of their own that all point at one deflate stream of inflatedSize zero
+// bytes, with unused bytes before the directory so that together they claim no more stored
+// bytes than the file holds.
+inline juce::MemoryBlock recordsSharingOneStream (int records, size_t inflatedSize)
+{
+    auto raw = rawArchiveOf ({ { "m000", juce::MemoryBlock (inflatedSize, true) } });
+    const auto shared = raw.records[0];
+    for (int i = 1; i < records; ++i)
+    {
+        raw.records.push_back (shared);
+        raw.records.back().name = juce::String::formatted ("m%03d", i);
+    }
+    return writeRawArchive (raw, juce::MemoryBlock ((size_t) records * shared.compressedSize, true));
+}
+
+// A deflated member without stored bytes, its checksum that of nothing, declaring the given
+// size: it once read as empty after that size was reserved for it.
+inline juce::MemoryBlock memberDeclaringWhatItDoesNotHold (juce::uint32 declared)
+{
+    auto raw = rawArchiveOf ({ { "empty", {} } });
+    raw.records[0].compressedSize = 0;
+    raw.records[0].uncompressedSize = declared;
+    return writeRawArchive (raw);
+}
+
+// An end record that counts 65 535 records where the archive holds one; its comment, read as
+// the next record, would be a folder entry named "/".
+inline juce::MemoryBlock endRecordCountingItsComment()
+{
+    juce::MemoryBlock comment (25, true);
+    comment[6] = 1; // the name length of the record the comment would be
+    comment[24] = '/';
+    return writeRawArchive (rawArchiveOf ({ { "m", juce::MemoryBlock ("one", 3) } }), {}, comment, 65535);
+}
+
+//==============================================================================
 // Cuts an input into pieces as a byte stream may arrive: the first byte seeds the piece
 // lengths (1 to 64 bytes), the rest is the stream.
 inline std::vector<std::pair<const uint8_t*, size_t>> splitIntoPieces (const uint8_t* data, size_t size)

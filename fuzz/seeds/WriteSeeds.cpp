@@ -174,6 +174,17 @@ void writeLibraryArchives()
     }
 }
 
+// Archives that cannot be, of the shapes fuzzing found (the reader refuses each at little cost).
+void writeRefusedArchives()
+{
+    const auto table = x40893_file::ZipLibraryFileWriter::createXmlData (*x40893_file::ZipLibraryFileWriter().createFileInformationXml (true));
+    put ("zip_reader", "records-past-the-end.zip", fuzz::recordsPastTheEnd ({ { x40893_file::ZipLibraryFileWriter::fileInformationName, table } }, 200));
+    put ("zip_reader", "records-sharing-one-stream.zip", fuzz::recordsSharingOneStream (8, 1 << 20));
+    put ("zip_reader", "member-declaring-what-it-does-not-hold.zip",
+         fuzz::memberDeclaringWhatItDoesNotHold ((juce::uint32) MemoryBasedZipUncompressor::maxMemberSize));
+    put ("zip_reader", "end-record-counting-its-comment.zip", fuzz::endRecordCountingItsComment());
+}
+
 // User-unit packages: a top folder, the manifest and a payload starting with the module's magic.
 void writeUnitPackages()
 {
@@ -472,6 +483,7 @@ int main (int argc, char** argv)
     work.createDirectory();
 
     writeLibraryArchives();
+    writeRefusedArchives();
     writeUnitPackages();
     writeScalaTexts();
     writeAllData();

@@ -1,6 +1,12 @@
+#include "files/ReadErrorCode.h"
+#include "files/userunits/UserUnitFileReader.h"
 #include "files/zip/MemoryBasedZipBuilder.h"
 #include "files/zip/MemoryBasedZipUncompressor.h"
+#include "files/zip/ZipLibraryFileReader.h"
 #include "ZipTestSupport.h"
+#include "fuzz/FuzzSupport.h"
+
+#include "data/userunits/UserUnitData.h"
 
 #include <zlib.h>
 
@@ -326,17 +332,17 @@ TEST (MemoryBasedZipUncompressor, StopsAtTheDeclaredSize)
     const auto records = findSignatures (zip, 0x02014b50);
     put32 (zip, records[0] + 24, 1000); // declares far less than it inflates to
 
-    // Only the declared bytes are inflated; they do not match the checksum of the whole.
-    MemoryBasedZipUncompressor reader (writeFile (tmp / "small.zip", zip));
-    EXPECT_FALSE (reader.uncompressAll().isEmpty());
-    EXPECT_TRUE (reader.getEntryData().empty());
-
-    // With the checksum of those bytes the member reads as exactly them.
-    put32 (zip, records[0] + 16, crcOf (juce::MemoryBlock (pattern.getData(), 1000)));
-    MemoryBasedZipUncompressor matching (writeFile (tmp / "matching.zip", zip));
-    ASSERT_TRUE (matching.uncompressAll().isEmpty());
-    EXPECT_EQ (matching.findEntryData ("bomb")->second, juce::MemoryBlock (pattern.getData(), 1000));
-    EXPECT_EQ (matching.findEntryData ("next")->second.toString(), "ok");
+    // Only the declared bytes are inflated, and room is made for no more; the member is refused,
+    // even with the checksum of those bytes: it is not what its record describes.
+    for (bool matchingChecksum : { false, true })
+    {
+        if (matchingChecksum)
+            put32 (zip, records[0] + 16, crcOf (juce::MemoryBlock (pattern.getData(), 1000)));
+        MemoryBasedZipUncompressor reader (writeFile (tmp / "small.zip", zip));
+        EXPECT_FALSE (reader.uncompressAll().isEmpty()) << matchingChecksum;
+        EXPECT_TRUE (reader.getEntryData().empty());
+        EXPECT_EQ (reader.getNumBytesReserved(), 1000);
+    }
 }
 
 TEST (MemoryBasedZipUncompressor, RefusesMembersThatDoNotMatchTheirChecksum)
@@ -487,4 +493,168 @@ TEST (MemoryBasedZipUncompressor, ADirectoryLargerThanAnyArchiveIsNotRead)
 
     MemoryBasedZipUncompressor reader (file);
     EXPECT_EQ (reader.getNumEntries(), 0);
+}
+
+//==============================================================================
+namespace
+{
+fuzz::RawRecord storedRecord (const juce::String& name, const juce::MemoryBlock& data, size_t offset)
+{
+    return { name, crcOf (data), (juce::uint32) data.getSize(), (juce::uint32) data.getSize(), (juce::uint32) offset, 0 };
+}
+
+// A stored archive's local headers and data, without its directory.
+juce::MemoryBlock membersPart (const juce::MemoryBlock& archive)
+{
+    return { archive.getData(), get32 (archive, archive.getSize() - 6) };
+}
+
+juce::MemoryBlock withBytes (juce::MemoryBlock block, const char* more)
+{
+    block.append (more, std::strlen (more));
+    return block;
+}
+
+struct Shape
+{
+    const char* name;
+    juce::MemoryBlock archive;
+};
+
+std::vector<Shape> shapesThatCannotBe()
+{
+    std::vector<Shape> shapes;
+    const auto table = bytesOf ("<a/>");
+    const auto first = patternBytes (100), second = bytesOf ("second");
+    std::vector<size_t> offsets;
+    const auto pair = makeStoredArchive ({ { "a", first }, { "b", second } }, &offsets);
+    const auto headerOfB = offsets[1] - 31;
+
+    shapes.push_back ({ "local headers past the end of the file", fuzz::recordsPastTheEnd ({ { "FileInformation.xml", table } }, 200) });
+
+    {
+        // The last member's data runs on into the directory, its checksum taken over those bytes.
+        fuzz::RawArchive raw { membersPart (pair), { storedRecord ("a", first, 0), storedRecord ("b", second, headerOfB) } };
+        const auto plain = fuzz::writeRawArchive (raw);
+        raw.records[1] = storedRecord ("b", juce::MemoryBlock (static_cast<const char*> (plain.getData()) + offsets[1], second.getSize() + 10), headerOfB);
+        shapes.push_back ({ "data running into the directory", fuzz::writeRawArchive (raw) });
+    }
+
+    shapes.push_back ({ "records sharing one deflate stream", fuzz::recordsSharingOneStream (8, 1 << 20) });
+
+    {
+        // "a" holds the whole of a stored member "b", which a record of its own names too.
+        const auto inner = membersPart (makeStoredArchive ({ { "b", bytesOf ("inner") } }));
+        fuzz::RawArchive raw { membersPart (makeStoredArchive ({ { "a", inner } })),
+                               { storedRecord ("a", inner, 0), storedRecord ("b", bytesOf ("inner"), 31) } };
+        shapes.push_back ({ "a member inside another's data", fuzz::writeRawArchive (raw) });
+    }
+    {
+        // "a" claims the first byte of the local header that follows it.
+        fuzz::RawArchive raw { membersPart (pair), { storedRecord ("a", withBytes (first, "P"), 0), storedRecord ("b", second, headerOfB) } };
+        shapes.push_back ({ "members overlapping by one byte", fuzz::writeRawArchive (raw) });
+    }
+
+    shapes.push_back ({ "a member declaring bytes it does not hold",
+                        fuzz::memberDeclaringWhatItDoesNotHold ((juce::uint32) MemoryBasedZipUncompressor::maxMemberSize) });
+    {
+        auto zip = makeArchive ({ { "a", patternBytes (1000) } });
+        put32 (zip, findSignatures (zip, 0x02014b50)[0] + 24, 1001);
+        shapes.push_back ({ "a deflate stream shorter than declared", zip });
+    }
+    {
+        auto zip = makeStoredArchive ({ { "a", second } });
+        put32 (zip, findSignatures (zip, 0x02014b50)[0] + 24, (juce::uint32) second.getSize() + 1);
+        shapes.push_back ({ "a stored member whose two sizes differ", zip });
+    }
+
+    {
+        auto zip = makeArchive ({ { "FileInformation.xml", table }, { "b", second } });
+        put32 (zip, findSignatures (zip, 0x02014b50)[1], 0);
+        shapes.push_back ({ "a directory record without its signature", zip });
+    }
+    shapes.push_back ({ "an end record counting its comment as a record", fuzz::endRecordCountingItsComment() });
+    return shapes;
+}
+} // namespace
+
+TEST (MemoryBasedZipUncompressor, RefusesArchivesThatCannotBeAtLittleCost)
+{
+    TempFolder tmp;
+    for (const auto& shape : shapesThatCannotBe())
+    {
+        SCOPED_TRACE (shape.name);
+        const auto file = writeFile (tmp / "shape.zip", shape.archive);
+
+        MemoryBasedZipUncompressor zip (file);
+        const auto readsToOpen = zip.getNumFileReads();
+        EXPECT_FALSE (zip.uncompressAll().isEmpty());
+        EXPECT_TRUE (zip.getEntryData().empty());
+
+        // Refused from what the directory and the local headers say (the file read about once
+        // more, whatever the number of records), with no more room made than one chunk of a member.
+        EXPECT_LE (zip.getNumFileReads() - readsToOpen, 2);
+        EXPECT_LE (zip.getNumBytesReserved(), 32768);
+
+        // Every reader of archives answers with its code for a damaged archive.
+        EXPECT_EQ (x40893_file::ZipLibraryFileReader (file).parse(), ReadErrorCode::FailedToUncompressZipFile);
+        x40893_data::UserUnitData unit;
+        EXPECT_EQ (x40893_file::UserUnitFileReader (&unit).read (file), ReadErrorCode::FailedToUncompressZipFile);
+    }
+}
+
+TEST (MemoryBasedZipUncompressor, ReadsArchivesOfTheShapesWrittenAnew)
+{
+    // The writer the shapes above are made with, on sound archives: the builder's members with
+    // their directory written again, and stored members back to back.
+    TempFolder tmp;
+    const auto members = sampleMembers();
+    MemoryBasedZipUncompressor rewritten (writeFile (tmp / "rewritten.zip", fuzz::writeRawArchive (fuzz::rawArchiveOf (members))));
+    ASSERT_TRUE (rewritten.uncompressAll().isEmpty());
+    for (auto& m : members)
+        EXPECT_EQ (rewritten.findEntryData (m.first)->second, m.second) << m.first;
+
+    std::vector<size_t> offsets;
+    const auto first = patternBytes (100), second = bytesOf ("second");
+    const auto pair = makeStoredArchive ({ { "a", first }, { "b", second } }, &offsets);
+    fuzz::RawArchive raw { membersPart (pair), { storedRecord ("a", first, 0), storedRecord ("b", second, offsets[1] - 31) } };
+    MemoryBasedZipUncompressor backToBack (writeFile (tmp / "stored.zip", fuzz::writeRawArchive (raw)));
+    ASSERT_TRUE (backToBack.uncompressAll().isEmpty());
+    EXPECT_EQ (backToBack.findEntryData ("a")->second, first);
+    EXPECT_EQ (backToBack.findEntryData ("b")->second, second);
+}
+
+TEST (MemoryBasedZipUncompressor, ReadsArchivesStreamedWithDescriptorsAndExtraFields)
+{
+    if (! hasTool ("zip"))
+        GTEST_SKIP() << "zip is not installed";
+
+    // Written to a pipe, the tool puts a data descriptor after each member; its local headers
+    // carry longer extra fields than its directory records. Stored members too.
+    TempFolder tmp;
+    const auto folder = tmp / "unit";
+    auto in = [&folder] (const char* name) { return folder.getChildFile (name); };
+    ASSERT_TRUE (folder.createDirectory());
+    const auto text = juce::String::repeatedString ("hello ", 800);
+    const auto binary = patternBytes (3000);
+    ASSERT_TRUE (in ("a.txt").replaceWithText (text));
+    writeFile (in ("b.bin"), binary);
+    ASSERT_TRUE (in ("empty").create());
+
+    for (const char* options : { "-q", "-q -0" })
+    {
+        SCOPED_TRACE (options);
+        const auto zipFile = tmp / "streamed.zip";
+        zipFile.deleteFile();
+        const auto result = run ("cd " + tmp.folder.getFullPathName().quoted() + " && zip " + options + " -r - unit | cat > streamed.zip");
+        ASSERT_EQ (result.first, 0) << result.second;
+
+        MemoryBasedZipUncompressor zip (zipFile);
+        ASSERT_EQ (zip.getNumEntries(), 4);
+        ASSERT_TRUE (zip.uncompressAll().isEmpty());
+        EXPECT_EQ (zip.getEntryData().size(), 3u);
+        EXPECT_EQ (zip.findEntryData ("unit/a.txt")->second.toString(), text);
+        EXPECT_EQ (zip.findEntryData ("unit/b.bin")->second, binary);
+        EXPECT_EQ (zip.findEntryData ("unit/empty")->second.getSize(), 0u);
+    }
 }
