@@ -10,6 +10,7 @@
 #include "Benchmarks.h"
 #include "data/LibraryData.h"
 #include "data/userunits/UserData.h"
+#include "midi/communication/MidiCommunicationManager.h"
 #include "midi/communication/MidiCommunicationProcess.h"
 #include "midi/communication/MidiCommunicationThread.h"
 #include "midi/device/MidiDeviceManager.h"
@@ -195,6 +196,21 @@ double cancelDuringAReceive (BenchInstrument& instrument)
     return millisecondsSince (start);
 }
 
+// What every transfer does first: stopping the program's background sender while it waits for
+// the instrument to take the current program.
+double stopASenderDuringItsWait (BenchInstrument& instrument)
+{
+    auto* manager = x40893_midi::MidiCommunicationManager::getInstance();
+    instrument.requests = 0;
+    manager->transmitCurrentProgram (x40893_data::ProgramData());
+    if (! waitForRequests (instrument, 2))
+        return -1.0;
+
+    const auto start = std::chrono::steady_clock::now();
+    manager->stopBackgroundSenders();
+    return millisecondsSince (start);
+}
+
 // The progress window destroyed while a unit swap waits for its reply (Cancel would let it wait
 // for the reply): the run is given up, so the destruction returns at once.
 double closeDuringAUnitCommand (BenchInstrument& instrument)
@@ -289,13 +305,15 @@ int main (int argc, char** argv)
         std::printf ("\nEnding a transfer that waits for a silent instrument\n\n");
         std::printf ("%-52s %9s %9s %9s\n", "", "median ms", "max ms", "reply ms");
 
-        std::vector<double> cancels, closes;
+        std::vector<double> cancels, stops, closes;
         for (int i = 0; i < (quick ? 2 : 5); ++i)
         {
             cancels.push_back (cancelDuringAReceive (instrument));
+            stops.push_back (stopASenderDuringItsWait (instrument));
             closes.push_back (closeDuringAUnitCommand (instrument));
         }
         printLatencies ("Cancel during a program receive", cancels, x40893_midi::MidiCommunicationTask::receiveTimeoutMs);
+        printLatencies ("background sender stopped during its send", stops, x40893_midi::MidiCommunicationTask::currentDumpTimeoutMs);
         printLatencies ("window closed during a unit command (destructor)", closes,
                         x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs);
 
