@@ -54,7 +54,7 @@ public:
     std::atomic<int> result { -1 };
 };
 
-// Real time from here on: the bench's clock would cut the silence short.
+// From here on, instead of the bench's clock, which would cut the silence short.
 void useLongReplyClock() { x40893_midi::MidiCommunicationTask::setDefaultClock (&longReplies); }
 
 bool waitForExchanges (InstrumentOnVirtualPorts& bench, int count)
