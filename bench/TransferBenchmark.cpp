@@ -1,19 +1,27 @@
 // How long receiving the whole library takes: against an instrument that answers at once
 // (what is left is the program's own cost per exchange), and against one whose replies take
-// as long as they would on a MIDI cable. Measures and prints only.
+// as long as they would on a MIDI cable. Then how soon a transfer waiting for an instrument
+// that fell silent ends: after Cancel, and when its progress window goes (the program quits)
+// during a user-unit command. Measures and prints only.
 //
 // Usage: qz_bench [--quick]; the file benchmark (HostileFileBenchmark.cpp) comes first, the
 // program list's and tuning page's benchmarks follow, under xvfb-run where there is no display.
 
 #include "Benchmarks.h"
 #include "data/LibraryData.h"
+#include "data/userunits/UserData.h"
+#include "midi/communication/MidiCommunicationManager.h"
 #include "midi/communication/MidiCommunicationProcess.h"
+#include "midi/communication/MidiCommunicationThread.h"
 #include "midi/device/MidiDeviceManager.h"
 #include "midi/processes/ReceiveLibraryProcess.h"
 #include "midi/processes/ReceiveSelectedProgramProcess.h"
+#include "midi/processes/WriteUserDataProcess.h"
 #include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
+#include "ui/FontLibrary.h"
+#include "ui/MidiCommunicationDialog.h"
 
 #include <juce_events/juce_events.h>
 
@@ -66,16 +74,22 @@ public:
 
     double bytesPerSecond = 0.0;   // 0: at once
     std::atomic<long long> replyBytes { 0 };
+    std::atomic<int> requests { 0 };
+    std::atomic<bool> silent { false };   // answers the identity inquiry only
     platform::MidiVirtualBackend::Instrument ports {};
 
 private:
+    // Unit commands go unanswered whatever the mode.
     void answer (const std::vector<uint8_t>& m)
     {
+        ++requests;
         SysExMessageBuilder::Message reply;
 
         if (m.size() == 6 && m[1] == 0x7E)
             reply = { 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x7D, familyCode & 0x7F, (familyCode >> 8) & 0x7F,
                       0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7 };
+        else if (silent)
+            return;
         else if (m.size() == 10 && m[6] == 0x1C)
             reply = SysExMessageBuilder::makeProgramDump (0, familyCode, m[7] | (m[8] << 7),
                                                           programs[(size_t) ((m[7] | (m[8] << 7)) % 500)].data());
@@ -144,6 +158,86 @@ void openPorts (BenchInstrument& instrument)
 }
 
 constexpr int libraryExchanges = 1 + 500 + 1 + 6 + 6;
+
+double millisecondsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+bool waitForRequests (BenchInstrument& instrument, int count)
+{
+    for (int i = 0; i < 10000 && instrument.requests.load() < count; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    return instrument.requests.load() >= count;
+}
+
+void printLatencies (const char* label, std::vector<double> ms, int replyTimeoutMs)
+{
+    std::sort (ms.begin(), ms.end());
+    std::printf ("%-52s %9.1f %9.1f %9d\n", label, ms[(ms.size() - 1) / 2], ms.back(), replyTimeoutMs);
+}
+
+// Cancel while the library receive waits for its first program: the wait takes a reply that
+// comes within the exit grace, then the run ends as cancelled.
+double cancelDuringAReceive (BenchInstrument& instrument)
+{
+    x40893_data::LibraryData target;
+    x40893_midi::ReceiveLibraryProcess process (&target);
+    Runner runner (process);
+
+    instrument.requests = 0;
+    runner.startThread();
+    if (! waitForRequests (instrument, 2))
+        return -1.0;
+
+    const auto start = std::chrono::steady_clock::now();
+    runner.signalThreadShouldExit();
+    runner.waitForThreadToExit (-1);
+    return millisecondsSince (start);
+}
+
+// What every transfer does first: stopping the program's background sender while it waits for
+// the instrument to take the current program.
+double stopASenderDuringItsWait (BenchInstrument& instrument)
+{
+    auto* manager = x40893_midi::MidiCommunicationManager::getInstance();
+    instrument.requests = 0;
+    manager->transmitCurrentProgram (x40893_data::ProgramData());
+    if (! waitForRequests (instrument, 2))
+        return -1.0;
+
+    const auto start = std::chrono::steady_clock::now();
+    manager->stopBackgroundSenders();
+    return millisecondsSince (start);
+}
+
+// The progress window destroyed while a unit swap waits for its reply (Cancel would let it wait
+// for the reply): the run is given up, so the destruction returns at once.
+double closeDuringAUnitCommand (BenchInstrument& instrument)
+{
+    x40893_data::UserData model;
+    auto& moved = model.userOscData[0];
+    const juce::uint8 header[32] = { 0x01, 0x2A };
+    moved.header = UserUnitHeaderPrefix (header, sizeof (header));
+    moved.slotIndex = 1;
+    moved.state = UserUnitSlotState::OnDevice;
+
+    auto process = std::make_shared<x40893_midi::WriteUserDataProcess> (&model);
+    auto dialog = std::make_unique<midi::MidiCommunicationDialog> (process.get());
+    dialog->setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (process.get()));
+
+    instrument.requests = 0;
+    dialog->setVisible (true);
+    if (! waitForRequests (instrument, 2))
+        return -1.0;
+
+    const auto start = std::chrono::steady_clock::now();
+    dialog.reset();
+    const double ms = millisecondsSince (start);
+
+    midi::MidiCommunicationThread::releaseEndedRuns (true);
+    return ms;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -200,6 +294,28 @@ int main (int argc, char** argv)
             std::printf ("%-44s %9.3f %9.3f %12.1f%s\n", "paced at 3125 bytes/s, 4 programs", m.wall, m.cpu,
                          (m.wall - wire) * 1.0e6 / 5, m.result == 0 ? "" : "  (failed)");
         }
+
+        // On the real clock, against an instrument that answers the identity inquiry only.
+        instrument.bytesPerSecond = 0.0;
+        instrument.silent = true;
+        auto* fonts = ui::FontLibrary::getInstance();
+        fonts->addFont ("MidiCommunicationDialogStatus", juce::Font (14.0f));
+        fonts->addFont ("MidiCommunicationDialogDetail", juce::Font (12.0f));
+
+        std::printf ("\nEnding a transfer that waits for a silent instrument\n\n");
+        std::printf ("%-52s %9s %9s %9s\n", "", "median ms", "max ms", "reply ms");
+
+        std::vector<double> cancels, stops, closes;
+        for (int i = 0; i < (quick ? 2 : 5); ++i)
+        {
+            cancels.push_back (cancelDuringAReceive (instrument));
+            stops.push_back (stopASenderDuringItsWait (instrument));
+            closes.push_back (closeDuringAUnitCommand (instrument));
+        }
+        printLatencies ("Cancel during a program receive", cancels, x40893_midi::MidiCommunicationTask::receiveTimeoutMs);
+        printLatencies ("background sender stopped during its send", stops, x40893_midi::MidiCommunicationTask::currentDumpTimeoutMs);
+        printLatencies ("window closed during a unit command (destructor)", closes,
+                        x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs);
 
         juce::DeletedAtShutdown::deleteAll();
     }

@@ -81,19 +81,24 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
 
         if (thread->isThreadRunning())
         {
-            // The request wakes a wait for a reply at once; the run then ends after the
-            // message being written, well within this time.
-            thread->signalThreadShouldExit();
+            // Given up, not just cancelled: no wait for a reply goes on (not even for a unit
+            // command's), nothing more is sent, so the run ends after the message being written.
+            thread->abandon();
 
-            if (! thread->waitForThreadToExit (2000))
+            if (! thread->waitForThreadToExit (stopTimeoutMs))
             {
                 std::printf ("cannot stop MIDI communication thread.\n");
                 std::fflush (stdout);
+
+                // The window does not wait any longer for a run whose process is shared: the
+                // thread keeps it alive until the run ends.
+                if (thread->keepsItsProcess())
+                    MidiCommunicationThread::keepUntilRunEnds (std::move (thread));
             }
         }
 
-        // Reclaims the ended thread. One that ignored the request would still be waited for:
-        // the process it runs belongs to the caller, who deletes it next.
+        // Reclaims the ended thread. One whose process the caller alone owns is still waited
+        // for: the caller deletes that process next.
         thread.reset();
     }
 

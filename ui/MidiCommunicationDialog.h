@@ -27,6 +27,9 @@ public:
     static constexpr int compactHeight = 150;
     static constexpr int detailHeight = 193;
 
+    // How long the dialog's destruction waits for a run it has given up on.
+    static constexpr int stopTimeoutMs = 2000;
+
     explicit MidiCommunicationDialog (MidiCommunicationProcess* processToShow);
     ~MidiCommunicationDialog() override;
 

@@ -87,22 +87,34 @@ std::vector<int> copySelectedPrograms()
     return Singleton<ui::SelectedProgramStatus>::getInstance()->getSelectedPrograms();
 }
 
-// Runs a process built from the arguments; 0 on success.
+// What a process reads or fills besides the model, kept for as long as the process lives.
+using KeptWithProcess = std::vector<std::shared_ptr<const void>>;
+
+// Runs a process built from the arguments; 0 on success. The process is shared, and keeps `kept`
+// alive: a run the progress window gave up on (a quit) may end after this returns.
+template <typename Process, typename... Args>
+int runProcessKeeping (KeptWithProcess kept, Args&&... args)
+{
+    const std::shared_ptr<Process> process (new Process (std::forward<Args> (args)...),
+                                            [kept = std::move (kept)] (Process* p) { delete p; });
+    return executeTransfer (*process);
+}
+
 template <typename Process, typename... Args>
 int runProcess (Args&&... args)
 {
-    Process process (std::forward<Args> (args)...);
-    return executeTransfer (process);
+    return runProcessKeeping<Process> ({}, std::forward<Args> (args)...);
 }
 
 // A receive into a fresh target (so a failure part-way leaves the model as it was), committed
 // only after a successful run as one undo transaction whose actions `commit` performs.
 template <typename Target, typename Process, typename Commit, typename... Args>
-bool receiveAndCommit (const char* transactionName, Commit commit, Args&&... args)
+bool receiveAndCommit (const char* transactionName, Commit commit, KeptWithProcess kept, Args&&... args)
 {
-    auto received = std::make_unique<Target>();
+    const auto received = std::make_shared<Target>();
+    kept.push_back (received);
 
-    if (runProcess<Process> (std::forward<Args> (args)..., received.get()) == 0)
+    if (runProcessKeeping<Process> (std::move (kept), std::forward<Args> (args)..., received.get()) == 0)
     {
         undoManager().beginNewTransaction (transactionName);
         commit (*received);
@@ -124,7 +136,7 @@ bool receiveLibrary()
         {
             undoManager().perform (new x40893_action::SetLibraryDataAction (received));
             notifyDataChange();
-        });
+        }, {});
 }
 
 bool writeLibrary()
@@ -136,15 +148,15 @@ bool writeLibrary()
 
 bool receiveSelectedPrograms()
 {
-    const auto numbers = copySelectedPrograms();
+    const auto numbers = std::make_shared<const std::vector<int>> (copySelectedPrograms());
 
     return receiveAndCommit<x40893_data::LibraryData, x40893_midi::ReceiveSelectedProgramProcess> ("Receive Selected Programs",
         [&numbers] (const x40893_data::LibraryData& received)
         {
-            for (const int n : numbers)
+            for (const int n : *numbers)
                 undoManager().perform (new x40893_action::SetProgramDataAction (n, received.getProgram (n)));
             notifyDataChange();
-        }, &numbers);
+        }, { numbers }, numbers.get());
 }
 
 bool writeSelectedPrograms()
@@ -152,8 +164,8 @@ bool writeSelectedPrograms()
     if (! ui::confirmWriteToDevice())
         return true;
 
-    const auto numbers = copySelectedPrograms();
-    runProcess<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library());
+    const auto numbers = std::make_shared<const std::vector<int>> (copySelectedPrograms());
+    runProcessKeeping<x40893_midi::WriteSelectedProgramProcess> ({ numbers }, numbers.get(), &library());
     return true;
 }
 
@@ -166,7 +178,7 @@ bool receiveTuning()
             [octave] (const x40893_data::TuneOctData& received)
             {
                 undoManager().perform (new x40893_action::SetTuneOctDataAction (octave, received));
-            }, octave);
+            }, {}, octave);
     }
 
     const int scale = slotScaleIndex();
@@ -174,7 +186,7 @@ bool receiveTuning()
         [scale] (const x40893_data::TuneScaleData& received)
         {
             undoManager().perform (new x40893_action::SetTuneScaleDataAction (scale, received));
-        }, scale);
+        }, {}, scale);
 }
 
 bool writeTuning()
@@ -211,7 +223,7 @@ bool receiveUserData()
         [] (const x40893_data::UserData& received)
         {
             undoManager().perform (new x40893_action::SetUserDataAction (received));
-        });
+        }, {});
 }
 
 bool writeUserData()

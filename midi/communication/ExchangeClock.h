@@ -20,6 +20,10 @@ public:
     // thread was asked to exit) or about `milliseconds` have passed.
     virtual void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) = 0;
 
+    // How long a wait for a reply may last, given the exchange's own limit. A test clock may
+    // lengthen it, so that a wait an exit request cut short cannot pass for one that ran out.
+    virtual int getReplyTimeout (int timeoutMs) { return timeoutMs; }
+
     static ExchangeClock& getSystemClock();
 };
 

@@ -1,6 +1,7 @@
 #include "midi/communication/MidiCommunicationManager.h"
 
 #include "midi/communication/MidiCommunicationProcess.h"
+#include "midi/communication/MidiCommunicationThread.h"
 #include "midi/device/MidiDeviceManager.h"
 
 namespace x40893_midi
@@ -27,6 +28,10 @@ MidiCommunicationManager::~MidiCommunicationManager()
     tuneOctSender.stop();
     tuneScaleSender.stop();
     programSender.stop();
+
+    // A transfer the progress window gave up on uses the port layer and the model, which go
+    // after the manager.
+    midi::MidiCommunicationThread::releaseEndedRuns (true);
 }
 
 void MidiCommunicationManager::stopBackgroundSenders()
@@ -47,6 +52,7 @@ int MidiCommunicationManager::execute (midi::MidiCommunicationProcess* process)
         return 1;
 
     stopBackgroundSenders();
+    midi::MidiCommunicationThread::releaseEndedRuns (false);
 
     return runner->runWithProgress (*process) == 0 ? 0 : 1;
 }

@@ -56,13 +56,15 @@ public:
     // Connects itself as the model's current-value transmitter.
     MidiCommunicationManager();
 
-    // Disconnects, then stops the senders (octave, scale, program), each after its send under way.
+    // Disconnects, then stops the senders (octave, scale, program), each after its send under
+    // way, and waits for the end of a transfer the progress window gave up on.
     ~MidiCommunicationManager() override;
 
     // Runs the process under the connected runner's progress display: 0 when it succeeded, 1
     // when it failed or was cancelled and the user acknowledged it, or when no runner is
     // connected (nothing is then sent). The background senders are stopped first (a waiting
-    // value is dropped). The caller keeps and deletes the process.
+    // value is dropped). The caller keeps and deletes the process; see MidiCommunicationRunner
+    // for one held in a std::shared_ptr.
     int execute (midi::MidiCommunicationProcess* process);
 
     // The user interface's runner for execute(); the manager owns it. Null disconnects it.

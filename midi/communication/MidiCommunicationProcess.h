@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 #include "base/ListenerHolder.h"
@@ -24,8 +25,15 @@ public:
 // without any (a background send) is destroyed on the thread that ran it, where a delivery
 // still running on the message thread would meet a half-destroyed object; it posts nothing.
 // A process with observers must be destroyed on the message thread.
-class MidiCommunicationProcess : public ListenerHolder<MidiCommunicationProcessObserver>,
-                                 public juce::AsyncUpdater
+//
+// The observer list is a private base: an observer added past addListener below would never
+// switch the posting on, and so never hear anything.
+//
+// A caller that holds the process in a std::shared_ptr lets the thread that runs it share it:
+// a run the progress window gives up on can then end after the window without a freed process.
+class MidiCommunicationProcess : private ListenerHolder<MidiCommunicationProcessObserver>,
+                                 public juce::AsyncUpdater,
+                                 public std::enable_shared_from_this<MidiCommunicationProcess>
 {
 public:
     MidiCommunicationProcess();
@@ -35,6 +43,7 @@ public:
     // leave switches it off again.
     void addListener (MidiCommunicationProcessObserver* observer);
     void removeListener (MidiCommunicationProcessObserver* observer);
+    using ListenerHolder::getNumListeners;
 
     virtual int run() = 0;
     virtual bool isSucceeded (int result) = 0;

@@ -14,6 +14,10 @@ public:
     virtual ~MidiCommunicationRunner() = default;
 
     // 0 when the process succeeded; 1 when it failed or was cancelled. The caller keeps the process.
+    // When the display goes while the transfer runs (the program quits), the transfer is given
+    // up; if it does not end at once and the caller holds the process in a std::shared_ptr, the
+    // runner returns anyway and the process stays alive until the run ends, together with what
+    // its owner keeps with it.
     virtual int runWithProgress (midi::MidiCommunicationProcess& process) = 0;
 };
 } // namespace x40893_midi

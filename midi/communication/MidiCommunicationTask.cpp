@@ -2,6 +2,7 @@
 #include "midi/port/CQRVMidi.h"
 #include "midi/port/CQRVMidiMessage.h"
 #include "midi/communication/MidiCommunicationError.h"
+#include "midi/communication/MidiCommunicationThread.h"
 #include "midi/device/MidiDeviceManager.h"
 
 #include <algorithm>
@@ -63,6 +64,11 @@ bool MidiCommunicationTask::exitRequested()
     return juce::Thread::currentThreadShouldExit();
 }
 
+bool MidiCommunicationTask::runAbandoned()
+{
+    return midi::MidiCommunicationThread::currentRunAbandoned();
+}
+
 void MidiCommunicationTask::setDefaultClock (ExchangeClock* newDefault) noexcept
 {
     defaultClock = newDefault;
@@ -111,6 +117,9 @@ int MidiCommunicationTask::getFamilyCode() const
 
 void MidiCommunicationTask::sendMessage (const Message& message)
 {
+    if (runAbandoned())
+        return;
+
     if (outlet != nullptr)
         outlet (message.data(), (int) message.size());
     else if (midi != nullptr)
@@ -132,7 +141,7 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
                                                            const std::function<void()>& onExitRequest)
 {
     const auto start = clock->getMillisecondCounter();
-    auto limit = (juce::uint32) juce::jmax (0, timeoutMs);
+    auto limit = (juce::uint32) juce::jmax (0, clock->getReplyTimeout (timeoutMs));
     const int familyCode = getFamilyCode();
     const ExitWatch exitWatch (queue);
     bool exiting = false;
@@ -143,6 +152,10 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
 
         if (exitWatch.exitRequested())
         {
+            // A run given up on waits for nothing, not even the reply to a command under way.
+            if (runAbandoned())
+                return AnalyzedInformation::timeoutResult();
+
             // The wait now ends within the grace (or goes on, for a caller that waits the
             // reply out); the interrupt has done its job of waking it.
             if (! exiting && onExitRequest != nullptr)

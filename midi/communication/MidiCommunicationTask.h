@@ -57,12 +57,17 @@ public:
     // left of it to exitGraceMs: a silent instrument must not hold any of them for the
     // whole reply timeout. With onExitRequest set, the request instead calls it once, on the
     // waiting thread, and the wait goes on to its end: the reply to a message the instrument
-    // may already be carrying out is still awaited.
+    // may already be carrying out is still awaited. A run given up on (runAbandoned) ends
+    // every wait at once with the timeout result.
     AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1,
                                         const std::function<void()>& onExitRequest = nullptr);
 
     // True when the calling thread is a framework thread that has been asked to exit.
     static bool exitRequested();
+
+    // True when the calling thread runs a transfer that has been given up (the progress window
+    // went while it ran): its waits end at once and it sends nothing more.
+    static bool runAbandoned();
 
     int getChannel() const noexcept          { return channel; }
     CQRVMidi* getMidi() const noexcept       { return midi; }
@@ -88,6 +93,7 @@ public:
     static int mapUserUnit (int kind) noexcept;
 
 protected:
+    // Sends nothing once the run has been given up.
     void sendMessage (const Message& message);
 
     // One exchange. Whatever is still queued from before cannot be the reply to this

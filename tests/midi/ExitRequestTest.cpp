@@ -1,6 +1,8 @@
 // Cancel, a closing progress window and stopping senders, on the real clock: a wait for a
 // reply that never comes must end soon after the thread is asked to exit, not after the
-// reply timeout. (The transfer benches skip silence, so only real time shows this.)
+// reply timeout. (The transfer benches skip silence, so only real time shows this.) How soon
+// is measured by the transfer benchmark; here every reply timeout is made 30 s long, so that
+// a wait cut short stands apart from one that ran out however loaded the machine.
 
 #include "TransferTestSupport.h"
 
@@ -11,6 +13,7 @@
 #include "midi/exchanges/ProgramDataTransmitter.h"
 #include "midi/processes/ReceiveLibraryProcess.h"
 #include "midi/exchanges/UserDelFXDataTransmitter.h"
+#include "midi/processes/WriteUserDataProcess.h"
 #include "ui/DialogWithNoCloseButton.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/ModalLoopDriver.h"
@@ -19,8 +22,22 @@ using namespace qztransfertest;
 
 namespace
 {
-// Far below the shortest reply timeout (3000 ms), far above the exit grace and a busy machine.
-constexpr juce::uint32 promptMs = 1500;
+// Real time, with every wait for a reply allowed 30 s.
+class LongReplyClock final : public x40893_midi::ExchangeClock
+{
+public:
+    static constexpr int replyTimeoutMs = 30000;
+
+    juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
+    void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
+    int getReplyTimeout (int) override { return replyTimeoutMs; }
+};
+
+LongReplyClock longReplies;
+
+// A third of the reply timeout: a wait an exit request cut short ends well within it even on a
+// loaded machine under a sanitizer, one that ran out takes the whole timeout.
+constexpr juce::uint32 cutShortMs = LongReplyClock::replyTimeoutMs / 3;
 
 juce::uint32 now() { return juce::Time::getMillisecondCounter(); }
 
@@ -37,8 +54,8 @@ public:
     std::atomic<int> result { -1 };
 };
 
-// Real time from here on: the bench's clock would cut the silence short.
-void useRealClock() { x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr); }
+// From here on, instead of the bench's clock, which would cut the silence short.
+void useLongReplyClock() { x40893_midi::MidiCommunicationTask::setDefaultClock (&longReplies); }
 
 bool waitForExchanges (InstrumentOnVirtualPorts& bench, int count)
 {
@@ -51,40 +68,44 @@ TEST (ExitRequest, EndsTheWaitOfEveryExchangeAtOnceAndSendsNothingMore)
     using namespace x40893_midi;
     using Exchange = std::function<int (MidiCommunicationTask::Outlet)>;
 
-    struct Case { const char* what; int timeoutMs; Exchange exchange; };
+    struct Case { const char* what; Exchange exchange; };
     const Case cases[] = {
-        { "identity inquiry", MidiCommunicationTask::identityTimeoutMs, [] (auto outlet)
+        { "identity inquiry", [] (auto outlet)
           {
               DeviceInquiry task (nullptr);
               task.setFamilyCode (0x151);
+              task.setClock (longReplies);
               task.setOutlet (outlet);
               const int first = task.inquire();
               task.inquire();   // asked to exit already: nothing goes out
               return first;
           } },
-        { "program receive", MidiCommunicationTask::receiveTimeoutMs, [] (auto outlet)
+        { "program receive", [] (auto outlet)
           {
               ProgramDataReceiver task (nullptr, 0);
               task.setFamilyCode (0x151);
+              task.setClock (longReplies);
               task.setOutlet (outlet);
               const int first = task.receive (3);
               task.receive (4);
               return first;
           } },
-        { "program write", MidiCommunicationTask::writeTimeoutMs, [] (auto outlet)
+        { "program write", [] (auto outlet)
           {
               ProgramDataTransmitter task (nullptr, 0);
               task.setFamilyCode (0x151);
+              task.setClock (longReplies);
               task.setOutlet (outlet);
               const int first = task.transmit (3, x40893_data::ProgramData());
               task.transmit (4, x40893_data::ProgramData());
               return first;
           } },
         // (A unit swap, clear or write is waited for to its reply: TransferUserDataTest.)
-        { "unit slot status", MidiCommunicationTask::unitStatusTimeoutMs, [] (auto outlet)
+        { "unit slot status", [] (auto outlet)
           {
               UserDelFXDataTransmitter task (nullptr, 0);
               task.setFamilyCode (0x151);
+              task.setClock (longReplies);
               task.setOutlet (outlet);
               juce::MemoryBlock head;
               const int first = task.requestSlotStatus (2, head);
@@ -110,11 +131,11 @@ TEST (ExitRequest, EndsTheWaitOfEveryExchangeAtOnceAndSendsNothingMore)
 
         const auto askedAt = now();
         worker.signalThreadShouldExit();
-        const bool ended = worker.waitForThreadToExit (c.timeoutMs + 10000);
+        const bool ended = worker.waitForThreadToExit (LongReplyClock::replyTimeoutMs + 10000);
         const auto took = now() - askedAt;
 
         EXPECT_TRUE (ended);
-        EXPECT_LT (took, promptMs) << "the wait went on for " << took << " ms of its " << c.timeoutMs;
+        EXPECT_LT (took, cutShortMs) << "the wait went on for " << took << " ms of its " << LongReplyClock::replyTimeoutMs;
         EXPECT_EQ (ErrorTimeout, worker.result.load());   // the task saw no reply; the process calls it a cancel
         EXPECT_EQ (1, sent.load());
     }
@@ -124,7 +145,7 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
 {
     InstrumentOnVirtualPorts bench;
     ASSERT_TRUE (bench.portsOpen);
-    useRealClock();
+    useLongReplyClock();
     bench.setFault (1, Fault::silent);   // the first program request goes unanswered
 
     x40893_data::LibraryData target;
@@ -163,41 +184,73 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
     EXPECT_TRUE (driver.stepDone());
     EXPECT_FALSE (driver.guardFired());
-    EXPECT_LT (endedAt - cancelledAt, promptMs) << "Cancel took " << endedAt - cancelledAt << " ms";
+    EXPECT_LT (endedAt - cancelledAt, cutShortMs) << "Cancel took " << endedAt - cancelledAt << " ms";
     EXPECT_EQ (Canceled, threadResult);
     EXPECT_EQ (juce::String ("Canceled."), status);
     EXPECT_EQ (2, bench.getNumExchanges());
 }
 
-TEST (ExitRequest, ClosingTheProgressWindowDuringASilentWaitReturnsPromptly)
+// A unit command is waited for to its reply (30 s) even after Cancel. A closing progress window
+// (the program quits) gives the run up instead: the wait ends at once, and nothing more goes
+// out, not even the read-back of the slots that follows a command left without a reply.
+TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentInstrument)
 {
-    InstrumentOnVirtualPorts bench;
-    ASSERT_TRUE (bench.portsOpen);
-    useRealClock();
-    bench.setFault (1, Fault::silent);
+    struct WatchedWrite : x40893_midi::WriteUserDataProcess
+    {
+        using WriteUserDataProcess::WriteUserDataProcess;
+        int run() override
+        {
+            const int result = WriteUserDataProcess::run();
+            ended = true;
+            return result;
+        }
+        std::atomic<bool> ended { false };
+    };
 
-    x40893_data::LibraryData target;
-    x40893_midi::ReceiveLibraryProcess process (&target);
+    for (const bool cancelFirst : { false, true })
+    {
+        SCOPED_TRACE (cancelFirst ? "Cancel, then closing" : "closing");
+        InstrumentOnVirtualPorts bench;
+        ASSERT_TRUE (bench.portsOpen);
+        x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr);   // its own 30 s, in real time
+        UserUnitScenario scenario (bench.sim);
+        bench.setFault (2, Fault::silent);   // the second oscillator swap goes unanswered
 
-    auto dialog = std::make_unique<midi::MidiCommunicationDialog> (&process);
-    dialog->setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (&process));
-    dialog->setVisible (true);   // opens the ports and starts the run
-    ASSERT_TRUE (waitForExchanges (bench, 2));
+        // Held the way the commands hold it, so that a run outlasting the window keeps it alive.
+        auto process = std::make_shared<WatchedWrite> (&scenario.model);
+        auto dialog = std::make_unique<midi::MidiCommunicationDialog> (process.get());
+        dialog->setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (process.get()));
+        dialog->setVisible (true);   // opens the ports and starts the run
+        ASSERT_TRUE (waitForExchanges (bench, 3));
 
-    // What quitting the program does with a window still open.
-    const auto closedAt = now();
-    dialog.reset();
-    const auto took = now() - closedAt;
+        if (cancelFirst)
+        {
+            // What Cancel does; the swap under way is still waited for.
+            dialog->getCommunicationThread()->signalThreadShouldExit();
+            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->getStatusMessage() == "Finishing the step."; }, 10000));
+        }
 
-    EXPECT_LT (took, promptMs) << "closing took " << took << " ms";
-    EXPECT_EQ (2, bench.getNumExchanges());
+        dialog.reset();
+        ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->ended.load(); }, 10000));
+
+        // Nothing after the unanswered swap: a wait that had run out would have read the slots back.
+        EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x1E }), bench.getFunctions());
+
+        // The lists show the first swap, which the instrument confirmed, and not the second.
+        EXPECT_EQ ("", findModelMismatch (scenario.model, bench.sim));
+        EXPECT_EQ (3, scenario.model.userOscData[3].slotIndex);
+        EXPECT_EQ (1, scenario.model.userOscData[0].slotIndex);
+        EXPECT_EQ (0, scenario.model.userOscData[1].slotIndex);
+
+        midi::MidiCommunicationThread::releaseEndedRuns (true);
+    }
 }
 
 TEST (ExitRequest, StoppingASenderThatWaitsForASilentInstrumentReturnsPromptly)
 {
     InstrumentOnVirtualPorts bench;
     ASSERT_TRUE (bench.portsOpen);
-    useRealClock();
+    useLongReplyClock();
     bench.setFault (1, Fault::silent);   // the inquiry is answered, the dump is not
 
     auto* manager = Singleton<x40893_midi::MidiCommunicationManager>::getInstance();
@@ -209,7 +262,7 @@ TEST (ExitRequest, StoppingASenderThatWaitsForASilentInstrumentReturnsPromptly)
     manager->stopBackgroundSenders();
     const auto took = now() - stoppedAt;
 
-    EXPECT_LT (took, promptMs) << "stopping took " << took << " ms";
+    EXPECT_LT (took, cutShortMs) << "stopping took " << took << " ms";
     EXPECT_FALSE (manager->getProgramSender().isThreadRunning());
     EXPECT_EQ (2, bench.getNumExchanges());
 }

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <type_traits>
 
 #include "base/CQRVResource.h"
+#include "base/ScopedListenerRegistration.h"
 #include "midi/communication/MidiCommunicationError.h"
 #include "midi/communication/MidiCommunicationProcess.h"
 #include "midi/communication/MidiCommunicationThread.h"
@@ -205,4 +207,30 @@ TEST_F (MidiCommunicationProcessTest, OnlyAProcessWithObserversPostsToTheMessage
         setters[i] (process);
         EXPECT_FALSE (process.isUpdatePending());
     }
+}
+
+TEST_F (MidiCommunicationProcessTest, AnObserverHearsChangesWhicheverWayItRegisters)
+{
+    // The process's observer list is out of reach: an observer added to it directly would pass
+    // by the switch that makes the process post its changes, and never hear one.
+    static_assert (! std::is_convertible_v<midi::MidiCommunicationProcess*,
+                                           ListenerHolder<midi::MidiCommunicationProcessObserver>*>,
+                   "observers must be added through the process");
+
+    // What remains: the process's addListener (OnlyAProcessWithObserversPostsToTheMessageThread)
+    // and the registration an observer holds as a member.
+    LoopingProcess process;
+    CountingObserver observer;
+    {
+        const ScopedListenerRegistration<midi::MidiCommunicationProcess, midi::MidiCommunicationProcessObserver>
+            registration (process, observer);
+        process.setProgress (0.5f);
+        EXPECT_TRUE (process.isUpdatePending());
+        process.handleUpdateNowIfNeeded();
+        EXPECT_EQ (observer.processCalls, 1);
+    }
+
+    EXPECT_EQ (process.getNumListeners(), 0);
+    process.setProgress (0.75f);
+    EXPECT_FALSE (process.isUpdatePending());
 }

@@ -25,6 +25,13 @@ public:
 
     int run() override
     {
+        const int result = script();
+        ended = true;
+        return result;
+    }
+
+    int script()
+    {
         ++runCount;
         setStatusMessage ("Receiving program 1");
         setDetailMessage (detail);
@@ -57,7 +64,7 @@ public:
     const int finalResult;
     juce::String detail;
     std::atomic<int> runCount { 0 };
-    std::atomic<bool> release { false }, releaseAfterCancel { false }, sawExitRequest { false };
+    std::atomic<bool> release { false }, releaseAfterCancel { false }, sawExitRequest { false }, ended { false };
 };
 
 // What a step sees of the open progress window.
@@ -395,6 +402,48 @@ TEST_F (MidiCommunicationDialogTest, DestroyingTheDialogStopsARunningProcess)
     EXPECT_TRUE (process.sawExitRequest.load());
     EXPECT_EQ (process.getNumListeners(), 0);
     EXPECT_TRUE (communicationLockIsFree());
+}
+
+// A run that does not end when the window goes (this one holds on after the exit request) does
+// not hold the window: the dialog leaves it after stopTimeoutMs, and the process, shared as the
+// commands share theirs, lives on with it until it ends.
+TEST_F (MidiCommunicationDialogTest, ARunThatOutlastsTheDialogKeepsItsSharedProcessAlive)
+{
+    auto process = std::make_shared<ScriptedProcess> (true, NoError);
+    auto* const script = process.get();
+    const std::weak_ptr<ScriptedProcess> watch = process;
+
+    // Should the dialog wait for the run after all, the run is let go, so the test fails instead of hanging.
+    juce::WaitableEvent dialogGone;
+    std::thread guard ([&dialogGone, script] { if (! dialogGone.wait (20000)) script->releaseAfterCancel = true; });
+
+    {
+        midi::MidiCommunicationDialog dialog (script);
+        dialog.setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (script));
+        dialog.setVisible (true);
+
+        while (script->runCount.load() == 0)
+            juce::Thread::sleep (1);
+    }
+
+    const bool runWentOn = ! script->ended.load();
+    dialogGone.signal();
+    guard.join();
+
+    EXPECT_TRUE (runWentOn) << "the dialog waited for the end of the run";
+    EXPECT_TRUE (communicationLockIsFree());
+    EXPECT_EQ (process->getNumListeners(), 0);
+
+    process.reset();
+    EXPECT_FALSE (watch.expired()) << "the process went while its run went on";
+    EXPECT_EQ (midi::MidiCommunicationThread::getNumKeptRuns(), runWentOn ? 1 : 0);
+
+    // The run ends, and only then does its process go.
+    if (! watch.expired())
+        script->releaseAfterCancel = true;
+    midi::MidiCommunicationThread::releaseEndedRuns (true);
+    EXPECT_TRUE (watch.expired());
+    EXPECT_EQ (midi::MidiCommunicationThread::getNumKeptRuns(), 0);
 }
 
 TEST_F (MidiCommunicationDialogTest, DetailTextGrowsAndShrinksTheDialog)
