@@ -49,10 +49,12 @@ dictionaries_of() {
     esac
 }
 
-# Whole libraries and presets are large; mutating them is too slow to be worth it.
+# Whole libraries and presets are large; mutating them is too slow to be worth it. Raw archives
+# grow to the size of the largest seed (a whole library) without a limit.
 options_of() {
     case "$1" in
         library_file|preset_file) echo -max_len=131072 ;;
+        zip_reader)               echo -max_len=65536 ;;
     esac
 }
 
