@@ -209,7 +209,13 @@ protected:
                 answers.lastAcknowledged = &modal;
                 ++answers.failuresAcknowledged;
                 if (auto* detail = qztest::findDescendantAs<juce::TextEditor> (*progress, "DetailMessage"))
+                {
                     answers.detailAtEnd = detail->getText();
+                    // The box has no scroll bar: a text taller than it is cut off.
+                    if (detail->isVisible())
+                        EXPECT_LE (detail->getTextHeight(), detail->getBorder().subtractedFrom (detail->getLocalBounds()).getHeight())
+                            << detail->getText();
+                }
                 if (answers.endPictureName.isNotEmpty())
                     EXPECT_TRUE (qztest::writeSnapshot (modal, answers.endPictureName));
                 ok->triggerClick();
