@@ -10,13 +10,12 @@
 #include "files/scala/ScalaDataImporter.h"
 #include "files/scala/ScaleScalaFileWriter.h"
 #include "files/scala/TextScalaFileWriter.h"
-#include "files/SafeFileWriter.h"
+#include "files/PreviousFileKeeper.h"
 #include "files/WriteErrorCode.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/ModalDialogState.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace x40893_menu
 {
@@ -85,60 +84,6 @@ void importFile (const char* octaveTitleKey, const char* scaleTitleKey, const ch
     Singleton<data::DataChangeBroadcaster>::getInstance()->triggerAsyncUpdate();
 }
 
-// The scale file as it was before the export replaced it, so that a map that then cannot be
-// written leaves no new scale beside the old map: a second name for its data where the file
-// system has them (no space needed), else a copy. Without a previous file, putting it back
-// removes the new one.
-class PreviousScaleFile
-{
-public:
-    explicit PreviousScaleFile (const juce::File& requested)
-        // The writer replaces the file a link points to, so that is the one to keep.
-        : file (requested.isSymbolicLink() ? requested.getLinkedTarget() : requested)
-    {
-        if (! file.existsAsFile())
-            return;
-
-        kept = SafeFileWriter::makeTemporarySibling (file);
-        if (::link (file.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) == 0)
-            return;
-
-        if (file.copyFileTo (kept) && kept.getSize() == file.getSize())
-            return;
-
-        kept.deleteFile();
-        kept = juce::File();
-        keptWhole = false;
-    }
-
-    ~PreviousScaleFile()
-    {
-        if (kept != juce::File())
-            kept.deleteFile();
-    }
-
-    // False when a previous file exists that could not be kept: it must not be replaced then.
-    bool canBePutBack() const noexcept { return keptWhole; }
-
-    bool putBack()
-    {
-        if (kept == juce::File())
-            return file.deleteFile();
-
-        if (std::rename (kept.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
-            return false;
-
-        kept = juce::File();
-        return true;
-    }
-
-private:
-    juce::File file, kept;
-    bool keptWhole = true;
-
-    JUCE_DECLARE_NON_COPYABLE (PreviousScaleFile)
-};
-
 // The slot as a scale file and the keyboard map that goes with it. The map's middle note and
 // reference depend on the slot, so the two files are right only as a pair: both names are
 // chosen, and replacing each confirmed, before either is written, and a map that cannot be
@@ -154,7 +99,8 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! mapFile)
         return;
 
-    PreviousScaleFile previousScale (*scalaFile);
+    // A map that then cannot be written must leave no new scale beside the old map.
+    PreviousFileKeeper previousScale (*scalaFile);
     if (! previousScale.canBePutBack())
     {
         interaction().showWriteError (WriteErrorCode::DeleteFile);
