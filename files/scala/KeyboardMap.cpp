@@ -64,88 +64,92 @@ bool scanNote (ScalaTextReader& reader, juce::uint8& note)
 }
 
 // The reference frequency: a floating-point number with an optional sign, at most one point and
-// an optional exponent ("4.4e2" is 440 Hz). Spaces are passed over; other bytes before the number
-// are skipped. Once a digit was read, any other byte ends the number and the rest of its line is
-// skipped, so that nothing written after it shifts the fields that follow. The text may not end
-// inside it; a second point refuses the map.
+// an optional exponent written right after it ("4.4e2" is 440 Hz). The number ends at the first
+// byte that cannot continue it, a blank included, and the rest of its line is ignored. Blank
+// lines, comment lines and lines without a digit before it are passed over; a line that holds a
+// number but starts with other text ("A4 = 440") refuses the map, as do a second point, a
+// value that is not above zero and the text ending inside the field.
 bool scanFrequency (ScalaTextReader& reader, float& frequency)
 {
-    std::string mantissa, exponent;
-    bool signSeen = false, pointSeen = false, digitSeen = false;
-    bool exponentSeen = false, exponentSignSeen = false, exponentDigitSeen = false;
-
     for (;;)
     {
-        const int byte = reader.readByte();
+        int byte = reader.readByte();
+        while (ScalaTextReader::isBlank (byte))
+            byte = reader.readByte();
+
         if (byte == ScalaTextReader::endOfText)
             return false;
 
-        if (byte == ' ')
-            continue;
-
-        if (ScalaTextReader::isDigit (byte))
+        if (byte == '!' || byte == '\r' || byte == '\n')
         {
-            (exponentSeen ? exponent : mantissa) += (char) byte;
-            (exponentSeen ? exponentDigitSeen : digitSeen) = true;
+            reader.skipRestOfLine (byte);
             continue;
         }
 
-        if (byte == '.' && ! exponentSeen)
+        std::string text;
+        if (byte == '+' || byte == '-')
         {
-            if (pointSeen)
+            if (byte == '-')
+                text += '-';
+            byte = reader.readByte();
+        }
+
+        bool pointSeen = false, digitSeen = false;
+        for (; ScalaTextReader::isDigit (byte) || byte == '.'; byte = reader.readByte())
+        {
+            if (byte == '.')
+            {
+                if (pointSeen)
+                    return false;
+                pointSeen = true;
+            }
+            digitSeen = digitSeen || byte != '.';
+            text += (char) byte;
+        }
+
+        if (! digitSeen)
+        {
+            if (byte == ScalaTextReader::endOfText || reader.skipRestOfLine (byte))
                 return false;
-
-            mantissa += '.';
-            pointSeen = true;
             continue;
         }
 
-        if ((byte == '+' || byte == '-') && ! signSeen && ! pointSeen && ! digitSeen)
+        // An "e" without digits after it is not part of the number.
+        if (byte == 'e' || byte == 'E')
         {
-            signSeen = true;
-            if (byte == '-')
-                mantissa += '-';
-            continue;
+            std::string exponent = "e";
+            byte = reader.readByte();
+            if (byte == '+' || byte == '-')
+            {
+                exponent += (char) byte;
+                byte = reader.readByte();
+            }
+
+            bool exponentDigitSeen = false;
+            for (; ScalaTextReader::isDigit (byte); byte = reader.readByte())
+            {
+                exponent += (char) byte;
+                exponentDigitSeen = true;
+            }
+
+            if (exponentDigitSeen)
+                text += exponent;
         }
 
-        if ((byte == '+' || byte == '-') && exponentSeen && ! exponentSignSeen && ! exponentDigitSeen)
-        {
-            exponentSignSeen = true;
-            if (byte == '-')
-                exponent += '-';
-            continue;
-        }
+        if (byte == ScalaTextReader::endOfText)
+            return false;
 
-        if ((byte == 'e' || byte == 'E') && digitSeen && ! exponentSeen)
-        {
-            exponentSeen = true;
-            continue;
-        }
+        reader.skipRestOfLine (byte);
 
-        if (digitSeen)
-        {
-            reader.skipRestOfLine (byte);
-            break;
-        }
+        double value = 0.0;
+        const auto result = std::from_chars (text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()
+            || ! (value > 0.0 && value <= (double) std::numeric_limits<float>::max()))
+            return false;
 
-        // No number yet: a sign or point read so far was part of the skipped text.
-        if (byte == '!')
-            reader.skipRestOfLine (byte);
-
-        mantissa.clear();
-        signSeen = pointSeen = false;
+        frequency = (float) value;
+        return true;
     }
-
-    // An "e" without digits after it is not part of the number.
-    const auto text = exponentDigitSeen ? mantissa + "e" + exponent : mantissa;
-    double value = 0.0;
-    const auto result = std::from_chars (text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()
-        || ! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
-        return false;
-
-    frequency = (float) value;
-    return true;
 }
 
 // One mapping entry. Returns false once the text has ended; digitSeen tells whether the
@@ -161,7 +165,7 @@ bool scanMappingEntry (ScalaTextReader& reader, int& value, bool& digitSeen)
         if (byte == ScalaTextReader::endOfText)
             return false;
 
-        if (byte == ' ')
+        if (ScalaTextReader::isBlank (byte) && ! digitSeen)
             continue;
 
         if (ScalaTextReader::isDigit (byte))
@@ -171,7 +175,7 @@ bool scanMappingEntry (ScalaTextReader& reader, int& value, bool& digitSeen)
             continue;
         }
 
-        if (byte == 'x' || byte == 'X')
+        if ((byte == 'x' || byte == 'X') && ! digitSeen)
         {
             reader.skipRestOfLine (byte);
             return true;

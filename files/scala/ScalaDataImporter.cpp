@@ -35,9 +35,6 @@ enum class ParseResult
     refused
 };
 
-// One degree line: cents with a point, a ratio with a slash, or a whole-number ratio. Returns
-// false for a misplaced sign, point or slash and for a value that is no finite pitch.
-// "stop" is set when the text ends; "stored" when a degree was read.
 // A whole number of any length, kept as its natural logarithm: digits up to 10^17 exactly, the
 // ones after that only as a power of ten, which moves the logarithm by less than 1e-16.
 struct LongNumber
@@ -57,6 +54,11 @@ struct LongNumber
     double log() const noexcept  { return std::log (mantissa) + droppedDigits * std::log (10.0); }
 };
 
+// One degree line: cents with a point (which may be negative), a ratio with a slash, or a
+// whole-number ratio. The pitch ends at the first byte that cannot continue it and the rest of
+// its line is ignored. Returns false for a misplaced sign, point or slash, a sign on a ratio and
+// a value that is no finite pitch. "stop" is set when the text ends; "stored" when a degree was
+// read.
 bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& stop)
 {
     float value = 0.0f;
@@ -73,8 +75,15 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
     {
         const int byte = reader.readByte();
 
-        if (byte == ' ')
-            continue;
+        // A blank ends the pitch, and what follows it on its line is no part of it.
+        if (ScalaTextReader::isBlank (byte))
+        {
+            if (! digitSeen)
+                continue;
+
+            reader.skipRestOfLine (byte);
+            break;
+        }
 
         if (byte == ScalaTextReader::endOfText)
         {
@@ -151,6 +160,10 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
             break;
         }
     }
+
+    // Only cents take a sign: a ratio below one is written as such.
+    if (negative && ! pointSeen)
+        return false;
 
     float semitones = 0.0f;
     if (slashSeen)

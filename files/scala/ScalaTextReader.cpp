@@ -57,7 +57,7 @@ int ScalaTextReader::readByte()
     return endOfText;
 }
 
-void ScalaTextReader::skipRestOfLine (int triggerByte)
+bool ScalaTextReader::skipRestOfLine (int triggerByte)
 {
     auto takeLineFeedAfterReturn = [this]
     {
@@ -70,25 +70,28 @@ void ScalaTextReader::skipRestOfLine (int triggerByte)
     };
 
     if (triggerByte == '\n')
-        return;
+        return false;
 
     if (triggerByte == '\r')
     {
         takeLineFeedAfterReturn();
-        return;
+        return false;
     }
 
+    bool digitSkipped = isDigit (triggerByte);
     for (;;)
     {
         const int byte = readByte();
         if (byte == endOfText || byte == '\n')
-            return;
+            return digitSkipped;
 
         if (byte == '\r')
         {
             takeLineFeedAfterReturn();
-            return;
+            return digitSkipped;
         }
+
+        digitSkipped = digitSkipped || isDigit (byte);
     }
 }
 
@@ -104,42 +107,49 @@ int ScalaTextReader::appendDigit (int value, int digit) noexcept
 ScalaTextReader::ScanResult ScalaTextReader::scanInteger (int& value, bool allowSign)
 {
     value = 0;
-    bool digitSeen = false;
-    bool negative = false;
 
     for (;;)
     {
-        const int byte = readByte();
+        int byte = readByte();
         if (byte == endOfText)
             return ScanResult::end;
 
-        if (byte == ' ')
+        if (isBlank (byte))
             continue;
 
-        if (isDigit (byte))
-        {
-            value = appendDigit (value, byte - '0');
-            digitSeen = true;
-            continue;
-        }
-
-        if (byte == '-' && ! digitSeen)
+        bool negative = false;
+        if (byte == '-')
         {
             if (! allowSign)
                 return ScanResult::negative;
 
             negative = true;
+            byte = readByte();
+        }
+
+        if (! isDigit (byte))
+        {
+            if (byte == endOfText)
+                return ScanResult::end;
+
+            skipRestOfLine (byte);
             continue;
         }
 
-        skipRestOfLine (byte);
-        if (digitSeen)
+        int number = 0;
+        while (isDigit (byte))
         {
-            if (negative)
-                value = -value;
-
-            return ScanResult::number;
+            number = appendDigit (number, byte - '0');
+            byte = readByte();
         }
+
+        // The text may not end inside a field: its line end is part of it.
+        if (byte == endOfText)
+            return ScanResult::end;
+
+        skipRestOfLine (byte);
+        value = negative ? -number : number;
+        return ScanResult::number;
     }
 }
 } // namespace x40893_file

@@ -27,8 +27,9 @@ public:
     int readByte();
 
     // Reads up to and including the end of the line the trigger byte stands in; when the
-    // trigger is itself a line end, only the LF of a CR LF pair is still taken.
-    void skipRestOfLine (int triggerByte);
+    // trigger is itself a line end, only the LF of a CR LF pair is still taken. Returns true
+    // when a digit was among the bytes passed over, the trigger included.
+    bool skipRestOfLine (int triggerByte);
 
     enum class ScanResult
     {
@@ -37,15 +38,19 @@ public:
         negative    // a "-" came before the first digit where no sign is allowed
     };
 
-    // Spaces are passed over (also between digits); any other byte ends the line and then the
-    // number, once a digit was read. The value saturates at the largest int instead of
-    // wrapping. With allowSign a leading "-" makes the number negative.
+    // Blanks before the number are passed over, and so are lines that start with anything
+    // else (comments, text). The number ends at the first byte that is no digit, a blank
+    // included, and the rest of its line is ignored. The value saturates at the largest int
+    // instead of wrapping. With allowSign a "-" right before the digits makes it negative.
     ScanResult scanInteger (int& value, bool allowSign = false);
 
     // value * 10 + digit, held at the largest int.
     static int appendDigit (int value, int digit) noexcept;
 
     static bool isDigit (int byte) noexcept { return byte >= '0' && byte <= '9'; }
+
+    // A tab stands wherever a space may.
+    static bool isBlank (int byte) noexcept { return byte == ' ' || byte == '\t'; }
 
 private:
     juce::InputStream& source;

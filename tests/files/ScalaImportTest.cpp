@@ -329,7 +329,8 @@ TEST_F (ScalaImport, MalformedScaleFilesChangeNothing)
         { "second point", "desc\n1\n100..0\n" },
         { "second sign", "desc\n1\n--100.0\n" },
         { "sign after digits", "desc\n1\n100-\n" },
-        { "denominator running into a sign", "desc\n1\n3/2 5-limit\n" },
+        { "sign on a ratio", "desc\n1\n-3/2\n" },
+        { "sign on a whole-number ratio", "desc\n1\n-2\n" },
         { "too few degrees", "desc\n12\n100.0\n200.0\n300.0\n400.0\n500.0\n" },
         { "ends before the last degree", "desc\n3\n100.0\n! last one missing\n" },
     };
@@ -480,7 +481,7 @@ TEST_F (ScalaImport, KeyboardMapFieldsAndComments)
     EXPECT_EQ (keyboardMap.mapSize, 5);
     EXPECT_EQ (keyboardMap.firstNote, 1);
     EXPECT_EQ (keyboardMap.lastNote, 126);
-    EXPECT_EQ (keyboardMap.middleNote, 61); // spaces between digits are passed over
+    EXPECT_EQ (keyboardMap.middleNote, 6); // a number ends at a space; the rest of its line is ignored
     EXPECT_EQ (keyboardMap.referenceNote, -3);
     EXPECT_FLOAT_EQ (keyboardMap.referenceFrequency, 523.25f);
     EXPECT_EQ (keyboardMap.formalOctaveDegree, 12);
@@ -552,6 +553,102 @@ TEST_F (ScalaImport, KeyboardMapFrequencyFormsAndTrailingText)
     EXPECT_EQ (keyboardMap.mapping[0], 0);
     EXPECT_EQ (keyboardMap.mapping[1], 1);
     EXPECT_EQ (keyboardMap.mapping[2], 2);
+}
+
+// Each number of both file kinds as a standard reader takes it: it ends at the first byte that
+// cannot continue it, a space or a tab included, and what follows on its line is ignored.
+TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
+{
+    enum Field { pitch, frequency, mappingEntry, middleNote };
+    constexpr double refused = -1.0e9;
+    const struct
+    {
+        Field field;
+        const char* line;
+        double value;   // semitones, Hz, degree or note
+    } cases[] = {
+        { frequency, "440 1", 440.0 },
+        { frequency, "329.628 E4", 329.628 },
+        { frequency, "440 e2", 440.0 },
+        { frequency, "440\t1", 440.0 },
+        { frequency, "\t4.4e2\t! A", 440.0 },
+        { frequency, "Hz\n440", 440.0 },
+        { frequency, "A4 = 440", refused },
+        { frequency, "f 440.0", refused },
+        { frequency, "+ 440", refused },
+        { mappingEntry, "3 4", 3 },
+        { mappingEntry, "3\t4", 3 },
+        { mappingEntry, "\t3", 3 },
+        { middleNote, "\t60", 60 },
+        { middleNote, "6 1", 6 },
+        { middleNote, "\t61\t2", 61 },
+        { pitch, "3/2 702 cents", 7.0195501 },
+        { pitch, "5/4 7", 3.8631372 },
+        { pitch, "701.955 3/2", 7.01955 },
+        { pitch, "3/2 5-limit", 7.0195501 },
+        { pitch, "\t3/2\t5", 7.0195501 },
+        { pitch, "-100.0", -1.0 },
+        { pitch, "-3/2", refused },
+        { pitch, "-2", refused },
+    };
+
+    currentTuningSlot = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        for (const std::string lineEnd : { "\n", "\r\n", "\r" })
+        {
+            auto line = std::string (c.line);
+            for (auto at = line.find ('\n'); at != std::string::npos; at = line.find ('\n', at + lineEnd.size()))
+                line.replace (at, 1, lineEnd);
+
+            if (c.field == pitch)
+            {
+                const auto code = importScalaText ("x" + lineEnd + "2" + lineEnd + line + lineEnd + "2/1" + lineEnd);
+                if (c.value == refused)
+                {
+                    EXPECT_EQ (code, ReadErrorCode::FailedToImportScalaData);
+                    continue;
+                }
+
+                EXPECT_EQ (code, 0);
+                if (code != 0)
+                    continue;
+                EXPECT_EQ (scalaDegreeCount, 2);
+                EXPECT_NEAR (scalaDegrees[0], c.value, 1.0e-5);
+                EXPECT_FLOAT_EQ (scalaDegrees[1], 12.0f);
+                continue;
+            }
+
+            std::string text = "! test map";
+            const std::vector<std::string> fields { "3", "0", "127", c.field == middleNote ? line : "60", "69",
+                                                    c.field == frequency ? line : "440.0", "3", c.field == mappingEntry ? line : "0", "1", "2" };
+            for (const auto& field : fields)
+                text += lineEnd + field;
+            text += lineEnd;
+
+            keyboardMap = {};
+            const auto code = readMapText (text);
+            if (c.value == refused)
+            {
+                EXPECT_EQ (code, ReadErrorCode::FailedToImportMapData);
+                continue;
+            }
+
+            EXPECT_EQ (code, 0);
+            if (code != 0)
+                continue;
+            EXPECT_EQ (keyboardMap.formalOctaveDegree, 3);
+            if (c.field == frequency)
+                EXPECT_FLOAT_EQ (keyboardMap.referenceFrequency, (float) c.value);
+            else
+                EXPECT_EQ (keyboardMap.referenceFrequency, 440.0f);
+
+            EXPECT_EQ (keyboardMap.middleNote, c.field == middleNote ? (int) c.value : 60);
+            const int firstEntry = c.field == mappingEntry ? (int) c.value : 0;
+            EXPECT_EQ (std::vector<int> (keyboardMap.mapping, keyboardMap.mapping + 3), (std::vector<int> { firstEntry, 1, 2 }));
+        }
+    }
 }
 
 TEST_F (ScalaImport, HugeButWellFormedNumbersSaturate)
