@@ -34,15 +34,19 @@ public:
 
 // An error raised from inside another dialog (the tuning-import dialog) is shown over it: the
 // user asked for the import there.
-void showError (const juce::String& key)
+void showErrorText (const juce::String& message)
 {
     auto* state = Singleton<ui::ModalDialogState>::getInstance();
     bool wasOpen = false;
     state->enterModal (wasOpen);
     AlertDialogComponent::showModal (AlertDialogComponent::kindOk,
-                                     CQRVResource::getLocalizedString ("CommonErrorDialogTitle"),
-                                     CQRVResource::getLocalizedString (key));
+                                     CQRVResource::getLocalizedString ("CommonErrorDialogTitle"), message);
     state->leaveModal (wasOpen);
+}
+
+void showError (const juce::String& key)
+{
+    showErrorText (CQRVResource::getLocalizedString (key));
 }
 
 TuningCommandInteraction* replacement = nullptr;
@@ -99,6 +103,16 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! mapFile)
         return;
 
+    // An export to this name that was cut short between its two files left the new scale beside
+    // the old map and the old scale aside: the old pair is restored before anything is written.
+    // Where that cannot be done the kept scale is left alone, and nothing is written.
+    if (PreviousFileKeeper::putBackLeftOver (*scalaFile) == PreviousFileKeeper::LeftOver::cannotPutBack)
+    {
+        interaction().showWriteError (WriteErrorCode::DeleteFile, "ExportLeftOverScaleNotPutBack",
+                                      PreviousFileKeeper::keptFileFor (*scalaFile));
+        return;
+    }
+
     // A map that then cannot be written must leave no new scale beside the old map.
     PreviousFileKeeper previousScale (*scalaFile);
     if (! previousScale.canBePutBack())
@@ -119,16 +133,24 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     mapWriter.addMapEntry ("ScalaMap", scalaWriter.getKeyboardMapText());
     if (const int code = mapWriter.writeMapFile (*mapFile))
     {
-        // Putting back is a rename beside the file; should even that fail, the error shown
-        // still tells the user that the export did not succeed.
-        previousScale.putBack();
-        interaction().showWriteError (code);
+        // Putting back is a rename beside the file; should even that fail, the previous scale
+        // stays where it was kept, and the message says where.
+        if (previousScale.putBack())
+            interaction().showWriteError (code);
+        else
+            interaction().showWriteError (code, "ExportPreviousScaleNotPutBack", previousScale.getKeptFile());
     }
 }
 } // namespace
 
 void TuningCommandInteraction::showReadError (int readCode)   { showError (ReadErrorCode::getMessageKey (readCode)); }
 void TuningCommandInteraction::showWriteError (int writeCode) { showError (WriteErrorCode::getMessageKey (writeCode)); }
+
+void TuningCommandInteraction::showWriteError (int writeCode, const juce::String& noteKey, const juce::File& keptFile)
+{
+    showErrorText (CQRVResource::getLocalizedString (WriteErrorCode::getMessageKey (writeCode)) + "\n"
+                   + CQRVResource::getLocalizedString (noteKey) + "\n" + keptFile.getFullPathName());
+}
 
 void setTuningCommandInteraction (TuningCommandInteraction* newInteraction) noexcept
 {

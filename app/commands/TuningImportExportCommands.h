@@ -22,6 +22,9 @@ public:
     // The message dialog with the code's text, over any dialog already open.
     virtual void showReadError (int readCode);
     virtual void showWriteError (int writeCode);
+
+    // The same, followed by the note's text and the file it names: where a previous file is kept.
+    virtual void showWriteError (int writeCode, const juce::String& noteKey, const juce::File& keptFile);
 };
 
 // Null puts the application's own back.
@@ -40,6 +43,8 @@ void importTuningMap();
 // forced onto each chosen name before the user is asked about replacing that file (through the
 // application's file chooser, x40893_application::chooseFileToSave). Both names are settled
 // before either file is written: a cancel or a No writes nothing, and a map that cannot be
-// written puts the previous scale file back. Does nothing while a modal dialog is open.
+// written puts the previous scale file back (or, should that fail, says where it is kept). The
+// previous scale that an export cut short kept aside goes back before the next export to that
+// name. Does nothing while a modal dialog is open.
 void exportTuning();
 } // namespace x40893_menu

@@ -5,6 +5,7 @@
 #include "base/CQRVResource.h"
 #include "data/ActionTestSupport.h"
 #include "data/DataChangeBroadcaster.h"
+#include "files/PreviousFileKeeper.h"
 #include "files/ReadErrorCode.h"
 #include "files/WriteErrorCode.h"
 #include "ui/AlertDialogComponent.h"
@@ -322,6 +323,82 @@ TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndLeavesBothFilesA
     EXPECT_TRUE (oldScale.loadFileAsString().startsWith ("! kept.scl\r\n!\r\n Export parvoline qz"));
     EXPECT_TRUE (oldMap.loadFileAsString().startsWith ("! kept.kbm\r\n! Export parvoline qz"));
     EXPECT_EQ (user.writeErrors.size(), 1u);
+}
+
+// An export killed between its two files leaves the new scale beside the old map and the old
+// scale kept aside. The next export to that name puts the old scale back before it starts, so
+// the pair is whole whatever that export meets; a kept scale it cannot put back is left where it
+// is, nothing is written, and the message says where it is.
+TEST_F (TuningCommands, AnExportCutShortIsMendedByTheNextExportToThatName)
+{
+    currentTuningSlot = 0;
+    const auto scl = folder.getChildFile ("pair.scl"), kbm = folder.getChildFile ("pair.kbm");
+    const auto kept = PreviousFileKeeper::keptFileFor (scl);
+    auto leaveACutShortExport = [&]
+    {
+        ASSERT_TRUE (scl.replaceWithText ("! pair.scl\r\nnew, without its map\r\n 1\r\n 2/1\r\n"));
+        ASSERT_TRUE (kbm.replaceWithText ("old map"));
+        ASSERT_TRUE (kept.replaceWithText ("old scale"));
+    };
+    auto exportToThePair = [&] (int expectedQuestions)
+    {
+        chooser.answer (scl);
+        chooser.answer (kbm);
+        Alerts alerts;
+        alerts.buttons = { 1, 1 };   // yes, replace both
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+        EXPECT_EQ (alerts.titles.size(), expectedQuestions);
+        return alerts.messages;
+    };
+
+    // The disk fills up as the map is written: the old pair is what stays, and nothing beside it.
+    leaveACutShortExport();
+    {
+        FileSizeLimit limit (320);
+        exportToThePair (2);
+    }
+    EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::WriteData });
+    EXPECT_EQ (scl.loadFileAsString(), "old scale");
+    EXPECT_EQ (kbm.loadFileAsString(), "old map");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+
+    // With room, both are replaced and the kept scale is gone.
+    user.writeErrors.clear();
+    leaveACutShortExport();
+    exportToThePair (2);
+    EXPECT_TRUE (user.writeErrors.empty());
+    EXPECT_TRUE (scl.loadFileAsString().startsWith ("! pair.scl\r\n!\r\n Export parvoline qz"));
+    EXPECT_TRUE (kbm.loadFileAsString().startsWith ("! pair.kbm\r\n! Export parvoline qz"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+
+    // A folder in the kept scale's place: it is left alone, nothing is written, and the real
+    // message dialog names it.
+    ASSERT_TRUE (scl.replaceWithText ("old scale"));
+    ASSERT_TRUE (kbm.replaceWithText ("old map"));
+    ASSERT_TRUE (kept.getChildFile ("inside").create().wasOk());
+    struct RealDialogs : x40893_menu::TuningCommandInteraction
+    {
+        juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
+    } realDialogs;
+    x40893_menu::setTuningCommandInteraction (&realDialogs);
+    chooser.answer (scl);
+    chooser.answer (kbm);
+    Alerts alerts;
+    alerts.buttons = { 1, 1, 1 };   // replace both, then OK on the error
+    {
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+    }
+    x40893_menu::setTuningCommandInteraction (&user);
+    ASSERT_EQ (alerts.titles.size(), 3);
+    EXPECT_EQ (alerts.titles[2], CQRVResource::getLocalizedString ("CommonErrorDialogTitle"));
+    EXPECT_TRUE (alerts.messages[2].contains (CQRVResource::getLocalizedString ("ExportLeftOverScaleNotPutBack")));
+    EXPECT_TRUE (alerts.messages[2].contains (kept.getFullPathName()));
+    EXPECT_EQ (scl.loadFileAsString(), "old scale");
+    EXPECT_EQ (kbm.loadFileAsString(), "old map");
+    EXPECT_TRUE (kept.getChildFile ("inside").existsAsFile());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3);
 }
 
 TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)
