@@ -108,11 +108,12 @@ protected:
     }
 
     // Starts the simulator with the given options and points the application at it: the ports
-    // are opened by name unless the test searches for the instrument.
+    // are opened by name unless the test searches for the instrument. Called through
+    // ASSERT_NO_FATAL_FAILURE, so that a simulator that did not start stops the test there.
     void start (const juce::StringArray& options = {}, bool openByName = true)
     {
         instrument = std::make_unique<SocketInstrument> (options);
-        ASSERT_TRUE (instrument->started) << "the simulator did not start";
+        ASSERT_TRUE (instrument->started) << "the simulator did not start: " << instrument->whyNotStarted;
         platform::MidiSystem::setBackend (instrument->makeBackend());
 
         if (openByName)
@@ -314,7 +315,7 @@ protected:
 
 TEST_F (MidiEndToEndTest, AtStartUpTheLibraryAndTheUserDataAreReceivedOnce)
 {
-    start ({ "--units" }, false);
+    ASSERT_NO_FATAL_FAILURE (start ({ "--units" }, false));
     x40893_application::applyMidiPortPreferences();
     ASSERT_TRUE (midi::MidiDeviceManager::getInstance()->isAutoScan());
     ASSERT_TRUE (PreferencesData::getInstance()->getBool ("AutoReceive", true));
@@ -380,7 +381,7 @@ TEST_F (MidiEndToEndTest, AtStartUpTheLibraryAndTheUserDataAreReceivedOnce)
 
 TEST_F (MidiEndToEndTest, ReceiveAllThenSaveAsGivesAFileOfExactlyTheInstrumentsData)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     editSomething();
     const x40893_data::LibraryData before (library());
 
@@ -411,7 +412,7 @@ TEST_F (MidiEndToEndTest, ReceiveAllThenSaveAsGivesAFileOfExactlyTheInstrumentsD
 
 TEST_F (MidiEndToEndTest, WriteAllSendsAnOpenedLibraryAndTheInstrumentThenHoldsWhatTheFileHolds)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
 
     // A library unlike the instrument's, in a file.
     auto written = std::make_unique<x40893_data::LibraryData>();
@@ -445,7 +446,7 @@ TEST_F (MidiEndToEndTest, WriteAllSendsAnOpenedLibraryAndTheInstrumentThenHoldsW
 
 TEST_F (MidiEndToEndTest, SelectedProgramsAreReceivedIntoTheirPlacesAndWrittenFromThem)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     setWarning (false);
     const x40893_data::LibraryData before (library());
     ui::SelectedProgramStatus::getInstance()->setSelectedPrograms ({ 7, 3 });
@@ -481,7 +482,7 @@ TEST_F (MidiEndToEndTest, SelectedProgramsAreReceivedIntoTheirPlacesAndWrittenFr
 
 TEST_F (MidiEndToEndTest, TheTuningOfTheCurrentSlotIsReceivedWrittenAndSentAsTheCurrentOne)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     setWarning (false);
     const x40893_data::LibraryData before (library());
 
@@ -529,7 +530,7 @@ TEST_F (MidiEndToEndTest, TheTuningOfTheCurrentSlotIsReceivedWrittenAndSentAsThe
 
 TEST_F (MidiEndToEndTest, UserDataAreReceivedAndTheListsWrittenBackWhichEmptiesTheUndoHistory)
 {
-    start ({ "--units" });
+    ASSERT_NO_FATAL_FAILURE (start ({ "--units" }));
     setWarning (false);
 
     ASSERT_TRUE (invoke (midiReceiveUserData));
@@ -564,7 +565,7 @@ TEST_F (MidiEndToEndTest, UserDataAreReceivedAndTheListsWrittenBackWhichEmptiesT
 
 TEST_F (MidiEndToEndTest, WriteUserDataEmptiesTheUndoHistoryAlsoWhenTheInstrumentFallsSilent)
 {
-    start ({ "--silent-from", "3" });
+    ASSERT_NO_FATAL_FAILURE (start ({ "--silent-from", "3" }));
     setWarning (false);
     qztransfertest::SilenceSkippingClock clock;
     x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
@@ -602,7 +603,7 @@ class MidiUnitWriteEndsEarlyTest : public MidiEndToEndTest,
 TEST_P (MidiUnitWriteEndsEarlyTest, LeavesTheListsAsTheInstrumentIsAndTheNextWriteFinishesTheJob)
 {
     const auto& c = GetParam();
-    start ({ "--units", "--ack-fault", c.ackFault });
+    ASSERT_NO_FATAL_FAILURE (start ({ "--units", "--ack-fault", c.ackFault }));
     setWarning (false);
     qztransfertest::SilenceSkippingClock clock;
     if (! c.cancel)
@@ -667,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P (UserUnits, MidiUnitWriteEndsEarlyTest, ::testing::Valu
 // back; the lists then agree with the instrument, and the write after that has nothing to do.
 TEST_F (MidiEndToEndTest, AWriteAfterAnUnconfirmedSwapReadsTheSlotsFirstAndFinishesTheArrangement)
 {
-    start ({ "--units", "--ack-fault", "1E:silent:1" });
+    ASSERT_NO_FATAL_FAILURE (start ({ "--units", "--ack-fault", "1E:silent:1" }));
     setWarning (false);
     qztransfertest::SilenceSkippingClock clock;
     x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
@@ -734,7 +735,7 @@ TEST_P (MidiReceiveEndsEarlyTest, LeavesTheModelAndTheUndoHistoryAsTheyWere)
     // Cancel: the transfer is well under way when it comes; the real clock, so a wait that
     // ignored it would show. Silent: the first requests are answered (the identity inquiry
     // first), then nothing; the clock skips the silence.
-    start ({ "--units", c.cancel ? "--rate" : "--silent-from", c.paceOrSilence });
+    ASSERT_NO_FATAL_FAILURE (start ({ "--units", c.cancel ? "--rate" : "--silent-from", c.paceOrSilence }));
     qztransfertest::SilenceSkippingClock clock;
     if (! c.cancel)
         x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
@@ -777,7 +778,7 @@ INSTANTIATE_TEST_SUITE_P (Receives, MidiReceiveEndsEarlyTest, ::testing::Values 
 
 TEST_F (MidiEndToEndTest, WritesAreConfirmedFirstWhileTheWarningIsOn)
 {
-    start ({ "--units" });
+    ASSERT_NO_FATAL_FAILURE (start ({ "--units" }));
     ASSERT_TRUE (warning());
 
     // Cancel: no transfer starts, nothing reaches the instrument, the history stays.
@@ -840,7 +841,7 @@ TEST_F (MidiEndToEndTest, WritesAreConfirmedFirstWhileTheWarningIsOn)
 
 TEST_F (MidiEndToEndTest, ReceiveUserEnvironmentDoesNothing)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     editSomething();
     const x40893_data::LibraryData before (library());
 

@@ -281,7 +281,12 @@ Bytes makeDump (int dataBytes)
 struct TempFolder
 {
     TempFolder() : folder (juce::File::createTempFile ("qzsock")) { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
+    // The framework does not remove a socket, and a folder with one in it stays.
+    ~TempFolder()
+    {
+        ::unlink (folder.getChildFile ("midi").getFullPathName().toRawUTF8());
+        folder.deleteRecursively();
+    }
     juce::File folder;
 };
 

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace qztest
 {
@@ -29,7 +31,22 @@ public:
           stateFile (folder.getChildFile ("state.json"))
     {
         if (! folder.createDirectory())
+        {
+            whyNotStarted = "the folder " + folder.getFullPathName() + " could not be created";
             return;
+        }
+
+        // A Unix socket's address holds at most this many bytes of its path: a temporary folder
+        // deeper than that cannot hold the simulator's socket.
+        constexpr size_t maxSocketPath = sizeof (sockaddr_un::sun_path) - 1;
+        if ((size_t) socketPath.getFullPathName().getNumBytesAsUTF8() > maxSocketPath)
+        {
+            whyNotStarted = "its socket path " + socketPath.getFullPathName() + " is "
+                          + juce::String ((int) socketPath.getFullPathName().getNumBytesAsUTF8())
+                          + " bytes long, more than the " + juce::String ((int) maxSocketPath)
+                          + " a Unix socket takes: set TMPDIR to a shorter folder";
+            return;
+        }
 
         juce::StringArray command { "python3", QZ_SOURCE_DIR "/tests/midi/socket_instrument.py",
                                     socketPath.getFullPathName(), "--dump", dumpFile.getFullPathName(),
@@ -38,6 +55,8 @@ public:
         started = process.start (command, 0) && waitForSocket() && dumpFile.loadFileAsData (heldBytes)
                   && heldBytes.getSize() == heldSize;
         pid = (pid_t) stateFile.getSiblingFile ("state.json.pid").loadFileAsString().getIntValue();
+        if (! started)
+            whyNotStarted = "it did not listen on " + socketPath.getFullPathName() + " or did not write what it holds";
     }
 
     ~SocketInstrument()
@@ -48,6 +67,9 @@ public:
         if (process.isRunning())
             EXPECT_TRUE (process.waitForProcessToFinish (10000)) << "the simulator did not end";
         process.kill();
+
+        // The folder cannot go while the socket is in it: the framework does not remove sockets.
+        ::unlink (socketPath.getFullPathName().toRawUTF8());
         folder.deleteRecursively();
     }
 
@@ -102,5 +124,6 @@ public:
     juce::MemoryBlock heldBytes;
     pid_t pid = 0;
     bool started = false;
+    juce::String whyNotStarted;   // when it did not start
 };
 } // namespace qztest
