@@ -43,9 +43,14 @@ void ApplicationStartupProcess::handleAsyncUpdate()
         return;
 
     // Each runs its own progress dialog; the second starts when the first has ended, whatever
-    // its result. A command disabled now (a modal dialog is open) is not carried out.
+    // its result, unless the application was asked to quit meanwhile (which ended the first
+    // dialog). A command disabled now (a modal dialog is open) is not carried out.
     auto& commands = x40893_menu::ApplicationMenuManager::getInstance()->commandManager;
     commands.invokeDirectly (ui::commands::midiReceiveLibrary, false);
+
+    if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+        return;
+
     commands.invokeDirectly (ui::commands::midiReceiveUserData, false);
 }
 } // namespace x40893_application

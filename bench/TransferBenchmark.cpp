@@ -1,8 +1,8 @@
 // How long receiving the whole library takes: against an instrument that answers at once
 // (what is left is the program's own cost per exchange), and against one whose replies take
 // as long as they would on a MIDI cable. Then how soon a transfer waiting for an instrument
-// that fell silent ends: after Cancel, and when its progress window goes (the program quits)
-// during a user-unit command. Measures and prints only.
+// that fell silent ends: after Cancel (during a receive and during a user-unit command), and when
+// its progress window goes (the program quits) during a user-unit command. Measures and prints only.
 //
 // Usage: qz_bench [--quick]; the file benchmark (HostileFileBenchmark.cpp) comes first, the
 // program list's and tuning page's benchmarks follow, under xvfb-run where there is no display.
@@ -196,6 +196,42 @@ double cancelDuringAReceive (BenchInstrument& instrument)
     return millisecondsSince (start);
 }
 
+// A write of the user units whose first swap goes unanswered; its model moves the unit of
+// instrument slot 1 to position 0.
+struct SwappingWrite
+{
+    SwappingWrite()
+    {
+        auto& moved = model.userOscData[0];
+        const juce::uint8 header[32] = { 0x01, 0x2A };
+        moved.header = UserUnitHeaderPrefix (header, sizeof (header));
+        moved.slotIndex = 1;
+        moved.state = UserUnitSlotState::OnDevice;
+    }
+
+    x40893_data::UserData model;
+};
+
+// Cancel while that swap waits for its reply: the wait gives the command up after the exit
+// grace, and the run ends as cancelled with the swap's slots marked unconfirmed.
+double cancelDuringAUnitCommand (BenchInstrument& instrument)
+{
+    SwappingWrite write;
+    x40893_midi::WriteUserDataProcess process (&write.model);
+    Runner runner (process);
+
+    instrument.requests = 0;
+    runner.startThread();
+    if (! waitForRequests (instrument, 2))
+        return -1.0;
+
+    const auto start = std::chrono::steady_clock::now();
+    runner.signalThreadShouldExit();
+    runner.waitForThreadToExit (-1);
+    const double ms = millisecondsSince (start);
+    return runner.result == 1 && write.model.unconfirmedOscSlots == 3u ? ms : -1.0;
+}
+
 // What every transfer does first: stopping the program's background sender while it waits for
 // the instrument to take the current program.
 double stopASenderDuringItsWait (BenchInstrument& instrument)
@@ -211,18 +247,12 @@ double stopASenderDuringItsWait (BenchInstrument& instrument)
     return millisecondsSince (start);
 }
 
-// The progress window destroyed while a unit swap waits for its reply (Cancel would let it wait
-// for the reply): the run is given up, so the destruction returns at once.
+// The progress window destroyed while a unit swap waits for its reply: the run is given up, so
+// the destruction returns at once, without the grace a Cancel allows.
 double closeDuringAUnitCommand (BenchInstrument& instrument)
 {
-    x40893_data::UserData model;
-    auto& moved = model.userOscData[0];
-    const juce::uint8 header[32] = { 0x01, 0x2A };
-    moved.header = UserUnitHeaderPrefix (header, sizeof (header));
-    moved.slotIndex = 1;
-    moved.state = UserUnitSlotState::OnDevice;
-
-    auto process = std::make_shared<x40893_midi::WriteUserDataProcess> (&model);
+    SwappingWrite write;
+    auto process = std::make_shared<x40893_midi::WriteUserDataProcess> (&write.model);
     auto dialog = std::make_unique<midi::MidiCommunicationDialog> (process.get());
     dialog->setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (process.get()));
 
@@ -305,14 +335,17 @@ int main (int argc, char** argv)
         std::printf ("\nEnding a transfer that waits for a silent instrument\n\n");
         std::printf ("%-52s %9s %9s %9s\n", "", "median ms", "max ms", "reply ms");
 
-        std::vector<double> cancels, stops, closes;
+        std::vector<double> cancels, unitCancels, stops, closes;
         for (int i = 0; i < (quick ? 2 : 5); ++i)
         {
             cancels.push_back (cancelDuringAReceive (instrument));
+            unitCancels.push_back (cancelDuringAUnitCommand (instrument));
             stops.push_back (stopASenderDuringItsWait (instrument));
             closes.push_back (closeDuringAUnitCommand (instrument));
         }
         printLatencies ("Cancel during a program receive", cancels, x40893_midi::MidiCommunicationTask::receiveTimeoutMs);
+        printLatencies ("Cancel during a unit command (swap unanswered)", unitCancels,
+                        x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs);
         printLatencies ("background sender stopped during its send", stops, x40893_midi::MidiCommunicationTask::currentDumpTimeoutMs);
         printLatencies ("window closed during a unit command (destructor)", closes,
                         x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs);

@@ -123,6 +123,10 @@ void MidiCommunicationDialog::setCommunicationThread (std::unique_ptr<MidiCommun
 
 int MidiCommunicationDialog::runModally (MidiCommunicationProcess& processToRun)
 {
+    // Once the application has been asked to quit, no transfer starts.
+    if (quitAsked())
+        return 1;
+
     x40893_ui::DefaultLookAndFeel windowLookAndFeel;
     int result = 1;
 
@@ -139,7 +143,11 @@ int MidiCommunicationDialog::runModally (MidiCommunicationProcess& processToRun)
         window.centreWithSize (window.getWidth(), window.getHeight());
         window.setVisible (true);
 
-        result = window.runModalLoop();
+        window.runModalLoop();
+
+        // The loop's own result is no verdict: a quit asked while it runs ends it with 0. Only
+        // a run that ended and succeeded counts; one still going is given up as the dialog goes.
+        result = dialog->hasSucceeded() ? 0 : 1;
 
         window.clearContentComponent();
         dialog.reset();
@@ -147,6 +155,12 @@ int MidiCommunicationDialog::runModally (MidiCommunicationProcess& processToRun)
     }
 
     return result;
+}
+
+bool MidiCommunicationDialog::quitAsked()
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return messages != nullptr && messages->hasStopMessageBeenSent();
 }
 
 void MidiCommunicationDialog::visibilityChanged()

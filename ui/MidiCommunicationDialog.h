@@ -41,9 +41,14 @@ public:
     bool hasSucceeded() const noexcept { return succeeded; }
 
     // Runs the process under a modal DialogWithNoCloseButton titled with the process's title,
-    // with a look and feel of its own; returns 0 when the process succeeded, else 1.
-    // The caller sets the modal-dialog state around it and keeps ownership of the process.
+    // with a look and feel of its own; returns 0 when the process succeeded, else 1 (also when
+    // a quit ended the window before the run did, and, without running anything, once a quit
+    // has been asked). The caller sets the modal-dialog state around it and keeps ownership of
+    // the process.
     static int runModally (MidiCommunicationProcess& process);
+
+    // True once the application has been asked to quit (the framework's message loop is ending).
+    static bool quitAsked();
 
     void visibilityChanged() override;
     void resized() override;

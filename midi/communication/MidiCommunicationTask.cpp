@@ -141,10 +141,11 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
                                                            const std::function<void()>& onExitRequest)
 {
     const auto start = clock->getMillisecondCounter();
-    auto limit = (juce::uint32) juce::jmax (0, clock->getReplyTimeout (timeoutMs));
+    const auto limit = (juce::uint32) juce::jmax (0, clock->getReplyTimeout (timeoutMs));
     const int familyCode = getFamilyCode();
     const ExitWatch exitWatch (queue);
     bool exiting = false;
+    juce::uint32 graceEnd = 0;
 
     for (;;)
     {
@@ -156,12 +157,14 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
             if (runAbandoned())
                 return AnalyzedInformation::timeoutResult();
 
-            // The wait now ends within the grace (or goes on, for a caller that waits the
-            // reply out); the interrupt has done its job of waking it.
-            if (! exiting && onExitRequest != nullptr)
-                onExitRequest();
-            else if (! exiting)
-                limit = juce::jmin (limit, elapsed + (juce::uint32) exitGraceMs);
+            // The grace runs on the real clock: a test clock that skips silence must not skip
+            // a reply that comes within it. The interrupt has done its job of waking the wait.
+            if (! exiting)
+            {
+                graceEnd = juce::Time::getMillisecondCounter() + (juce::uint32) exitGraceMs;
+                if (onExitRequest != nullptr)
+                    onExitRequest();
+            }
             exiting = true;
             queue.clearInterrupt();
         }
@@ -172,7 +175,17 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
         juce::MemoryBlock message;
         if (! queue.pop (message))
         {
-            clock->waitForMessage (queue, (int) (limit - elapsed) + 1);
+            if (! exiting)
+            {
+                clock->waitForMessage (queue, (int) (limit - elapsed) + 1);
+                continue;
+            }
+
+            const auto graceLeft = (juce::int32) (graceEnd - juce::Time::getMillisecondCounter());
+            if (graceLeft < 0)
+                return AnalyzedInformation::timeoutResult();
+
+            queue.waitForMessage (juce::jmin ((int) graceLeft + 1, (int) (limit - elapsed) + 1));
             continue;
         }
 

@@ -45,8 +45,9 @@ public:
     void deliver (const void* bytes, size_t length);
 
     // After the waiting thread has been asked to exit, a wait still takes a reply that comes
-    // within this time: the instrument may already be doing what the message under way asked
-    // for, and its reply is how the data model learns of it.
+    // within this time (real time, whatever the task's clock): the instrument may already be
+    // doing what the message under way asked for, and its reply is how the data model learns
+    // of it.
     static constexpr int exitGraceMs = 500;
 
     // Waits for the first message whose kind is in the list, for at most timeoutMs from
@@ -55,10 +56,9 @@ public:
     // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
     // closing progress window, a stopping sender) wakes the wait at once and cuts what is
     // left of it to exitGraceMs: a silent instrument must not hold any of them for the
-    // whole reply timeout. With onExitRequest set, the request instead calls it once, on the
-    // waiting thread, and the wait goes on to its end: the reply to a message the instrument
-    // may already be carrying out is still awaited. A run given up on (runAbandoned) ends
-    // every wait at once with the timeout result.
+    // whole reply timeout. onExitRequest, when set, is called once on the waiting thread as
+    // the request is seen. A run given up on (runAbandoned) ends every wait at once with the
+    // timeout result.
     AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1,
                                         const std::function<void()>& onExitRequest = nullptr);
 

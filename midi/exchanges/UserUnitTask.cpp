@@ -13,23 +13,12 @@ UserUnitTask::UserUnitTask (CQRVMidi* m, int ch, int moduleCode)
 
 int UserUnitTask::requestSlotStatus (int slot, juce::MemoryBlock& headerHead)
 {
-    return statusExchange (slot, headerHead, false);
-}
-
-int UserUnitTask::readBack (int slot, juce::MemoryBlock& headerHead)
-{
-    return statusExchange (slot, headerHead, true);
-}
-
-int UserUnitTask::statusExchange (int slot, juce::MemoryBlock& headerHead, bool evenAfterCancel)
-{
     const auto message = SysExMessageBuilder::makeUnitSlotStatusRequest (channel, getFamilyCode(), module, slot);
     const std::vector<int> kinds { AnalyzedInformation::brokenDump, AnalyzedInformation::unitSlotStatus,
                                    AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError };
     const int number = ((module & 0x7F) << 8) | (slot & 0x7F);
 
-    const auto reply = evenAfterCancel ? exchangeToTheEnd (message, kinds, unitStatusTimeoutMs, number, [] {})
-                                       : exchange (message, kinds, unitStatusTimeoutMs, number);
+    const auto reply = exchange (message, kinds, unitStatusTimeoutMs, number);
 
     const int result = mapUserUnit (reply.kind);
     if (result != NoError)
@@ -70,24 +59,17 @@ bool UserUnitTask::holdsUnit (const juce::MemoryBlock& headerHead, const UserUni
         && reported.getTarget() != 0 && reported == unit;
 }
 
-AnalyzedInformation UserUnitTask::exchangeToTheEnd (const Message& message, const std::vector<int>& kinds, int timeoutMs,
-                                                    int expectedNumber, const std::function<void()>& onExit)
-{
-    getQueue().clear();
-    sendMessage (message);
-    return waitForMessage (kinds, timeoutMs, expectedNumber, onExit);
-}
-
 int UserUnitTask::command (const Message& message)
 {
+    // Checked once: a Cancel that comes later finds the command sent, its outcome open.
     if (exitRequested())
         return Canceled;
 
-    const auto onExit = onCancelDuringCommand != nullptr ? onCancelDuringCommand : std::function<void()> ([] {});
-    const auto reply = exchangeToTheEnd (message,
-                                         { AnalyzedInformation::brokenDump, AnalyzedInformation::acknowledge,
-                                           AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError },
-                                         unitCommandTimeoutMs, -1, onExit);
+    getQueue().clear();
+    sendMessage (message);
+    const auto reply = waitForMessage ({ AnalyzedInformation::brokenDump, AnalyzedInformation::acknowledge,
+                                         AnalyzedInformation::negativeAcknowledge, AnalyzedInformation::unitCommandError },
+                                       unitCommandTimeoutMs, -1, onCancelDuringCommand);
     return mapUserUnit (reply.kind);
 }
 

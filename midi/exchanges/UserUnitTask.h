@@ -14,8 +14,8 @@ namespace x40893_midi
 // slot status, swap, clear and unit data dump. A negative acknowledgement gives
 // ErrorReceiveNakOnReceive here, for writes too; a unit command error ErrorReceiveUserCommErr.
 //
-// A swap, clear or write that went out is waited for to its end, Cancel or not: the instrument
-// may be carrying it out, and only its reply says whether the slots changed.
+// After Cancel, the reply to a swap, clear or write that went out is still taken within the
+// exit grace; later the wait gives up with ErrorTimeout, leaving the command's outcome unknown.
 class UserUnitTask : public MidiCommunicationTask
 {
 public:
@@ -27,10 +27,6 @@ public:
 
     // On NoError headerHead holds the 32 header bytes of the slot's unit (zeros for an empty slot).
     int requestSlotStatus (int slot, juce::MemoryBlock& headerHead);
-
-    // The same, sent and awaited even after Cancel: what a slot holds after a command whose
-    // outcome the instrument did not make known.
-    int readBack (int slot, juce::MemoryBlock& headerHead);
 
     // The instrument exchanges the contents of its slots a and b. Each command gives Canceled,
     // with nothing sent, when Cancel came before it went out.
@@ -53,13 +49,7 @@ protected:
     int receiveInto (int slot, x40893_data::UserUnitSlotData& target);
 
 private:
-    int statusExchange (int slot, juce::MemoryBlock& headerHead, bool evenAfterCancel);
     int command (const Message& message);
-
-    // Sends the message (also after Cancel) and waits for the reply to the end of its time;
-    // onExit is called if Cancel comes meanwhile.
-    AnalyzedInformation exchangeToTheEnd (const Message& message, const std::vector<int>& kinds, int timeoutMs,
-                                          int expectedNumber, const std::function<void()>& onExit);
 
     const int module;
 };

@@ -139,7 +139,7 @@ enum class StepOutcome { carriedOut, notCarriedOut, unknown };
 StepOutcome swapOutcome (UserUnitTask& task, int from, int to, const UserUnitHeaderPrefix& movedUnit)
 {
     juce::MemoryBlock atTo, atFrom;
-    if (task.readBack (to, atTo) != NoError || task.readBack (from, atFrom) != NoError)
+    if (task.requestSlotStatus (to, atTo) != NoError || task.requestSlotStatus (from, atFrom) != NoError)
         return StepOutcome::unknown;
 
     if (UserUnitTask::holdsUnit (atTo, movedUnit))
@@ -152,23 +152,33 @@ StepOutcome swapOutcome (UserUnitTask& task, int from, int to, const UserUnitHea
 StepOutcome writeOutcome (UserUnitTask& task, int slot, const UserUnitHeaderPrefix& writtenUnit)
 {
     juce::MemoryBlock atSlot;
-    if (task.readBack (slot, atSlot) != NoError)
+    if (task.requestSlotStatus (slot, atSlot) != NoError)
         return StepOutcome::unknown;
 
     return UserUnitTask::holdsUnit (atSlot, writtenUnit) ? StepOutcome::carriedOut : StepOutcome::notCarriedOut;
 }
 
+// A command that went out but got no readable reply: its outcome is open.
+bool replyWentWrong (int code)
+{
+    return code == ErrorTimeout || code == ErrorMessageBroken;
+}
+
 // What became of a command: carried out when the instrument acknowledged it, not when it refused
 // it or Cancel kept it from going out. Without a reply, or with one that could not be read, the
-// instrument's slots are read back (after Cancel too) before the lists show the result.
+// instrument's slots are read back before the lists show the result; not after Cancel, which
+// would then wait for the read-back too: the outcome stays unknown.
 template <typename ReadBack>
-StepOutcome outcomeOf (int code, TransferProcess& process, ReadBack&& readBack)
+StepOutcome outcomeOf (int code, bool cancelled, TransferProcess& process, ReadBack&& readBack)
 {
     if (code == NoError)
         return StepOutcome::carriedOut;
 
-    if (code != ErrorTimeout && code != ErrorMessageBroken)
+    if (! replyWentWrong (code))
         return StepOutcome::notCarriedOut;
+
+    if (cancelled)
+        return StepOutcome::unknown;
 
     process.setStatusMessage (TransferProcess::translate ("CommunicationProcessWriteUserDataCheck"));
     return readBack();
@@ -177,9 +187,8 @@ StepOutcome outcomeOf (int code, TransferProcess& process, ReadBack&& readBack)
 
 int WriteUserDataProcess::endAfterCommand (int code, bool outcomeUnknown)
 {
-    const bool cancelledWhileTheReplyWentWrong = ! outcomeUnknown && cancelRequested()
-                                                 && (code == ErrorTimeout || code == ErrorMessageBroken);
-    const int result = code == Canceled || cancelledWhileTheReplyWentWrong ? endCancelled() : fail (code);
+    const bool cancelled = code == Canceled || (cancelRequested() && replyWentWrong (code));
+    const int result = cancelled ? endCancelled() : fail (code);
 
     if (outcomeUnknown)
         setDetailMessage (translate ("CommunicationProcessWriteUserDataUnconfirmed"));
@@ -248,7 +257,7 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
     const int slotCount = Module::numSlots;
     const auto checkIndex = &Module::checkIndex;
 
-    transmitter.onCancelDuringCommand = [this] { setStatusMessage (translate ("CommunicationProcessWriteUserDataFinishing")); };
+    transmitter.onCancelDuringCommand = [this] { setStatusMessage (translate ("CommunicationProcessWriteUserDataCanceling")); };
 
     if (cancelTestFirst && cancelRequested())
         return endCancelled();
@@ -273,7 +282,8 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
         if (from != to)
         {
             const int c = transmitter.swap (from, to);
-            const auto outcome = outcomeOf (c, *this, [&] { return swapOutcome (transmitter, from, to, slot.header); });
+            const auto outcome = outcomeOf (c, cancelRequested(), *this,
+                                            [&] { return swapOutcome (transmitter, from, to, slot.header); });
 
             if (outcome == StepOutcome::carriedOut)
             {
@@ -307,14 +317,22 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
         if (slot.state == UserUnitSlotState::Empty)
         {
             // The row claims no instrument slot, so whether a clear left unconfirmed took place
-            // changes nothing in the model: a later write clears the slot again.
+            // changes nothing in the model: a later write clears the slot again. One given up
+            // after Cancel is marked all the same, so that the next write reads the slot before
+            // it sends a command whose reply a late one for the clear could pass for.
             if (const int c = transmitter.clear (p))
-                return endAfterCommand (c, false);
+            {
+                const bool givenUp = cancelRequested() && replyWentWrong (c);
+                if (givenUp)
+                    Module::unconfirmed (*userData) |= slotBit (p, slotCount);
+                return endAfterCommand (c, givenUp);
+            }
         }
         else if (slot.state == UserUnitSlotState::Loaded)
         {
             const int c = transmitter.write (p, slot.record);
-            const auto outcome = outcomeOf (c, *this, [&] { return writeOutcome (transmitter, p, slot.header); });
+            const auto outcome = outcomeOf (c, cancelRequested(), *this,
+                                            [&] { return writeOutcome (transmitter, p, slot.header); });
 
             if (outcome == StepOutcome::carriedOut)
             {

@@ -10,10 +10,10 @@ namespace x40893_midi
 // shown empty and writes the units loaded from packages. Rows that claim one instrument slot
 // are settled first, so that no swap acts on a slot claimed twice. The model's slots are changed in
 // place as the instrument confirms each step, so after a failure or a cancel they still say
-// where every unit is: Cancel lets the step under way finish, and a step left without a
-// readable reply is looked up in the instrument's slots. When even that look goes unanswered,
-// the model marks the step's slots unconfirmed, and the next write reads them before it sends
-// anything, so that it never repeats a swap the instrument already made.
+// where every unit is: a step left without a readable reply is looked up in the instrument's
+// slots. When even that look goes unanswered, or Cancel gave the step up (its reply did not come
+// within the exit grace), the model marks the step's slots unconfirmed, and the next write reads
+// them before it sends anything, so that it never repeats a swap the instrument already made.
 class WriteUserDataProcess : public UserDataTransferProcess
 {
 public:
@@ -34,10 +34,9 @@ private:
     template <typename Module>
     int writeModule (CQRVMidi* midi, int channel, bool cancelTestFirst);
 
-    // Ends the run after a swap, clear or write that did not succeed. Once the instrument's
-    // slots have shown what became of a step left without a readable reply, a Cancel asked
-    // meanwhile ends it as cancelled; when that stays unknown, the detail text says the lists
-    // may differ.
+    // Ends the run after a swap, clear or write that did not succeed: as cancelled when Cancel
+    // was asked and the step went without a readable reply; when its outcome stays unknown,
+    // the detail text says the lists may differ.
     int endAfterCommand (int code, bool outcomeUnknown);
 
     x40893_data::UserData* userData;

@@ -52,6 +52,7 @@ struct DialogAnswers
     int progressDialogs = 0;
     int failuresAcknowledged = 0;
     bool cancelPressed = false;
+    double cancelledAt = 0, endedAt = 0;   // real time (ms) of the Cancel press and of OK shown
     juce::StringArray statuses;      // the progress dialog's status lines, each change once
     juce::String pictureOfStatus;    // a picture of the progress window when it first shows this status ...
     juce::String statusPictureName;  // ... under this name
@@ -201,6 +202,7 @@ protected:
                 && cancel != nullptr && cancel->isVisible() && cancel->isEnabled())
             {
                 answers.cancelPressed = true;
+                answers.cancelledAt = juce::Time::getMillisecondCounterHiRes();
                 cancel->triggerClick();
             }
 
@@ -208,6 +210,7 @@ protected:
             if (ok != nullptr && ok->isVisible() && answers.lastAcknowledged.getComponent() != &modal)
             {
                 answers.lastAcknowledged = &modal;
+                answers.endedAt = juce::Time::getMillisecondCounterHiRes();
                 ++answers.failuresAcknowledged;
                 if (auto* detail = qztest::findDescendantAs<juce::TextEditor> (*progress, "DetailMessage"))
                 {
@@ -579,18 +582,23 @@ TEST_F (MidiEndToEndTest, WriteUserDataEmptiesTheUndoHistoryAlsoWhenTheInstrumen
 }
 
 // A write of the user units that ends while the instrument carries out a command whose
-// acknowledgement comes late (Cancel pressed meanwhile, on the real clock), never comes or comes
-// broken: the lists and the instrument agree slot by slot afterwards, and the next write
-// finishes the user's arrangement instead of undoing it or doing a step twice. When the
-// instrument falls silent even its slots cannot be read back, and the progress window says
-// that the lists may not match it.
+// acknowledgement never comes or comes broken (the slots read back show its outcome), or that
+// Cancel ends, on the real clock, within a second: a command left unanswered is given up after
+// the exit grace and its slots are marked unconfirmed, and when the instrument carries it out
+// late, acknowledging it among its answers to the next write's look at those slots, that
+// acknowledgement passes for no answer of the next write. Either way the lists and the instrument agree slot by slot once the next write
+// has finished the user's arrangement, instead of undoing it or doing a step twice. When the
+// instrument falls silent even its slots cannot be read back, and the progress window says that
+// the lists may not match it.
 struct UnitWriteEnd
 {
+    enum class Outcome { listsAgree, unconfirmed, unreadable };
+
     const char* what;
     const char* ackFault;
     bool cancel;                 // on the real clock; otherwise silence is skipped
     const char* function;        // of the command that went wrong
-    bool readBackAnswered;
+    Outcome outcome;             // of the write that ends early
 };
 
 void PrintTo (const UnitWriteEnd& e, std::ostream* os) { *os << e.what; }
@@ -602,6 +610,7 @@ class MidiUnitWriteEndsEarlyTest : public MidiEndToEndTest,
 
 TEST_P (MidiUnitWriteEndsEarlyTest, LeavesTheListsAsTheInstrumentIsAndTheNextWriteFinishesTheJob)
 {
+    using Outcome = UnitWriteEnd::Outcome;
     const auto& c = GetParam();
     ASSERT_NO_FATAL_FAILURE (start ({ "--units", "--ack-fault", c.ackFault }));
     setWarning (false);
@@ -622,44 +631,54 @@ TEST_P (MidiUnitWriteEndsEarlyTest, LeavesTheListsAsTheInstrumentIsAndTheNextWri
     DialogAnswers answers;
     answers.cancelTransfer = c.cancel;
     answers.cancelWhen = [&] { return SocketInstrument::countOf (instrument->readState(), c.function) > 0; };
-    answers.pictureOfStatus = text ("CommunicationProcessWriteUserDataFinishing");
-    answers.statusPictureName = "write-user-data-finishing-after-cancel";
+    answers.pictureOfStatus = text ("CommunicationProcessWriteUserDataCanceling");
+    answers.statusPictureName = "write-user-data-canceling";
     answers.endPictureName = juce::String ("write-user-data-ended-") + c.what;
     ASSERT_TRUE (invoke (midiWriteUserData, answers));
     EXPECT_EQ (answers.failuresAcknowledged, 1) << "the dialog shows why it ended";
     EXPECT_EQ (answers.cancelPressed, c.cancel);
+    if (c.cancel)
+    {
+        EXPECT_LT (answers.endedAt - answers.cancelledAt, 1000.0) << "from Cancel to the end of the run";
+        EXPECT_EQ (answers.statuses.strings.getLast(), text ("MidiCommunicationCanceled"));
+        EXPECT_TRUE (answers.statuses.contains (text ("CommunicationProcessWriteUserDataCanceling"))) << answers.statuses.joinIntoString (" | ");
+    }
 
     auto state = instrument->readState();
-    if (! c.readBackAnswered)
+    if (c.outcome == Outcome::listsAgree)
+    {
+        EXPECT_EQ (listsAgainstInstrument (state["units"]), "");
+        EXPECT_NE (answers.detailAtEnd, text ("CommunicationProcessWriteUserDataUnconfirmed"));
+        EXPECT_EQ (userData().unconfirmedOscSlots, 0u);
+    }
+    else
     {
         EXPECT_EQ (answers.detailAtEnd, text ("CommunicationProcessWriteUserDataUnconfirmed"));
         EXPECT_TRUE (userData().userOscData == listsBefore) << "nothing was confirmed";
-        return;
-    }
-
-    EXPECT_EQ (listsAgainstInstrument (state["units"]), "");
-    EXPECT_NE (answers.detailAtEnd, text ("CommunicationProcessWriteUserDataUnconfirmed"));
-    if (c.cancel)
-    {
-        EXPECT_TRUE (answers.statuses.contains (text ("CommunicationProcessWriteUserDataFinishing"))) << answers.statuses.joinIntoString (" | ");
-        EXPECT_EQ (answers.statuses.strings.getLast(), text ("MidiCommunicationCanceled"));
+        EXPECT_EQ (userData().unconfirmedOscSlots, (1u << 2) | (1u << 9));
+        if (c.outcome == Outcome::unreadable)
+            return;
+        EXPECT_EQ (unitRecordAt (state["units"], 4, 2), unitRecordAt (heldUnits, 4, 2)) << "the swap is carried out later";
     }
 
     const int before = SocketInstrument::countOf (state, c.function);
-    ASSERT_TRUE (invoke (midiWriteUserData));
+    DialogAnswers again;
+    ASSERT_TRUE (invoke (midiWriteUserData, again));
+    EXPECT_EQ (again.failuresAcknowledged, 0) << again.detailAtEnd;
     state = instrument->readState();
     EXPECT_EQ (SocketInstrument::countOf (state, c.function), before) << "a step the instrument carried out was sent again";
     EXPECT_EQ (unitRecordAt (state["units"], 4, 2), unitRecordAt (heldUnits, 4, 9));
     EXPECT_EQ (unitRecordAt (state["units"], 4, 9), unitRecordAt (heldUnits, 4, 2));
     EXPECT_EQ (unitRecordAt (state["units"], 4, 5), record);
     EXPECT_EQ (listsAgainstInstrument (state["units"]), "");
+    EXPECT_EQ (userData().unconfirmedOscSlots, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P (UserUnits, MidiUnitWriteEndsEarlyTest, ::testing::Values (
-    UnitWriteEnd { "SwapAcknowledgedLateWhileCancelled", "1E:late:3", true,  "1E", true },
-    UnitWriteEnd { "SwapAcknowledgementLost",            "1E:lost",   false, "1E", true },
-    UnitWriteEnd { "UnitWriteAcknowledgementBroken",     "4A:broken", false, "4A", true },
-    UnitWriteEnd { "InstrumentSilentFromTheSwap",        "1E:silent", false, "1E", false }),
+    UnitWriteEnd { "SwapNeverAnsweredGivenUpByCancel",          "1E:until:19", true,  "1E", UnitWriteEnd::Outcome::unconfirmed },
+    UnitWriteEnd { "SwapAcknowledgementLost",                   "1E:lost",     false, "1E", UnitWriteEnd::Outcome::listsAgree },
+    UnitWriteEnd { "UnitWriteAcknowledgementBroken",            "4A:broken",   false, "4A", UnitWriteEnd::Outcome::listsAgree },
+    UnitWriteEnd { "InstrumentSilentFromTheSwap",               "1E:silent",   false, "1E", UnitWriteEnd::Outcome::unreadable }),
     [] (const ::testing::TestParamInfo<UnitWriteEnd>& info) { return std::string (info.param.what); });
 
 // A swap carried out whose acknowledgement is lost while the look at the slots after it goes

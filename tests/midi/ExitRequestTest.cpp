@@ -100,7 +100,16 @@ TEST (ExitRequest, EndsTheWaitOfEveryExchangeAtOnceAndSendsNothingMore)
               task.transmit (4, x40893_data::ProgramData());
               return first;
           } },
-        // (A unit swap, clear or write is waited for to its reply: TransferUserDataTest.)
+        { "unit swap", [] (auto outlet)
+          {
+              UserDelFXDataTransmitter task (nullptr, 0);
+              task.setFamilyCode (0x151);
+              task.setClock (longReplies);
+              task.setOutlet (outlet);
+              const int first = task.swap (1, 4);
+              task.swap (2, 5);
+              return first;
+          } },
         { "unit slot status", [] (auto outlet)
           {
               UserDelFXDataTransmitter task (nullptr, 0);
@@ -190,8 +199,8 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
     EXPECT_EQ (2, bench.getNumExchanges());
 }
 
-// A unit command is waited for to its reply (30 s) even after Cancel. A closing progress window
-// (the program quits) gives the run up instead: the wait ends at once, and nothing more goes
+// A closing progress window (the program quits) gives the run up: the wait for a unit command's
+// reply ends at once, also within the grace that a Cancel before it allows, and nothing more goes
 // out, not even the read-back of the slots that follows a command left without a reply.
 TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentInstrument)
 {
@@ -225,9 +234,9 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
 
         if (cancelFirst)
         {
-            // What Cancel does; the swap under way is still waited for.
+            // What Cancel does; the swap under way is still waited for, for the grace.
             dialog->getCommunicationThread()->signalThreadShouldExit();
-            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->getStatusMessage() == "Finishing the step."; }, 10000));
+            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->getStatusMessage() == "Canceling." || process->ended.load(); }, 10000));
         }
 
         dialog.reset();

@@ -146,7 +146,7 @@ public:
             "<Strings>"
             "<CommunicationProcessReceiveLibrary Text=\"Receiving library\"/>"
             "<MidiCommunicationCanceled Text=\"Canceled.\"/>"
-            "<CommunicationProcessWriteUserDataFinishing Text=\"Finishing the step.\"/>"
+            "<CommunicationProcessWriteUserDataCanceling Text=\"Canceling.\"/>"
             "<CommunicationProcessWriteUserDataCheck Text=\"Reading back.\"/>"
             "<CommunicationProcessWriteUserDataUnconfirmed Text=\"Unconfirmed.\"/>"
             "<CommunicationProcessWriteUserDataNotAsListed Text=\"Not as listed.\"/>"

@@ -318,21 +318,30 @@ TEST (TransferUserDataStopped, AWriteStoppedAtAnyCommandLeavesTheModelTrueToTheI
 
 namespace
 {
-// Time that moves only when the test moves it. The waiting thread looks for its reply in short
-// real slices and notes each time the moment it saw, so the test can tell once it has seen a
-// moment and waited on.
-class SteppedClock : public x40893_midi::ExchangeClock
+// Time that never moves: a wait that went by it alone would never end.
+class StoppedClock : public x40893_midi::ExchangeClock
 {
 public:
-    juce::uint32 getMillisecondCounter() override { return now.load(); }
+    juce::uint32 getMillisecondCounter() override { return 100000; }
+    void waitForMessage (midi::MidiMessageQueue& queue, int) override { queue.waitForMessage (2); }
+};
 
-    void waitForMessage (midi::MidiMessageQueue& queue, int) override
+// Real time until the waiting thread is asked to exit; from then on every wait on it skips ten
+// seconds at once, as a clock that skips silence would.
+class SkippingOnceCancelledClock : public x40893_midi::ExchangeClock
+{
+public:
+    juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter() + offset.load(); }
+
+    void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override
     {
-        seen.store (now.load());
-        queue.waitForMessage (2);
+        if (juce::Thread::currentThreadShouldExit())
+            offset += 10000;
+        else
+            queue.waitForMessage (milliseconds);
     }
 
-    std::atomic<juce::uint32> now { 100000 }, seen { 0 };
+    std::atomic<juce::uint32> offset { 0 };
 };
 
 // Polls a state for at most ten seconds; true once it holds.
@@ -344,31 +353,37 @@ bool waitUntil (const std::function<bool()>& state)
 }
 } // namespace
 
-// Cancel while the instrument carries out a swap, clear or write does not cut the wait for
-// its reply short: only the reply tells whether the slots changed. Nothing goes out after it.
-// Time is moved past the grace in which a cancelled wait still takes a reply, and the reply
-// comes after that; once more on the real clock, where Cancel wakes the wait for real.
-TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFollows)
+// Cancel while the instrument carries out a swap, clear or write: a reply that comes within the
+// exit grace is still taken, and confirms the step; without one the wait gives up once the grace
+// has passed instead of waiting out the 30 s reply time. The grace runs on the real clock,
+// whatever the task's: here one that never moves, and one that skips ahead once Cancel has come
+// (which would skip a grace kept on it before the reply came). Nothing goes out after the command.
+TEST (TransferUserDataCancel, ACommandUnderWayIsGivenUpAfterTheGraceUnlessItsReplyComesWithinIt)
 {
     using x40893_midi::UserDelFXDataTransmitter;
+    using x40893_midi::MidiCommunicationTask;
     using Command = std::function<int (UserDelFXDataTransmitter&)>;
     const Command swap = [] (UserDelFXDataTransmitter& t) { return t.swap (1, 4); };
-    struct Case { const char* name; Command command; bool realClock; };
+    struct Case { const char* name; Command command; bool acknowledged; bool skippingClock; };
     const Case cases[] = {
-        { "swap",  swap, false },
-        { "clear", [] (UserDelFXDataTransmitter& t) { return t.clear (3); }, false },
-        { "write", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); }, false },
-        { "swap on the real clock", swap, true },
+        { "swap acknowledged within the grace", swap, true, false },
+        { "swap acknowledged within the grace, the clock skipping", swap, true, true },
+        { "swap unanswered", swap, false, false },
+        { "clear unanswered, the clock skipping", [] (UserDelFXDataTransmitter& t) { return t.clear (3); }, false, true },
+        { "write unanswered", [] (UserDelFXDataTransmitter& t) { return t.write (2, juce::MemoryBlock (300, true)); }, false, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        SteppedClock clock;
+        StoppedClock stopped;
+        SkippingOnceCancelledClock skipping;
         UserDelFXDataTransmitter task (nullptr, 0);
         task.setFamilyCode (0x151);
-        if (! c.realClock)
-            task.setClock (clock);
+        if (c.skippingClock)
+            task.setClock (skipping);
+        else
+            task.setClock (stopped);
         std::atomic<int> sent { 0 }, notices { 0 };
         juce::WaitableEvent requestOut;
         task.setOutlet ([&] (const juce::uint8*, int) { ++sent; requestOut.signal(); });
@@ -382,27 +397,39 @@ TEST (TransferUserDataCancel, ACommandUnderWayIsWaitedForToItsReplyAndNothingFol
             std::function<void()> work;
         };
         std::atomic<int> first { -1 }, next { -1 };
-        std::atomic<bool> finished { false };
-        Worker worker ([&] { first = c.command (task); next = task.clear (5); finished = true; });
+        std::atomic<juce::uint32> endedAt { 0 };
+        Worker worker ([&] { first = c.command (task); endedAt = juce::Time::getMillisecondCounter(); next = task.clear (5); });
         worker.startThread();
         ASSERT_TRUE (requestOut.wait (10000));
 
+        const auto cancelledAt = juce::Time::getMillisecondCounter();
         worker.signalThreadShouldExit();
         ASSERT_TRUE (waitUntil ([&] { return notices.load() > 0; })) << "the wait did not see the Cancel";
 
-        if (! c.realClock)
+        const std::vector<juce::uint8> acknowledgement { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
+        if (c.acknowledged)
         {
-            // Well past the grace, well within the reply time.
-            const juce::uint32 later = clock.now.load() + (juce::uint32) x40893_midi::MidiCommunicationTask::exitGraceMs + 5000;
-            clock.now.store (later);
-            ASSERT_TRUE (waitUntil ([&] { return finished.load() || clock.seen.load() >= later; }));
+            // Long after the skipping clock would have skipped a grace kept on it.
+            juce::Thread::sleep (60);
+            task.deliver (acknowledgement.data(), acknowledgement.size());
         }
 
-        const std::vector<juce::uint8> acknowledgement { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x23, 0x00, 0xF7 };
-        task.deliver (acknowledgement.data(), acknowledgement.size());
-
-        ASSERT_TRUE (worker.waitForThreadToExit (10000));
-        EXPECT_EQ (NoError, first.load()) << "the acknowledgement that came after Cancel was not taken";
+        // A wait that never ends is ended by a late reply, so that the test fails instead of hanging.
+        const bool ended = worker.waitForThreadToExit (10000);
+        if (! ended)
+            task.deliver (acknowledgement.data(), acknowledgement.size());
+        ASSERT_TRUE (ended) << "the wait was not given up";
+        if (c.acknowledged)
+        {
+            EXPECT_EQ (NoError, first.load()) << "the acknowledgement that came within the grace was not taken";
+        }
+        else
+        {
+            EXPECT_EQ (ErrorTimeout, first.load());
+            const auto took = endedAt.load() - cancelledAt;
+            EXPECT_GE (took, (juce::uint32) MidiCommunicationTask::exitGraceMs);
+            EXPECT_LT (took, (juce::uint32) MidiCommunicationTask::unitCommandTimeoutMs / 3) << "the wait was not given up";
+        }
         EXPECT_EQ (Canceled, next.load());
         EXPECT_EQ (1, sent.load());
         EXPECT_EQ (1, notices.load());
@@ -571,16 +598,17 @@ TEST_F (TransferUserData, UnconfirmedSlotsHoldingOtherUnitsStopTheWriteBeforeItS
 }
 
 // Cancel pressed while the instrument carries out a swap or a unit write whose acknowledgement
-// is then lost, or whose only reply cannot be read (a broken dump in its place): the read-back
-// shows what became of the step, so the outcome is known, and the write ends as Cancel asked,
-// with the texts of a cancel.
-TEST (TransferUserDataCancel, AStepWhoseReplyWentWrongAfterCancelEndsCancelledOnceTheReadBackShowsItsOutcome)
+// is then lost, or whose only reply cannot be read (a broken dump in its place): the slots are not
+// read back, which would hold the Cancel up for as long again. The write ends cancelled, says
+// that the step is unconfirmed and marks its slots; the next write reads them first, finds the
+// step carried out, does not send it again and finishes the arrangement.
+TEST (TransferUserDataCancel, AStepLeftWithoutAReadableReplyAfterCancelIsMarkedAndReadByTheNextWrite)
 {
-    // Exchange 1 is the first swap (two read-backs), 4 the write of unit 40 (one).
-    struct Step { int exchange; int function; int readBacks; };
+    // Exchange 1 is the first swap (slots 0 and 2), 4 the write of unit 40 (slot 4).
+    struct Step { int exchange; int function; std::uint32_t marked; };
     for (bool brokenReply : { false, true })
     {
-        for (auto step : { Step { 1, 0x1E, 2 }, Step { 4, 0x4A, 1 } })
+        for (auto step : { Step { 1, 0x1E, (1u << 0) | (1u << 2) }, Step { 4, 0x4A, 1u << 4 } })
         {
             SCOPED_TRACE (std::string (brokenReply ? "broken reply" : "lost acknowledgement") + " at exchange " + std::to_string (step.exchange));
             InstrumentOnVirtualPorts bench;
@@ -597,19 +625,35 @@ TEST (TransferUserDataCancel, AStepWhoseReplyWentWrongAfterCancelEndsCancelledOn
                     bench.backend->deliver (bench.ports.sourceIndex, { 0xF0, 0x7D, 0x30, 0x00, 0x01, 0x51, 0x49, 0x04, 0x00, 0x00, 0x00, 0xF7 });
             };
 
-            x40893_midi::WriteUserDataProcess write (&model);
-            ProcessRunner runner (write);
-            bench.setFault (step.exchange, Fault::lostAck);
-            bench.cancelAt (step.exchange, &runner);
-            EXPECT_EQ (Canceled, runner.runToEnd());
+            {
+                x40893_midi::WriteUserDataProcess write (&model);
+                ProcessRunner runner (write);
+                bench.setFault (step.exchange, Fault::lostAck);
+                bench.cancelAt (step.exchange, &runner);
+                EXPECT_EQ (Canceled, runner.runToEnd());
 
-            EXPECT_EQ (juce::String ("Canceled."), write.getStatusMessage());
-            EXPECT_EQ (juce::String(), write.getDetailMessage());
+                EXPECT_EQ (juce::String ("Canceled."), write.getStatusMessage());
+                EXPECT_EQ (juce::String ("Unconfirmed."), write.getDetailMessage());
+            }
             auto expected = functionsFrom (bench, 0);
             expected.resize ((size_t) step.exchange);
             expected.push_back (step.function);
-            expected.insert (expected.end(), (size_t) step.readBacks, 0x19);
-            EXPECT_EQ (expected, bench.getFunctions());
+            EXPECT_EQ (expected, bench.getFunctions()) << "something went out after the step";
+            EXPECT_EQ (step.marked, model.unconfirmedOscSlots);
+
+            bench.setFault (-1, Fault::none);
+            const auto stepRequest = bench.getRequests()[(size_t) step.exchange];
+            const size_t before = (size_t) bench.getNumExchanges();
+            {
+                x40893_midi::WriteUserDataProcess again (&model);
+                ProcessRunner runner (again);
+                ASSERT_EQ (NoError, runner.runToEnd());
+            }
+            const auto all = bench.getRequests();
+            EXPECT_EQ (0x19, functionsFrom (bench, before).at (1)) << "the marked slots are not read first";
+            EXPECT_EQ (std::find (all.begin() + (long) before, all.end(), stepRequest), all.end()) << "the step was sent again";
+            EXPECT_EQ ((std::vector<int> { 31, 32, 30 }), RotatedOscillators::onInstrument (bench.sim));
+            EXPECT_EQ (40, unitIdOnInstrument (bench.sim, S::osc, 4));
             EXPECT_EQ ("", findModelMismatch (model, bench.sim));
             EXPECT_EQ (0u, model.unconfirmedOscSlots);
         }

@@ -3,7 +3,7 @@
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
                             [--drop-after N] [--state FILE] [--units] [--silent-from N]
-                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent[:N]] ...
+                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent[:N] | FN:until:GG] ...
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
@@ -33,7 +33,10 @@ write, ...) is carried out, but its acknowledgement goes wrong: "late:SECONDS" s
 much later (the instrument is busy meanwhile: later requests wait), "lost" never sends it, and
 "broken" sends it cut below its header. "silent" carries out and answers neither that request
 nor any after it; "silent:N" neither carries out nor answers the N requests after it, then
-answers again (an instrument busy for a while). The option may be given once per function.
+answers again (an instrument busy for a while). "until:GG" neither carries it out nor answers it
+when it arrives, but when the next request of function GG does, just before that request is
+answered (a command taken up late, its acknowledgement among the replies to a later run). The
+option may be given once per function.
 
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
 little-endian followed by its bytes.
@@ -235,11 +238,14 @@ class Instrument:
         self.current_octave = bytearray(OCTAVE_SIZE)
         self.units = {module: [None] * count for module, count in UNIT_SLOTS.items()}
         self.counts = {}
-        # Function code -> (kind, number) for its first request: "late" (seconds), "lost", "broken"
-        # or "silent" (requests after it left unanswered, 0 for all).
+        # Function code -> (kind, number) for its first request: "late" (seconds), "lost", "broken",
+        # "silent" (requests after it left unanswered, 0 for all) or "until" (the function whose
+        # next request has it carried out).
         self.ack_faults = {}
         self.silent = False
         self.unanswered = 0
+        # A request held back by "until", and the function that releases it.
+        self.deferred = None
 
     def preload_units(self):
         for module, slot in UNITS:
@@ -281,12 +287,16 @@ class Instrument:
     def reply(self, function):
         return self.header(function) + b"\x00\xf7"
 
-    def answer(self, m):
+    def count(self, m):
+        if len(m) >= 8 and m[0] == 0xF0 and m[1] == MAKER:
+            self.counts[m[6]] = self.counts.get(m[6], 0) + 1
+
+    def answer(self, m, counted=False):
         """The replies to one whole message (a list, possibly empty)."""
         if len(m) < 6 or m[0] != 0xF0:
             return []
-        if len(m) >= 8 and m[1] == MAKER:
-            self.counts[m[6]] = self.counts.get(m[6], 0) + 1
+        if not counted:
+            self.count(m)
         if len(m) == 6 and m[1] == MAKER and m[2] == 0x50 and m[3] == 0x00:
             # The device search: the reply echoes the number of the output that asked.
             return [bytes([0xF0, MAKER, 0x50, 0x01, 0x00, m[4] & 0x7F, FAMILY & 0x7F, (FAMILY >> 8) & 0x7F,
@@ -370,7 +380,15 @@ class Instrument:
         if self.unanswered > 0:
             self.unanswered -= 1
             return [], 0
+        released = []
+        if self.deferred is not None and len(m) >= 8 and m[1] == MAKER and m[6] == self.deferred[1]:
+            released = self.answer(self.deferred[0], counted=True)
+            self.deferred = None
         fault = self.ack_faults.pop(m[6], None) if len(m) >= 8 and m[1] == MAKER else None
+        if fault is not None and fault[0] == "until":
+            self.count(m)
+            self.deferred = (m, fault[1])
+            return [], 0
         if fault is not None and fault[0] == "silent":
             self.answer(m)  # carried out, never answered
             if fault[1]:
@@ -380,7 +398,7 @@ class Instrument:
             return [], 0
         if self.silent:
             return [], 0
-        replies = self.answer(m)
+        replies = released + self.answer(m)
         if fault is None:
             return replies, 0
         kind, seconds = fault
@@ -393,10 +411,12 @@ class Instrument:
 
 def parse_ack_fault(text):
     parts = text.split(":")
-    if len(parts) not in (2, 3) or parts[1] not in ("late", "lost", "broken", "silent") \
-            or (parts[1] == "late" and len(parts) != 3) or (parts[1] in ("lost", "broken") and len(parts) != 2) \
+    if len(parts) not in (2, 3) or parts[1] not in ("late", "lost", "broken", "silent", "until") \
+            or (parts[1] in ("late", "until") and len(parts) != 3) or (parts[1] in ("lost", "broken") and len(parts) != 2) \
             or (parts[1] == "silent" and len(parts) == 3 and not parts[2].isdigit()):
-        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken or FN:silent[:N], not %r" % text)
+        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken, FN:silent[:N] or FN:until:GG, not %r" % text)
+    if parts[1] == "until":
+        return int(parts[0], 16), ("until", int(parts[2], 16))
     return int(parts[0], 16), (parts[1], float(parts[2]) if len(parts) == 3 else 0)
 
 
