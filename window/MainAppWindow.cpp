@@ -27,7 +27,9 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
 
     // A position partly beyond the left or top screen edge is not restored, nor one that no
     // screen shows any more (a screen that was there when the window was stored has gone).
-    if (x < 0 || y < 0 || ! ui::isOnAnyScreen ({ x, y, storedWidth, juce::jlimit (minStoredHeight, maxStoredHeight, height) }))
+    const bool restorePosition = x >= 0 && y >= 0
+        && ui::isOnAnyScreen ({ x, y, storedWidth, juce::jlimit (minStoredHeight, maxStoredHeight, height) });
+    if (! restorePosition)
     {
         centreWithSize (getWidth(), height);
     }
@@ -54,6 +56,9 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     {
         addToDesktop();
         setVisible (true);
+        // The content, not the frame a window manager adds, goes on the stored position.
+        if (restorePosition)
+            positionKeeper.watch ({ x, y });
     }
 
     const auto icon = ui::loadResourceImage ("WindowIcon_png");

@@ -1,0 +1,237 @@
+#include "support/FramedDisplay.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <functional>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace qztest
+{
+namespace
+{
+struct FreeDeleter
+{
+    void operator() (void* p) const { std::free (p); }
+};
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, FreeDeleter>;
+
+bool isOnPath (const juce::String& program)
+{
+    for (const auto& dir : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+        if (juce::File (dir).getChildFile (program).existsAsFile())
+            return true;
+    return false;
+}
+
+xcb_atom_t atom (xcb_connection_t* c, const char* name)
+{
+    XcbReply<xcb_intern_atom_reply_t> reply (xcb_intern_atom_reply (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), nullptr));
+    return reply != nullptr ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+}
+
+// The 32-bit values of a window property; empty when it is not set.
+std::vector<uint32_t> property32 (xcb_connection_t* c, xcb_window_t window, const char* name)
+{
+    XcbReply<xcb_get_property_reply_t> reply (xcb_get_property_reply (c, xcb_get_property (c, 0, window, atom (c, name),
+                                                                                           XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+    if (reply == nullptr || reply->format != 32)
+        return {};
+    const auto* values = static_cast<const uint32_t*> (xcb_get_property_value (reply.get()));
+    return { values, values + xcb_get_property_value_length (reply.get()) / 4 };
+}
+
+xcb_window_t rootOf (xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
+}
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
+} // namespace
+
+FramedDisplay::FramedDisplay()
+    : folder (juce::File::createTempFile ("qz-framed-display").getNonexistentSibling())
+{
+    for (const char* program : { "Xvfb", "openbox" })
+        if (! isOnPath (program))
+        {
+            missing = juce::String (program) + " is not installed";
+            return;
+        }
+    if (dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL) == nullptr)
+    {
+        missing = "libXtst.so.6 (libxtst6) is not installed";
+        return;
+    }
+
+    if (! folder.createDirectory())
+    {
+        problem = "no temporary folder";
+        return;
+    }
+
+    // The server writes the display number it found free to our pipe.
+    if (! server.start ({ "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" },
+                        {}, folder.getChildFile ("Xvfb.log"), true))
+    {
+        problem = "Xvfb did not start";
+        return;
+    }
+    const auto number = server.readLine (30000);
+    if (! number || ! number->trim().containsOnly ("0123456789") || number->trim().isEmpty())
+    {
+        problem = "Xvfb named no display: " + folder.getChildFile ("Xvfb.log").loadFileAsString();
+        return;
+    }
+    name = ":" + number->trim();
+
+    auto* c = xcb_connect (name.toRawUTF8(), nullptr);
+    connection = c;
+    if (xcb_connection_has_error (c) != 0)
+    {
+        problem = "no connection to " + name;
+        return;
+    }
+
+    // Its settings and caches stay in the folder.
+    const auto home = folder.getFullPathName().toStdString();
+    if (! windowManager.start ({ "openbox", "--sm-disable" },
+                               { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
+                                 { "XDG_CACHE_HOME", home + "/cache" }, { "XDG_DATA_HOME", home + "/data" } },
+                               folder.getChildFile ("openbox.log")))
+    {
+        problem = "openbox did not start";
+        return;
+    }
+
+    // A window manager announces itself on the root window once it manages the screen.
+    if (! waitFor ([&] { return ! property32 (c, rootOf (c), "_NET_SUPPORTING_WM_CHECK").empty() || ! windowManager.isRunning(); }, 30000)
+        || ! windowManager.isRunning())
+        problem = "openbox did not take the screen: " + folder.getChildFile ("openbox.log").loadFileAsString();
+}
+
+FramedDisplay::~FramedDisplay()
+{
+    if (connection != nullptr)
+        xcb_disconnect (static_cast<xcb_connection_t*> (connection));
+    windowManager.stop();
+    server.stop();
+    folder.deleteRecursively();
+}
+
+std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr || ! problem.isEmpty())
+        return std::nullopt;
+
+    // Only the windows the window manager manages (not the tooltip, not its own frames).
+    for (const auto window : property32 (c, rootOf (c), "_NET_CLIENT_LIST"))
+    {
+        const auto pid = property32 (c, window, "_NET_WM_PID");
+        if (pid.size() == 1 && (pid_t) pid[0] == process)
+            return window;
+    }
+    return std::nullopt;
+}
+
+std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_t process) const
+{
+    const auto window = findClientWindow (process);
+    if (! window)
+        return std::nullopt;
+    auto* c = static_cast<xcb_connection_t*> (connection);
+
+    XcbReply<xcb_get_window_attributes_reply_t> attributes (
+        xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, *window), nullptr));
+    if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+
+    // Framed: the window manager has put the window into a frame of its own and said how thick it is.
+    const auto extents = property32 (c, *window, "_NET_FRAME_EXTENTS");
+    XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, *window), nullptr));
+    if (extents.size() != 4 || tree == nullptr || tree->parent == tree->root)
+        return std::nullopt;
+
+    XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, *window), nullptr));
+    XcbReply<xcb_translate_coordinates_reply_t> onScreen (
+        xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, *window, tree->root, 0, 0), nullptr));
+    if (geometry == nullptr || onScreen == nullptr)
+        return std::nullopt;
+
+    // _NET_FRAME_EXTENTS is left, right, top, bottom.
+    return FramedWindow { { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height },
+                          { (int) extents[2], (int) extents[0], (int) extents[3], (int) extents[1] } };
+}
+
+void FramedDisplay::nudge (pid_t process) const
+{
+    if (const auto window = findClientWindow (process))
+    {
+        auto* c = static_cast<xcb_connection_t*> (connection);
+        const uint32_t value = 0;
+        xcb_change_property (c, XCB_PROP_MODE_REPLACE, *window, atom (c, "QZ_TEST_NUDGE"), XCB_ATOM_CARDINAL, 32, 1, &value);
+        xcb_flush (c);
+    }
+}
+
+bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
+{
+    const auto window = findClientWindow (process);
+    if (! window)
+        return false;
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, *window, XCB_CURRENT_TIME);
+    if (auto* error = xcb_request_check (c, focus))
+    {
+        std::free (error);
+        return false;
+    }
+
+    // The keys go through the server's test extension, so the program sees them as from a keyboard,
+    // Ctrl held in the server's key state too. The libraries stay loaded, as the framework keeps its own.
+    void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    void* xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    bool typed = false;
+    if (x11 != nullptr && xtst != nullptr)
+    {
+        using OpenDisplay = void* (*) (const char*);
+        using CloseDisplay = int (*) (void*);
+        using KeysymToKeycode = unsigned char (*) (void*, unsigned long);
+        using FakeKeyEvent = int (*) (void*, unsigned int, int, unsigned long);
+        using Sync = int (*) (void*, int);
+        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
+        auto keycodeOf = reinterpret_cast<KeysymToKeycode> (dlsym (x11, "XKeysymToKeycode"));
+        auto sync = reinterpret_cast<Sync> (dlsym (x11, "XSync"));
+        auto fakeKey = reinterpret_cast<FakeKeyEvent> (dlsym (xtst, "XTestFakeKeyEvent"));
+
+        if (openDisplay != nullptr && closeDisplay != nullptr && keycodeOf != nullptr && sync != nullptr && fakeKey != nullptr)
+            if (auto* display = openDisplay (name.toRawUTF8()))
+            {
+                constexpr unsigned long controlL = 0xffe3;   // XK_Control_L; Latin-1 keys are their own keysyms
+                const auto ctrl = keycodeOf (display, controlL);
+                const auto letter = keycodeOf (display, (unsigned long) (unsigned char) key);
+                if (ctrl != 0 && letter != 0)
+                {
+                    typed = fakeKey (display, ctrl, 1, 0) && fakeKey (display, letter, 1, 0)
+                         && fakeKey (display, letter, 0, 0) && fakeKey (display, ctrl, 0, 0);
+                    sync (display, 0);
+                }
+                closeDisplay (display);
+            }
+    }
+    return typed;
+}
+} // namespace qztest

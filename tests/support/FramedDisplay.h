@@ -1,0 +1,61 @@
+#pragma once
+
+#include "support/SpawnedProcess.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+namespace qztest
+{
+// A private X server with a window manager that frames its windows (Xvfb and openbox), for tests
+// that need real frames. The tests' shared display has no window manager, and one started there
+// would reframe every other test's windows. The server picks a free display number itself. Both
+// programs end and the folder goes with the object.
+class FramedDisplay
+{
+public:
+    // Starts both and waits until the window manager runs; see getProblem().
+    FramedDisplay();
+    ~FramedDisplay();
+
+    // What is not installed ("Xvfb is not installed"); empty when all is.
+    const juce::String& getMissing() const noexcept { return missing; }
+    // Why an installed server or window manager did not come up; empty when it runs.
+    const juce::String& getProblem() const noexcept { return problem; }
+
+    // ":N", for DISPLAY.
+    const juce::String& getName() const noexcept { return name; }
+
+    // A folder of its own for the programs that the test starts there.
+    const juce::File& getFolder() const noexcept { return folder; }
+
+    struct FramedWindow
+    {
+        juce::Rectangle<int> content;   // the window's client area on screen
+        juce::BorderSize<int> frame;    // what the window manager adds around it
+    };
+
+    // The top-level window of the process, once the window manager has framed and shown it.
+    std::optional<FramedWindow> findFramedWindow (pid_t process) const;
+
+    // Gives the process's window the keyboard focus and types Ctrl and the key on the server's
+    // keyboard, as a person would. False when it could not.
+    bool typeCtrlKey (pid_t process, char key) const;
+
+    void poke (pid_t process) const;
+    // Sends the process's window an event that means nothing to it. The framework reads its
+    // connection to the server only when data arrives there, so an event that came in while it
+    // waited for the answer to a request of its own is handled only with the next data. A desktop
+    // always brings more (the pointer, focus, the window manager); a bare test server does not.
+    void nudge (pid_t process) const;
+
+private:
+    std::optional<unsigned int> findClientWindow (pid_t process) const;
+
+    juce::File folder;
+    SpawnedProcess server, windowManager;
+    juce::String name, missing, problem;
+    void* connection = nullptr;   // xcb_connection_t
+};
+} // namespace qztest
