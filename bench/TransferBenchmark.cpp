@@ -177,6 +177,21 @@ void printLatencies (const char* label, std::vector<double> ms, int replyTimeout
     std::printf ("%-52s %9.1f %9.1f %9d\n", label, ms[(ms.size() - 1) / 2], ms.back(), replyTimeoutMs);
 }
 
+// Starts the run, presses Cancel once the instrument has had the given number of requests and
+// measures how long the run then takes to end; negative when the requests never came.
+double cancelAfterRequests (BenchInstrument& instrument, Runner& runner, int requests)
+{
+    instrument.requests = 0;
+    runner.startThread();
+    if (! waitForRequests (instrument, requests))
+        return -1.0;
+
+    const auto start = std::chrono::steady_clock::now();
+    runner.signalThreadShouldExit();
+    runner.waitForThreadToExit (-1);
+    return millisecondsSince (start);
+}
+
 // Cancel while the library receive waits for its first program: the wait takes a reply that
 // comes within the exit grace, then the run ends as cancelled.
 double cancelDuringAReceive (BenchInstrument& instrument)
@@ -184,16 +199,7 @@ double cancelDuringAReceive (BenchInstrument& instrument)
     x40893_data::LibraryData target;
     x40893_midi::ReceiveLibraryProcess process (&target);
     Runner runner (process);
-
-    instrument.requests = 0;
-    runner.startThread();
-    if (! waitForRequests (instrument, 2))
-        return -1.0;
-
-    const auto start = std::chrono::steady_clock::now();
-    runner.signalThreadShouldExit();
-    runner.waitForThreadToExit (-1);
-    return millisecondsSince (start);
+    return cancelAfterRequests (instrument, runner, 2);
 }
 
 // A write of the user units whose first swap goes unanswered; its model moves the unit of
@@ -219,16 +225,7 @@ double cancelDuringAUnitCommand (BenchInstrument& instrument)
     SwappingWrite write;
     x40893_midi::WriteUserDataProcess process (&write.model);
     Runner runner (process);
-
-    instrument.requests = 0;
-    runner.startThread();
-    if (! waitForRequests (instrument, 2))
-        return -1.0;
-
-    const auto start = std::chrono::steady_clock::now();
-    runner.signalThreadShouldExit();
-    runner.waitForThreadToExit (-1);
-    const double ms = millisecondsSince (start);
+    const double ms = cancelAfterRequests (instrument, runner, 2);
     return runner.result == 1 && write.model.unconfirmedOscSlots == 3u ? ms : -1.0;
 }
 

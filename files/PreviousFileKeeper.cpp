@@ -29,16 +29,8 @@ juce::File PreviousFileKeeper::keptFileFor (const juce::File& requested)
     if (1 + name.getNumBytesAsUTF8() + suffix.getNumBytesAsUTF8() <= 255)
         return file.getSiblingFile ("." + name + suffix);
 
-    juce::String shortName;
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto piece = juce::String::charToString (*p);
-        if (shortName.getNumBytesAsUTF8() + piece.getNumBytesAsUTF8() > 200)
-            break;
-        shortName += piece;
-    }
-
-    return file.getSiblingFile ("." + shortName + "-" + juce::String::toHexString (name.hashCode64()) + suffix);
+    return file.getSiblingFile ("." + SafeFileWriter::leadingCharacters (name, 200) + "-"
+                                + juce::String::toHexString (name.hashCode64()) + suffix);
 }
 
 PreviousFileKeeper::LeftOver PreviousFileKeeper::putBackLeftOver (const juce::File& requested)

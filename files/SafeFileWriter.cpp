@@ -4,21 +4,25 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+juce::String SafeFileWriter::leadingCharacters (const juce::String& name, int maxBytes)
+{
+    juce::String start;
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto piece = juce::String::charToString (*p);
+        if ((int) (start.getNumBytesAsUTF8() + piece.getNumBytesAsUTF8()) > maxBytes)
+            break;
+        start += piece;
+    }
+    return start;
+}
+
 juce::File SafeFileWriter::makeTemporarySibling (const juce::File& destination)
 {
     auto folder = destination.getParentDirectory();
     // Short enough to stay a valid name (255 bytes) beside any destination: cut by bytes, as
     // one character may take four of them.
-    const auto fileName = destination.getFileName();
-    juce::String shortName;
-    for (auto p = fileName.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto piece = juce::String::charToString (*p);
-        if (shortName.getNumBytesAsUTF8() + piece.getNumBytesAsUTF8() > 60)
-            break;
-        shortName += piece;
-    }
-    const auto stem = "." + shortName + ".saving-";
+    const auto stem = "." + leadingCharacters (destination.getFileName(), 60) + ".saving-";
     for (;;)
     {
         auto candidate = folder.getChildFile (stem + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));

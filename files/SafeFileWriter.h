@@ -16,4 +16,7 @@ public:
 
     // The temporary sibling a write to this destination would use (a hidden, unique name).
     static juce::File makeTemporarySibling (const juce::File& destination);
+
+    // The longest start of a name that takes at most maxBytes in UTF-8, cut between characters.
+    static juce::String leadingCharacters (const juce::String& name, int maxBytes);
 };
