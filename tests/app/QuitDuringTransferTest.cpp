@@ -122,6 +122,9 @@ protected:
 
         std::fprintf (stderr, "%s\n", problems.isEmpty() ? "as it should" : problems.joinIntoString ("; ").toRawUTF8());
         std::fflush (stderr);
+
+        // The child ends without its tear-down: its own preferences folder goes here.
+        configHome.getFolder().deleteRecursively();
         std::_Exit (problems.isEmpty() ? 0 : 1);
     }
 };
