@@ -2,6 +2,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedFileChooser.h"
+#include "support/Snapshot.h"
 #include "base/CQRVResource.h"
 #include "data/ActionTestSupport.h"
 #include "data/DataChangeBroadcaster.h"
@@ -45,6 +46,7 @@ protected:
     {
         std::deque<int> buttons;
         juce::StringArray titles, messages;
+        juce::String lastPictureName;   // when set, a picture of the last dialog answered
     };
 
     static std::unique_ptr<qztest::ModalLoopDriver> answer (Alerts& alerts)
@@ -63,6 +65,8 @@ protected:
             alerts.messages.add (alert->getMessage());
             const int button = alerts.buttons.front();
             alerts.buttons.pop_front();
+            if (alerts.buttons.empty() && alerts.lastPictureName.isNotEmpty())
+                qztest::writeSnapshot (modal, alerts.lastPictureName);
             (button == AlertDialogComponent::resultFirst ? alert->getFirstButton() : alert->getCancelButton()).triggerClick();
             return false;
         });
@@ -386,6 +390,7 @@ TEST_F (TuningCommands, AnExportCutShortIsMendedByTheNextExportToThatName)
     chooser.answer (kbm);
     Alerts alerts;
     alerts.buttons = { 1, 1, 1 };   // replace both, then OK on the error
+    alerts.lastPictureName = "ExportLeftOverScaleNotPutBack";
     {
         auto driver = answer (alerts);
         x40893_menu::exportTuning();
