@@ -5,6 +5,7 @@
 #include "base/PreferencesData.h"
 #include "midi/device/MidiDeviceManager.h"
 #include "ui/CommandIds.h"
+#include "ui/MidiCommunicationDialog.h"
 
 namespace x40893_application
 {
@@ -48,7 +49,7 @@ void ApplicationStartupProcess::handleAsyncUpdate()
     auto& commands = x40893_menu::ApplicationMenuManager::getInstance()->commandManager;
     commands.invokeDirectly (ui::commands::midiReceiveLibrary, false);
 
-    if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+    if (midi::MidiCommunicationDialog::quitAsked())
         return;
 
     commands.invokeDirectly (ui::commands::midiReceiveUserData, false);
