@@ -56,9 +56,10 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     {
         addToDesktop();
         setVisible (true);
-        // The content, not the frame a window manager adds, goes on the stored position.
+        // The content, not the frame a window manager adds, goes on the stored position and
+        // keeps the width and the height limits.
         if (restorePosition)
-            positionKeeper.watch ({ x, y });
+            boundsKeeper.watch ({ x, y }, { storedWidth, minStoredHeight }, { storedWidth, maxStoredHeight });
     }
 
     const auto icon = ui::loadResourceImage ("WindowIcon_png");

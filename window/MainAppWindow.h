@@ -4,7 +4,7 @@
 #include "base/LastSavedFileStatus.h"
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/RestoredPositionKeeper.h"
+#include "ui/RestoredBoundsKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +47,7 @@ private:
 
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     juce::Rectangle<int> lastBounds;
-    ui::RestoredPositionKeeper positionKeeper { *this };
+    ui::RestoredBoundsKeeper boundsKeeper { *this };
 
     ScopedListenerRegistration<application::DataEditStatus, application::DataEditStatusListener> editRegistration;
     ScopedListenerRegistration<application::LastSavedFileStatus, application::LastSavedFileStatusListener> fileRegistration;

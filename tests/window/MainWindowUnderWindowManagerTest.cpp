@@ -119,11 +119,11 @@ TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereComesBackThereAtEv
         FramedWindow shown;
         ASSERT_NO_FATAL_FAILURE (startAndQuit (juce::Point<int> (200, 150), shown));
         EXPECT_GT (shown.frame.getTop(), 0);
+        // The content keeps the window's width; the frame takes nothing from it.
+        EXPECT_EQ (shown.content.getWidth(), 940);
         EXPECT_EQ (shown.content.getHeight(), 700);
 
-        const auto stored = readStoredWindow();
-        EXPECT_EQ (stored.getPosition().toString(), "200, 150");
-        EXPECT_EQ (stored.getHeight(), 700);
+        EXPECT_EQ (readStoredWindow().toString(), juce::Rectangle<int> (200, 150, 940, 700).toString());
     }
 }
 
@@ -143,6 +143,7 @@ TEST_F (MainWindowUnderWindowManagerTest, AFirstStartIsCentredAndTheNextStartsCo
         SCOPED_TRACE ("start " + std::to_string (run));
         FramedWindow shown;
         ASSERT_NO_FATAL_FAILURE (startAndQuit (left, shown));
+        EXPECT_EQ (shown.content.getWidth(), 940);
         EXPECT_EQ (readStoredWindow().getPosition().toString(), left.toString());
     }
 }
