@@ -602,42 +602,44 @@ TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
             for (auto at = line.find ('\n'); at != std::string::npos; at = line.find ('\n', at + lineEnd.size()))
                 line.replace (at, 1, lineEnd);
 
-            if (c.field == pitch)
+            // A pitch goes into a scale of two degrees, any other field into a map of three keys.
+            const bool isPitch = c.field == pitch;
+            int code = 0;
+            if (isPitch)
             {
-                const auto code = importScalaText ("x" + lineEnd + "2" + lineEnd + line + lineEnd + "2/1" + lineEnd);
-                if (c.value == refused)
-                {
-                    EXPECT_EQ (code, ReadErrorCode::FailedToImportScalaData);
-                    continue;
-                }
+                code = importScalaText ("x" + lineEnd + "2" + lineEnd + line + lineEnd + "2/1" + lineEnd);
+            }
+            else
+            {
+                std::string text = "! test map";
+                const std::vector<std::string> fields { "3", "0", "127", c.field == middleNote ? line : "60", "69",
+                                                        c.field == frequency ? line : "440.0", "3", c.field == mappingEntry ? line : "0", "1", "2" };
+                for (const auto& field : fields)
+                    text += lineEnd + field;
+                text += lineEnd;
 
-                EXPECT_EQ (code, 0);
-                if (code != 0)
-                    continue;
-                EXPECT_EQ (scalaDegreeCount, 2);
-                EXPECT_NEAR (scalaDegrees[0], c.value, 1.0e-5);
-                EXPECT_FLOAT_EQ (scalaDegrees[1], 12.0f);
-                continue;
+                keyboardMap = {};
+                code = readMapText (text);
             }
 
-            std::string text = "! test map";
-            const std::vector<std::string> fields { "3", "0", "127", c.field == middleNote ? line : "60", "69",
-                                                    c.field == frequency ? line : "440.0", "3", c.field == mappingEntry ? line : "0", "1", "2" };
-            for (const auto& field : fields)
-                text += lineEnd + field;
-            text += lineEnd;
-
-            keyboardMap = {};
-            const auto code = readMapText (text);
             if (c.value == refused)
             {
-                EXPECT_EQ (code, ReadErrorCode::FailedToImportMapData);
+                EXPECT_EQ (code, isPitch ? ReadErrorCode::FailedToImportScalaData : ReadErrorCode::FailedToImportMapData);
                 continue;
             }
 
             EXPECT_EQ (code, 0);
             if (code != 0)
                 continue;
+
+            if (isPitch)
+            {
+                EXPECT_EQ (scalaDegreeCount, 2);
+                EXPECT_NEAR (scalaDegrees[0], c.value, 1.0e-5);
+                EXPECT_FLOAT_EQ (scalaDegrees[1], 12.0f);
+                continue;
+            }
+
             EXPECT_EQ (keyboardMap.formalOctaveDegree, 3);
             if (c.field == frequency)
                 EXPECT_FLOAT_EQ (keyboardMap.referenceFrequency, (float) c.value);
