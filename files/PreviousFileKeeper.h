@@ -7,9 +7,9 @@
 // it and hidden. Without a previous file, putting back removes the new one. The kept data go
 // with the keeper, unless putting them back failed: then they stay where getKeptFile() says.
 //
-// The kept copy has a name of its own, the same for every keeper of one file, so that one left
-// behind by a run that was cut short is found by the next keeper of that file
-// (putBackLeftOver).
+// A kept copy that a run cut short left behind is never overwritten nor put back: the file there
+// now may be newer than it. A keeper then keeps under the next free name of that file's own
+// (findLeftOvers lists what earlier keepers left).
 class PreviousFileKeeper
 {
 public:
@@ -26,20 +26,17 @@ public:
     // Where the previous file is kept; a default File when nothing is kept.
     juce::File getKeptFile() const { return kept; }
 
-    // The name under which a keeper of this file keeps its previous contents.
-    static juce::File keptFileFor (const juce::File& requested);
+    // The names under which keepers of this file keep its previous contents, the first free one
+    // taken: index 0 to maxKeptCopies - 1.
+    static constexpr int maxKeptCopies = 8;
+    static juce::File keptFileFor (const juce::File& requested, int index = 0);
 
-    enum class LeftOver
-    {
-        none,        // nothing kept from an earlier run
-        putBack,     // a kept copy was found and is the file again
-        cannotPutBack // a kept copy was found and stays where keptFileFor says
-    };
-
-    // Puts back a kept copy that an earlier keeper of this file left behind.
-    static LeftOver putBackLeftOver (const juce::File& requested);
+    // What is at those names now: copies that earlier keepers of this file left behind.
+    static juce::Array<juce::File> findLeftOvers (const juce::File& requested);
 
 private:
+    bool keepAs (const juce::File& candidate);
+
     juce::File file, kept;
     bool keptWhole = true;
     bool retained = false;

@@ -1,7 +1,7 @@
 #include "files/SafeFileWriter.h"
+#include "files/TemporarySiblingFile.h"
 #include "files/WriteErrorCode.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 
 juce::String SafeFileWriter::leadingCharacters (const juce::String& name, int maxBytes)
@@ -17,20 +17,6 @@ juce::String SafeFileWriter::leadingCharacters (const juce::String& name, int ma
     return start;
 }
 
-juce::File SafeFileWriter::makeTemporarySibling (const juce::File& destination)
-{
-    auto folder = destination.getParentDirectory();
-    // Short enough to stay a valid name (255 bytes) beside any destination: cut by bytes, as
-    // one character may take four of them.
-    const auto stem = "." + leadingCharacters (destination.getFileName(), 60) + ".saving-";
-    for (;;)
-    {
-        auto candidate = folder.getChildFile (stem + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-        if (! candidate.exists())
-            return candidate;
-    }
-}
-
 int SafeFileWriter::write (const juce::File& requestedDestination, const void* data, size_t numBytes)
 {
     // Saving through a link updates the file it points to, not the link.
@@ -41,42 +27,23 @@ int SafeFileWriter::write (const juce::File& requestedDestination, const void* d
     if (destination.isDirectory() || ! destination.getParentDirectory().isDirectory())
         return WriteErrorCode::OpenFile;
 
-    const auto temp = makeTemporarySibling (destination);
-    {
-        juce::FileOutputStream out (temp);
-        if (out.failedToOpen())
-        {
-            temp.deleteFile();
-            // A folder that takes no new file cannot let the existing one be replaced either.
-            return destination.existsAsFile() ? WriteErrorCode::DeleteFile : WriteErrorCode::OpenFile;
-        }
+    TemporarySiblingFile::removeAbandoned (destination);
 
-        const bool written = numBytes == 0 || out.write (data, numBytes);
-        out.flush(); // also syncs to disk
-        if (! written || ! out.getStatus().wasOk())
-        {
-            temp.deleteFile();
-            return WriteErrorCode::WriteData;
-        }
-    }
+    TemporarySiblingFile temp (destination);
+    // A folder that takes no new file cannot let the existing one be replaced either.
+    if (! temp.isOpen())
+        return destination.existsAsFile() ? WriteErrorCode::DeleteFile : WriteErrorCode::OpenFile;
 
-    // Short writes (full disk, file-size limits) are not always reported by the stream.
-    if (temp.getSize() != (juce::int64) numBytes)
-    {
-        temp.deleteFile();
+    if (! temp.write (data, numBytes) || ! temp.syncAndCheckSize ((juce::int64) numBytes))
         return WriteErrorCode::WriteData;
-    }
 
     // Keep the access rights of the file being replaced.
     struct stat existing;
     if (::stat (destination.getFullPathName().toRawUTF8(), &existing) == 0)
-        ::chmod (temp.getFullPathName().toRawUTF8(), existing.st_mode & 07777);
+        temp.setPermissions (existing.st_mode & 07777);
 
-    if (std::rename (temp.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
-    {
-        temp.deleteFile();
+    if (! temp.renameOnto (destination))
         return destination.existsAsFile() ? WriteErrorCode::DeleteFile : WriteErrorCode::OpenFile;
-    }
 
     return WriteErrorCode::NoError;
 }

@@ -8,12 +8,18 @@
 //       (then prints "taken", exit 0) or 30 s have passed (exit 1)
 //   qz_platform_probe hand-over <folder> <name> <command line>
 //       starts a channel there and prints "listening", "handedOver" or "failed"
+//   qz_platform_probe save <file> <bytes> [<limit>]
+//       saves that many bytes there with the safe writer and prints its code; with a limit (0 too),
+//       the process is killed (SIGXFSZ) as it writes past that many bytes, as by a crash mid-write
 
 #include "base/CQRVClipboard.h"
+#include "files/SafeFileWriter.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/X11PrivateClipboard.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <juce_core/juce_core.h>
 
 namespace
@@ -21,7 +27,7 @@ namespace
 int usage()
 {
     std::fputs ("usage: qz_platform_probe paste <selection> | copy <selection> <hex> | "
-                "hand-over <folder> <name> <command line>\n", stderr);
+                "hand-over <folder> <name> <command line> | save <file> <bytes> [<limit>]\n", stderr);
     return 2;
 }
 
@@ -69,6 +75,22 @@ int handOver (const juce::String& folder, const juce::String& name, const juce::
     }
     return 0;
 }
+
+int save (const juce::String& file, juce::int64 bytes, juce::int64 limit)
+{
+    if (limit >= 0)
+    {
+        std::signal (SIGXFSZ, SIG_DFL);
+        rlimit limited {};
+        getrlimit (RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = (rlim_t) limit;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    juce::MemoryBlock data ((size_t) bytes, true);
+    std::printf ("%d\n", SafeFileWriter::write (juce::File (file), data));
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -82,5 +104,7 @@ int main (int argc, char** argv)
         return copy (arg (2), arg (3));
     if (command == "hand-over" && argc == 5)
         return handOver (arg (2), arg (3), arg (4));
+    if (command == "save" && (argc == 4 || argc == 5))
+        return save (arg (2), arg (3).getLargeIntValue(), argc == 5 ? arg (4).getLargeIntValue() : -1);
     return usage();
 }

@@ -34,14 +34,18 @@ public:
 
 // An error raised from inside another dialog (the tuning-import dialog) is shown over it: the
 // user asked for the import there.
-void showErrorText (const juce::String& message)
+void showMessage (const juce::String& titleKey, const juce::String& message)
 {
     auto* state = Singleton<ui::ModalDialogState>::getInstance();
     bool wasOpen = false;
     state->enterModal (wasOpen);
-    AlertDialogComponent::showModal (AlertDialogComponent::kindOk,
-                                     CQRVResource::getLocalizedString ("CommonErrorDialogTitle"), message);
+    AlertDialogComponent::showModal (AlertDialogComponent::kindOk, CQRVResource::getLocalizedString (titleKey), message);
     state->leaveModal (wasOpen);
+}
+
+void showErrorText (const juce::String& message)
+{
+    showMessage ("CommonErrorDialogTitle", message);
 }
 
 void showError (const juce::String& key)
@@ -58,6 +62,15 @@ TuningCommandInteraction& interaction()
 }
 
 bool isOctaveSlot() noexcept { return currentTuningSlot <= 5; }
+
+// A write error with the lines that follow its code's text, where there are any.
+void reportWriteError (int code, const juce::StringArray& notes)
+{
+    if (notes.isEmpty())
+        interaction().showWriteError (code);
+    else
+        interaction().showWriteError (code, notes);
+}
 
 // A chooser inside the modal bracket: only the outermost dialog clears the flag.
 template <typename Choose>
@@ -103,21 +116,22 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! mapFile)
         return;
 
-    // An export to this name that was cut short between its two files left the new scale beside
-    // the old map and the old scale aside: the old pair is restored before anything is written.
-    // Where that cannot be done the kept scale is left alone, and nothing is written.
-    if (PreviousFileKeeper::putBackLeftOver (*scalaFile) == PreviousFileKeeper::LeftOver::cannotPutBack)
+    // Copies of the scale that exports to this name kept and could not remove, as when they were
+    // cut short: the scale there now may be newer than they are, so they stay as they are (this
+    // export keeps under another name), and every message of this export says where they are.
+    juce::StringArray leftOverNotes;
+    if (const auto leftOvers = PreviousFileKeeper::findLeftOvers (*scalaFile); ! leftOvers.isEmpty())
     {
-        interaction().showWriteError (WriteErrorCode::DeleteFile, "ExportLeftOverScaleNotPutBack",
-                                      PreviousFileKeeper::keptFileFor (*scalaFile));
-        return;
+        leftOverNotes.add (CQRVResource::getLocalizedString ("ExportLeftOverScaleKept"));
+        for (const auto& f : leftOvers)
+            leftOverNotes.add (f.getFullPathName());
     }
 
     // A map that then cannot be written must leave no new scale beside the old map.
     PreviousFileKeeper previousScale (*scalaFile);
     if (! previousScale.canBePutBack())
     {
-        interaction().showWriteError (WriteErrorCode::DeleteFile);
+        reportWriteError (WriteErrorCode::DeleteFile, leftOverNotes);
         return;
     }
 
@@ -125,7 +139,7 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     Writer scalaWriter (nullptr);
     if (const int code = scalaWriter.write (*scalaFile))
     {
-        interaction().showWriteError (code);
+        reportWriteError (code, leftOverNotes);
         return;
     }
 
@@ -133,23 +147,43 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     mapWriter.addMapEntry ("ScalaMap", scalaWriter.getKeyboardMapText());
     if (const int code = mapWriter.writeMapFile (*mapFile))
     {
+        juce::StringArray notes { CQRVResource::getLocalizedString ("ExportMapNotWritten"), mapFile->getFullPathName() };
+
         // Putting back is a rename beside the file; should even that fail, the previous scale
         // stays where it was kept, and the message says where.
+        const auto keptScale = previousScale.getKeptFile();
+        const bool hadPrevious = keptScale != juce::File();
         if (previousScale.putBack())
-            interaction().showWriteError (code);
+            notes.addArray ({ CQRVResource::getLocalizedString (hadPrevious ? "ExportPreviousScaleBack" : "ExportNewScaleRemoved"),
+                              scalaFile->getFullPathName() });
+        else if (hadPrevious)
+            notes.addArray ({ CQRVResource::getLocalizedString ("ExportPreviousScaleNotPutBack"), keptScale.getFullPathName() });
         else
-            interaction().showWriteError (code, "ExportPreviousScaleNotPutBack", previousScale.getKeptFile());
+            notes.addArray ({ CQRVResource::getLocalizedString ("ExportNewScaleNotRemoved"), scalaFile->getFullPathName() });
+
+        notes.addArray (leftOverNotes);
+        reportWriteError (code, notes);
+        return;
     }
+
+    if (! leftOverNotes.isEmpty())
+        interaction().showExportNote (scalaTitleKey, leftOverNotes);
 }
 } // namespace
 
 void TuningCommandInteraction::showReadError (int readCode)   { showError (ReadErrorCode::getMessageKey (readCode)); }
 void TuningCommandInteraction::showWriteError (int writeCode) { showError (WriteErrorCode::getMessageKey (writeCode)); }
 
-void TuningCommandInteraction::showWriteError (int writeCode, const juce::String& noteKey, const juce::File& keptFile)
+void TuningCommandInteraction::showWriteError (int writeCode, const juce::StringArray& notes)
 {
-    showErrorText (CQRVResource::getLocalizedString (WriteErrorCode::getMessageKey (writeCode)) + "\n"
-                   + CQRVResource::getLocalizedString (noteKey) + "\n" + keptFile.getFullPathName());
+    auto lines = notes;
+    lines.insert (0, CQRVResource::getLocalizedString (WriteErrorCode::getMessageKey (writeCode)));
+    showErrorText (lines.joinIntoString ("\n"));
+}
+
+void TuningCommandInteraction::showExportNote (const juce::String& titleKey, const juce::StringArray& notes)
+{
+    showMessage (titleKey, notes.joinIntoString ("\n"));
 }
 
 void setTuningCommandInteraction (TuningCommandInteraction* newInteraction) noexcept

@@ -23,8 +23,11 @@ public:
     virtual void showReadError (int readCode);
     virtual void showWriteError (int writeCode);
 
-    // The same, followed by the note's text and the file it names: where a previous file is kept.
-    virtual void showWriteError (int writeCode, const juce::String& noteKey, const juce::File& keptFile);
+    // The same, followed by the lines of the notes (which files, and where a previous one is).
+    virtual void showWriteError (int writeCode, const juce::StringArray& notes);
+
+    // What a successful export still has to tell, under the title of the export's scale chooser.
+    virtual void showExportNote (const juce::String& titleKey, const juce::StringArray& notes);
 };
 
 // Null puts the application's own back.
@@ -43,8 +46,9 @@ void importTuningMap();
 // forced onto each chosen name before the user is asked about replacing that file (through the
 // application's file chooser, x40893_application::chooseFileToSave). Both names are settled
 // before either file is written: a cancel or a No writes nothing, and a map that cannot be
-// written puts the previous scale file back (or, should that fail, says where it is kept). The
-// previous scale that an export cut short kept aside goes back before the next export to that
-// name. Does nothing while a modal dialog is open.
+// written puts the previous scale file back (or, should that fail, says where it is kept); its
+// message names the map. A previous scale that an export cut short kept aside is never put back
+// (the scale there now may be newer): every message of a later export to that name, a success
+// too, says where it is. Does nothing while a modal dialog is open.
 void exportTuning();
 } // namespace x40893_menu

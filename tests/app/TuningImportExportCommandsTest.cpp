@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <deque>
+#include <optional>
 
 using namespace tuningtest;
 
@@ -47,6 +48,9 @@ protected:
         std::deque<int> buttons;
         juce::StringArray titles, messages;
         juce::String lastPictureName;   // when set, a picture of the last dialog answered
+        juce::Image lastPicture;        // taken then, to be written once the disk may be full no more
+
+        ~Alerts() { if (lastPicture.isValid()) qztest::writeSnapshot (lastPicture, lastPictureName); }
     };
 
     static std::unique_ptr<qztest::ModalLoopDriver> answer (Alerts& alerts)
@@ -66,7 +70,7 @@ protected:
             const int button = alerts.buttons.front();
             alerts.buttons.pop_front();
             if (alerts.buttons.empty() && alerts.lastPictureName.isNotEmpty())
-                qztest::writeSnapshot (modal, alerts.lastPictureName);
+                alerts.lastPicture = modal.createComponentSnapshot (modal.getLocalBounds(), true, 1.0f);
             (button == AlertDialogComponent::resultFirst ? alert->getFirstButton() : alert->getCancelButton()).triggerClick();
             return false;
         });
@@ -287,6 +291,11 @@ TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndLeavesBothFilesA
     }
     EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::OpenFile });
     EXPECT_FALSE (folder.getChildFile ("fine.scl").exists());
+    // The message names the map and says the new scale is gone again.
+    const auto text = [] (const char* key) { return CQRVResource::getLocalizedString (key); };
+    ASSERT_EQ (user.notes.size(), 1u);
+    EXPECT_EQ (user.notes[0], juce::StringArray (juce::Array<juce::String> { text ("ExportMapNotWritten"), blocked.getFullPathName(),
+                                                                             text ("ExportNewScaleRemoved"), folder.getChildFile ("fine.scl").getFullPathName() }));
     EXPECT_TRUE (blocked.getChildFile ("inside").existsAsFile());
 
     // A disk that fills up while the new map is written, both files replaced by the user's
@@ -311,6 +320,9 @@ TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndLeavesBothFilesA
     EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::WriteData });
     EXPECT_EQ (oldScale.loadFileAsString(), oldScaleContents);
     EXPECT_EQ (oldMap.loadFileAsString(), oldMapContents);
+    ASSERT_EQ (user.notes.size(), 2u);
+    EXPECT_EQ (user.notes[1], juce::StringArray (juce::Array<juce::String> { text ("ExportMapNotWritten"), oldMap.getFullPathName(),
+                                                                             text ("ExportPreviousScaleBack"), oldScale.getFullPathName() }));
 
     // Nothing left beside them.
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 3);
@@ -329,81 +341,72 @@ TEST_F (TuningCommands, AMapFileThatCannotBeWrittenIsReportedAndLeavesBothFilesA
     EXPECT_EQ (user.writeErrors.size(), 1u);
 }
 
-// An export killed between its two files leaves the new scale beside the old map and the old
-// scale kept aside. The next export to that name puts the old scale back before it starts, so
-// the pair is whole whatever that export meets; a kept scale it cannot put back is left where it
-// is, nothing is written, and the message says where it is.
-TEST_F (TuningCommands, AnExportCutShortIsMendedByTheNextExportToThatName)
+// An export cut short (killed after it kept the previous scale aside) leaves that copy behind;
+// the user may write a newer scale afterwards, and an export that dies after its map and before
+// removing the copy leaves the same. The copy never takes the place of the scale there now:
+// whether the next export's map can be written or not, it stays where it is, and that export's
+// message, in the real dialog, says where. A failed map is named, and what was there before is
+// back in place.
+TEST_F (TuningCommands, ACopyLeftByAnExportCutShortNeverReplacesTheScaleThereNow)
 {
     currentTuningSlot = 0;
     const auto scl = folder.getChildFile ("pair.scl"), kbm = folder.getChildFile ("pair.kbm");
-    const auto kept = PreviousFileKeeper::keptFileFor (scl);
-    auto leaveACutShortExport = [&]
-    {
-        ASSERT_TRUE (scl.replaceWithText ("! pair.scl\r\nnew, without its map\r\n 1\r\n 2/1\r\n"));
-        ASSERT_TRUE (kbm.replaceWithText ("old map"));
-        ASSERT_TRUE (kept.replaceWithText ("old scale"));
-    };
-    auto exportToThePair = [&] (int expectedQuestions)
-    {
-        chooser.answer (scl);
-        chooser.answer (kbm);
-        Alerts alerts;
-        alerts.buttons = { 1, 1 };   // yes, replace both
-        auto driver = answer (alerts);
-        x40893_menu::exportTuning();
-        EXPECT_EQ (alerts.titles.size(), expectedQuestions);
-        return alerts.messages;
-    };
+    const auto leftOver = PreviousFileKeeper::keptFileFor (scl);
+    const juce::String newer ("! pair.scl\r\nnewer, written since\r\n 1\r\n 2/1\r\n");
 
-    // The disk fills up as the map is written: the old pair is what stays, and nothing beside it.
-    leaveACutShortExport();
-    {
-        FileSizeLimit limit (320);
-        exportToThePair (2);
-    }
-    EXPECT_EQ (user.writeErrors, std::vector<int> { WriteErrorCode::WriteData });
-    EXPECT_EQ (scl.loadFileAsString(), "old scale");
-    EXPECT_EQ (kbm.loadFileAsString(), "old map");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
-
-    // With room, both are replaced and the kept scale is gone.
-    user.writeErrors.clear();
-    leaveACutShortExport();
-    exportToThePair (2);
-    EXPECT_TRUE (user.writeErrors.empty());
-    EXPECT_TRUE (scl.loadFileAsString().startsWith ("! pair.scl\r\n!\r\n Export parvoline qz"));
-    EXPECT_TRUE (kbm.loadFileAsString().startsWith ("! pair.kbm\r\n! Export parvoline qz"));
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
-
-    // A folder in the kept scale's place: it is left alone, nothing is written, and the real
-    // message dialog names it.
-    ASSERT_TRUE (scl.replaceWithText ("old scale"));
-    ASSERT_TRUE (kbm.replaceWithText ("old map"));
-    ASSERT_TRUE (kept.getChildFile ("inside").create().wasOk());
     struct RealDialogs : x40893_menu::TuningCommandInteraction
     {
         juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
     } realDialogs;
-    x40893_menu::setTuningCommandInteraction (&realDialogs);
-    chooser.answer (scl);
-    chooser.answer (kbm);
-    Alerts alerts;
-    alerts.buttons = { 1, 1, 1 };   // replace both, then OK on the error
-    alerts.lastPictureName = "ExportLeftOverScaleNotPutBack";
+    struct Restore
     {
-        auto driver = answer (alerts);
-        x40893_menu::exportTuning();
+        ~Restore() { x40893_menu::setTuningCommandInteraction (previous); }
+        x40893_menu::TuningCommandInteraction* previous;
+    } restore { &user };
+    x40893_menu::setTuningCommandInteraction (&realDialogs);
+
+    for (const bool mapFits : { false, true })
+    {
+        SCOPED_TRACE (mapFits ? "the map is written" : "the disk is full at the map");
+        ASSERT_TRUE (scl.replaceWithText (newer));
+        ASSERT_TRUE (kbm.replaceWithText ("old map"));
+        ASSERT_TRUE (leftOver.replaceWithText ("old scale"));
+
+        chooser.answer (scl);
+        chooser.answer (kbm);
+        Alerts alerts;
+        alerts.buttons = { 1, 1, 1 };   // replace both, then OK on the message
+        alerts.lastPictureName = mapFits ? "ExportLeftOverScaleKept" : "ExportMapNotWritten";
+        {
+            auto driver = answer (alerts);
+            std::optional<FileSizeLimit> limit;
+            if (! mapFits)
+                limit.emplace (320);
+            x40893_menu::exportTuning();
+        }
+
+        EXPECT_EQ (leftOver.loadFileAsString(), "old scale");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3);
+        ASSERT_EQ (alerts.messages.size(), 3);
+        const auto message = alerts.messages[2];
+        EXPECT_TRUE (message.contains (CQRVResource::getLocalizedString ("ExportLeftOverScaleKept") + "\n" + leftOver.getFullPathName())) << message;
+        if (mapFits)
+        {
+            EXPECT_TRUE (scl.loadFileAsString().startsWith ("! pair.scl\r\n!\r\n Export parvoline qz"));
+            EXPECT_TRUE (kbm.loadFileAsString().startsWith ("! pair.kbm\r\n! Export parvoline qz"));
+            EXPECT_EQ (alerts.titles[2], CQRVResource::getLocalizedString ("FileExportTuneOctScalaTitle"));
+        }
+        else
+        {
+            EXPECT_EQ (scl.loadFileAsString(), newer);
+            EXPECT_EQ (kbm.loadFileAsString(), "old map");
+            EXPECT_EQ (alerts.titles[2], CQRVResource::getLocalizedString ("CommonErrorDialogTitle"));
+            EXPECT_TRUE (message.startsWith (CQRVResource::getLocalizedString ("WriteErrorWriteData") + "\n"
+                                             + CQRVResource::getLocalizedString ("ExportMapNotWritten") + "\n" + kbm.getFullPathName() + "\n"
+                                             + CQRVResource::getLocalizedString ("ExportPreviousScaleBack") + "\n" + scl.getFullPathName()))
+                << message;
+        }
     }
-    x40893_menu::setTuningCommandInteraction (&user);
-    ASSERT_EQ (alerts.titles.size(), 3);
-    EXPECT_EQ (alerts.titles[2], CQRVResource::getLocalizedString ("CommonErrorDialogTitle"));
-    EXPECT_TRUE (alerts.messages[2].contains (CQRVResource::getLocalizedString ("ExportLeftOverScaleNotPutBack")));
-    EXPECT_TRUE (alerts.messages[2].contains (kept.getFullPathName()));
-    EXPECT_EQ (scl.loadFileAsString(), "old scale");
-    EXPECT_EQ (kbm.loadFileAsString(), "old map");
-    EXPECT_TRUE (kept.getChildFile ("inside").existsAsFile());
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 3);
 }
 
 TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)

@@ -152,16 +152,17 @@ public:
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& wildcard) override { return next (title, wildcard, false); }
     void showReadError (int code) override  { readErrors.push_back (code); }
     void showWriteError (int code) override { writeErrors.push_back (code); }
-    void showWriteError (int code, const juce::String& noteKey, const juce::File& keptFile) override
+    void showWriteError (int code, const juce::StringArray& lines) override
     {
         writeErrors.push_back (code);
-        keptFileNotes.push_back ({ noteKey, keptFile });
+        notes.push_back (lines);
     }
+    void showExportNote (const juce::String&, const juce::StringArray& lines) override { notes.push_back (lines); }
 
     std::deque<juce::File> files;
     std::vector<Chooser> choosers;
     std::vector<int> readErrors, writeErrors;
-    std::vector<std::pair<juce::String, juce::File>> keptFileNotes;
+    std::vector<juce::StringArray> notes;   // of every export message that has them
 
 private:
     juce::File next (const juce::String& title, const juce::String& wildcard, bool save)
