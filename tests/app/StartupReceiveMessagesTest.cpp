@@ -40,106 +40,118 @@ struct StartWith
     bool userDataReceived;
 };
 
-void PrintTo (const StartWith& c, std::ostream* out) { *out << c.what; }
-
-class StartupReceiveMessages : public qztest::ApplicationShellFixture,
-                               public ::testing::WithParamInterface<StartWith>
-{
-protected:
-    StartupReceiveMessages() { initialiseInSetUp = false; }
-};
-
-const auto* windowContent (juce::Component& modal)
+const midi::MidiCommunicationDialog* windowContent (juce::Component& modal)
 {
     auto* window = dynamic_cast<juce::ResizableWindow*> (&modal);
     return window != nullptr ? dynamic_cast<midi::MidiCommunicationDialog*> (window->getContentComponent()) : nullptr;
 }
-} // namespace
 
-TEST_P (StartupReceiveMessages, OneFaultShowsOneMessage)
+class StartupReceiveMessages : public qztest::ApplicationShellFixture
 {
-    const auto& c = GetParam();
-    using Ports = StartWith::Ports;
+protected:
+    StartupReceiveMessages() { initialiseInSetUp = false; }
 
-    std::optional<qztest::InstrumentOnPorts> instrument;
-    if (c.ports == Ports::instrument || c.ports == Ports::otherDevice)
-        instrument.emplace (*midiBackend);
-    if (c.ports == Ports::otherDevice)
-        instrument->sim->injectFault (Request::identity, SimulatedInstrument::Fault::otherFamily);
-    if (c.programFault)
-        instrument->sim->injectFault (Request::programRequest, *c.programFault, 3);
-    // Slow enough for Cancel to come while programs arrive.
-    if (c.cancelLibrary)
-        instrument->sim->injectFault (Request::programRequest, SimulatedInstrument::Fault::delay, 0, 30);
-
-    auto* preferences = PreferencesData::getInstance();
-    preferences->setBool (keys::autoReceive, true);
-    preferences->setBool (keys::midiPortAutoScan, c.ports == Ports::none || c.ports == Ports::instrument);
-    if (c.ports == Ports::absent)
+    // One start of the application with its automatic receive; each receive's window is read
+    // when it ends and answered, as the user would.
+    void start (const StartWith& c)
     {
-        preferences->setString (keys::midiInPort, "no such port");
-        preferences->setString (keys::midiOutPort, "no such port");
-    }
-    else if (c.ports == Ports::silent || c.ports == Ports::otherDevice)
-    {
-        const auto ports = instrument ? instrument->ports : midiBackend->addInstrument ("silent device", nullptr);
-        preferences->setString (keys::midiInPort, CQRVMidi::getInputName (ports.sourceIndex));
-        preferences->setString (keys::midiOutPort, CQRVMidi::getOutputName (ports.destinationIndex));
-    }
+        using Ports = StartWith::Ports;
 
-    // Reads what each receive's window ends with and answers it, as the user would.
-    juce::StringArray shown;
-    juce::Component::SafePointer<juce::Component> answered;
-    bool cancelled = false;
-    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-    {
-        if (windowContent (modal) == nullptr || answered.getComponent() == &modal)
-            return false;
+        std::optional<qztest::InstrumentOnPorts> instrument;
+        if (c.ports == Ports::instrument || c.ports == Ports::otherDevice)
+            instrument.emplace (*midiBackend);
+        if (c.ports == Ports::otherDevice)
+            instrument->sim->injectFault (Request::identity, SimulatedInstrument::Fault::otherFamily);
+        if (c.programFault)
+            instrument->sim->injectFault (Request::programRequest, *c.programFault, 3);
+        // Slow enough for Cancel to come while programs arrive.
+        if (c.cancelLibrary)
+            instrument->sim->injectFault (Request::programRequest, SimulatedInstrument::Fault::delay, 0, 30);
 
-        if (c.cancelLibrary && ! cancelled && instrument->requests (Request::programRequest) >= 3)
+        auto* preferences = PreferencesData::getInstance();
+        preferences->setBool (keys::autoReceive, true);
+        preferences->setBool (keys::midiPortAutoScan, c.ports == Ports::none || c.ports == Ports::instrument);
+        if (c.ports == Ports::absent)
         {
-            auto* cancel = qztest::findDescendantAs<juce::TextButton> (modal, "CancelButton");
-            if (cancel != nullptr && cancel->isVisible())
-            {
-                cancelled = true;
-                cancel->triggerClick();
-            }
-            return false;
+            preferences->setString (keys::midiInPort, "no such port");
+            preferences->setString (keys::midiOutPort, "no such port");
+        }
+        else if (c.ports == Ports::silent || c.ports == Ports::otherDevice)
+        {
+            const auto ports = instrument ? instrument->ports : midiBackend->addInstrument ("silent device", nullptr);
+            preferences->setString (keys::midiInPort, CQRVMidi::getInputName (ports.sourceIndex));
+            preferences->setString (keys::midiOutPort, CQRVMidi::getOutputName (ports.destinationIndex));
         }
 
-        auto* ok = qztest::findDescendantAs<juce::TextButton> (modal, "Button");
-        auto* status = qztest::findDescendantAs<juce::Label> (modal, "StatusMessage");
-        if (ok == nullptr || status == nullptr || ! ok->isVisible())
+        juce::StringArray shown;
+        juce::Component::SafePointer<juce::Component> answered;
+        bool cancelled = false;
+        qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+        {
+            if (windowContent (modal) == nullptr || answered.getComponent() == &modal)
+                return false;
+
+            if (c.cancelLibrary && ! cancelled && instrument->requests (Request::programRequest) >= 3)
+            {
+                auto* cancel = qztest::findDescendantAs<juce::TextButton> (modal, "CancelButton");
+                if (cancel != nullptr && cancel->isVisible())
+                {
+                    cancelled = true;
+                    cancel->triggerClick();
+                }
+                return false;
+            }
+
+            auto* ok = qztest::findDescendantAs<juce::TextButton> (modal, "Button");
+            auto* status = qztest::findDescendantAs<juce::Label> (modal, "StatusMessage");
+            if (ok == nullptr || status == nullptr || ! ok->isVisible())
+                return false;
+            shown.add (status->getText());
+            answered = &modal;
+            ok->triggerClick();
             return false;
-        shown.add (status->getText());
-        answered = &modal;
-        ok->triggerClick();
-        return false;
-    }, 60000);
+        }, 60000);
 
-    qzRezudadidApplication app;
-    app.initialise ({});
-    ASSERT_TRUE (pumpUntil ([&] { return app.getStartupProcess().isDone() && ! midiDeviceScanning
-                                         && ! ui::ModalDialogState::getInstance()->isModalDialogOpen(); }, 60000));
-    EXPECT_FALSE (driver.guardFired());
+        qzRezudadidApplication app;
+        app.initialise ({});
+        EXPECT_TRUE (pumpUntil ([&] { return app.getStartupProcess().isDone() && ! midiDeviceScanning
+                                             && ! ui::ModalDialogState::getInstance()->isModalDialogOpen(); }, 60000));
+        EXPECT_FALSE (driver.guardFired());
 
-    juce::StringArray expected;
-    for (const auto* key : c.shownKeys)
-        expected.add (text (key));
-    EXPECT_EQ (shown.joinIntoString (" | ").toStdString(), expected.joinIntoString (" | ").toStdString());
+        juce::StringArray expected;
+        for (const auto* key : c.shownKeys)
+            expected.add (text (key));
+        EXPECT_EQ (shown.joinIntoString (" | ").toStdString(), expected.joinIntoString (" | ").toStdString());
 
-    if (instrument)
-        EXPECT_EQ (instrument->requests (Request::unitStatus), c.userDataReceived ? 48 : 0);
+        if (instrument)
+            EXPECT_EQ (instrument->requests (Request::unitStatus), c.userDataReceived ? 48 : 0);
 
-    app.shutdown();
+        // The shell as the next process finds it, with MIDI ports of its own.
+        app.shutdown();
+        TearDown();
+        midiBackend = std::make_shared<platform::MidiVirtualBackend>();
+        SetUp();
+    }
+};
+} // namespace
+
+TEST_F (StartupReceiveMessages, OneFaultShowsOneMessage)
+{
+    using Ports = StartWith::Ports;
+    using Fault = SimulatedInstrument::Fault;
+    const StartWith cases[] = {
+        { "no instrument found",    Ports::none,        {},         false, { "ConnectionErrorNotFoundparvolineqz" },        false },
+        { "stored ports absent",    Ports::absent,      {},         false, { "ConnectionErrorFailedToOpenPort" },           false },
+        { "nothing answers",        Ports::silent,      {},         false, { "MidiCommunicationErrorTimeout" },             false },
+        { "another device answers", Ports::otherDevice, {},         false, { "MidiCommunicationErrorTargetDevice" },        false },
+        // The instrument was reached: the user data still comes.
+        { "a program refused",      Ports::instrument,  Fault::nak, false, { "MidiCommunicationErrorReceiveNakOnReceive" }, true },
+        { "the library cancelled",  Ports::instrument,  {},         true,  { "MidiCommunicationCanceled" },                 true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        start (c);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P (Startup, StartupReceiveMessages, ::testing::Values (
-    StartWith { "NoInstrumentFound",    StartWith::Ports::none,        {}, false, { "ConnectionErrorNotFoundparvolineqz" },  false },
-    StartWith { "StoredPortsAbsent",    StartWith::Ports::absent,      {}, false, { "ConnectionErrorFailedToOpenPort" },     false },
-    StartWith { "NothingAnswers",       StartWith::Ports::silent,      {}, false, { "MidiCommunicationErrorTimeout" },       false },
-    StartWith { "AnotherDeviceAnswers", StartWith::Ports::otherDevice, {}, false, { "MidiCommunicationErrorTargetDevice" },  false },
-    StartWith { "ProgramRefused",       StartWith::Ports::instrument,  SimulatedInstrument::Fault::nak, false,
-                { "MidiCommunicationErrorReceiveNakOnReceive" }, true },
-    StartWith { "LibraryCancelled",     StartWith::Ports::instrument,  {}, true,  { "MidiCommunicationCanceled" },           true }),
-    [] (const ::testing::TestParamInfo<StartWith>& info) { return std::string (info.param.what); });
