@@ -27,6 +27,7 @@
 #include "ui/SelectedUserModFXStatus.h"
 #include "ui/SelectedUserOscStatus.h"
 #include "ui/SelectedUserRevFXStatus.h"
+#include "ui/widgets/ListRowHeight.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -200,8 +201,8 @@ void applyMidiPortPreferences()
 
 void applyListFontHeight()
 {
-    using namespace x40893_preferences;
-    const int rowHeight = PreferencesData::getInstance()->getInt (keys::programListHeight, 0);
+    // The row height as the lists take it: a stored value out of range sizes no font of its own.
+    const int rowHeight = ui::getListRowHeight();
     const int fontHeight = static_cast<int> (static_cast<float> (rowHeight) * listFontFactor);
 
     auto* fonts = ui::FontLibrary::getInstance();

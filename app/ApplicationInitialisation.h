@@ -29,7 +29,8 @@ void registerFontKeys();
 // Copies "MidiPortAutoScan", "MidiInPort" and "MidiOutPort" into the device manager.
 void applyMidiPortPreferences();
 
-// Sizes the list fonts from "ProgramListHeight" (x 0.6, truncated) and tells the lists.
+// Sizes the list fonts from the lists' row height ("ProgramListHeight" held within 20 to 40;
+// x 0.6, truncated) and tells the lists.
 void applyListFontHeight();
 
 // Starts a device search with the instrument's family and member codes.

@@ -3,6 +3,7 @@
 #include "app/menu/ApplicationMenuManager.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
+#include "midi/communication/MidiCommunicationManager.h"
 #include "midi/device/MidiDeviceManager.h"
 #include "ui/CommandIds.h"
 #include "ui/MidiCommunicationDialog.h"
@@ -43,13 +44,16 @@ void ApplicationStartupProcess::handleAsyncUpdate()
     if (fileOpened || ! PreferencesData::getInstance()->getBool (keys::autoReceive, true))
         return;
 
-    // Each runs its own progress dialog; the second starts when the first has ended, whatever
-    // its result, unless the application was asked to quit meanwhile (which ended the first
-    // dialog). A command disabled now (a modal dialog is open) is not carried out.
+    // Each runs its own progress dialog; the second starts when the first has ended, unless the
+    // application was asked to quit meanwhile (which ended the first dialog), or the first found
+    // no instrument: the second could only end the same way, with the same message. One that
+    // reached the instrument is followed whatever its end; a Cancel was about the library only.
+    // A command disabled now (a modal dialog is open) is not carried out.
     auto& commands = x40893_menu::ApplicationMenuManager::getInstance()->commandManager;
     commands.invokeDirectly (ui::commands::midiReceiveLibrary, false);
 
-    if (midi::MidiCommunicationDialog::quitAsked())
+    if (midi::MidiCommunicationDialog::quitAsked()
+        || x40893_midi::MidiCommunicationManager::getInstance()->lastRunFoundNoInstrument())
         return;
 
     commands.invokeDirectly (ui::commands::midiReceiveUserData, false);

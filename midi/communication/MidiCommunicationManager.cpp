@@ -43,6 +43,8 @@ void MidiCommunicationManager::stopBackgroundSenders()
 
 int MidiCommunicationManager::execute (midi::MidiCommunicationProcess* process)
 {
+    foundNoInstrument = false;
+
     jassert (process != nullptr);
     if (process == nullptr)
         return 1;
@@ -54,7 +56,9 @@ int MidiCommunicationManager::execute (midi::MidiCommunicationProcess* process)
     stopBackgroundSenders();
     midi::MidiCommunicationThread::releaseEndedRuns (false);
 
-    return runner->runWithProgress (*process) == 0 ? 0 : 1;
+    const int result = runner->runWithProgress (*process) == 0 ? 0 : 1;
+    foundNoInstrument = result != 0 && process->foundNoInstrument();
+    return result;
 }
 
 template <typename Value, typename Sender>

@@ -67,6 +67,10 @@ public:
     // for one held in a std::shared_ptr.
     int execute (midi::MidiCommunicationProcess* process);
 
+    // True when the last run of execute() found no instrument and was not cancelled (see
+    // MidiCommunicationProcess::foundNoInstrument): another run now would end the same way.
+    bool lastRunFoundNoInstrument() const noexcept { return foundNoInstrument; }
+
     // The user interface's runner for execute(); the manager owns it. Null disconnects it.
     void setCommunicationRunner (std::unique_ptr<MidiCommunicationRunner> newRunner) { runner = std::move (newRunner); }
     MidiCommunicationRunner* getCommunicationRunner() const noexcept { return runner.get(); }
@@ -113,6 +117,7 @@ private:
     AsyncCurrentTuneOctTransmitter tuneOctSender;
     std::unique_ptr<CurrentValueTransmitter> transmitter;   // null: the background senders
     std::unique_ptr<MidiCommunicationRunner> runner;
+    bool foundNoInstrument = false;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCommunicationManager)
 };

@@ -50,6 +50,10 @@ public:
     virtual juce::String getTitle() = 0;
     virtual bool isCancellable() = 0;
 
+    // Once its run has ended (or when it never ran): true when it found no instrument to talk to
+    // and was not cancelled, so running it again now could only end the same way.
+    virtual bool foundNoInstrument() const { return false; }
+
     // Any thread: stored under the text lock, observers told asynchronously.
     void setStatusMessage (const juce::String& text);
     void setDetailMessage (const juce::String& text);

@@ -38,7 +38,10 @@ int TransferProcess::inquire (DeviceInquiry& inquiry)
     if (midi == nullptr || ! midi->isOutputOpen())
         return ErrorTimeout;
 
-    return inquiry.inquire();
+    const int result = inquiry.inquire();
+    if (result == NoError)
+        instrumentAnswered = true;
+    return result;
 }
 
 int TransferProcess::fail (int code)
@@ -61,6 +64,7 @@ int TransferProcess::fail (int code)
 
 int TransferProcess::endCancelled()
 {
+    cancelled = true;
     setStatusMessage (translate (getErrorStatusMessageKey (Canceled)));
     return Canceled;
 }

@@ -19,6 +19,10 @@ public:
 
     bool isSucceeded (int result) override { return result == 0; }
 
+    // Neither answered by the instrument (ports that could not be opened, no reply or another
+    // device's to the identity request) nor cancelled.
+    bool foundNoInstrument() const override { return ! instrumentAnswered.load() && ! cancelled.load(); }
+
     // The text of a message key; empty while no text table exists (a worker thread must not
     // be the one that creates it).
     static juce::String translate (const juce::String& key);
@@ -45,6 +49,9 @@ protected:
     bool cancelRequested() const { return shouldExit(); }
 
 private:
+    // Set by the worker, read on the message thread once the run has ended.
+    std::atomic<bool> instrumentAnswered { false }, cancelled { false };
+
     JUCE_DECLARE_NON_COPYABLE (TransferProcess)
 };
 

@@ -97,16 +97,18 @@ TEST_F (OptionCommands, TheDialogShowsTheStoredSettings)
 {
     auto* preferences = PreferencesData::getInstance();
 
-    // A stored height that is not offered shows the next larger one.
-    const std::pair<int, int> heights[] = { { 27, 2 }, { 0, 0 }, { 45, 4 }, { 20, 0 }, { 25, 1 }, { 40, 4 } };
-    for (const auto& [stored, position] : heights)
+    // A stored height that is not offered shows the next larger one; one out of range is taken
+    // as the lists take it.
+    struct Height { int stored, position, held; };
+    for (const auto& h : { Height { 27, 2, 27 }, Height { 0, 0, 20 }, Height { 45, 4, 40 }, Height { 20, 0, 20 },
+                           Height { 25, 1, 25 }, Height { 40, 4, 40 } })
     {
-        SCOPED_TRACE (stored);
-        preferences->setInt (keys::programListHeight, stored);
+        SCOPED_TRACE (h.stored);
+        preferences->setInt (keys::programListHeight, h.stored);
         PreferencesEditComponent dialog;
-        EXPECT_EQ ((int) dialog.sizeSlider.getValue(), position);
-        EXPECT_EQ (dialog.sizeValueLabel.getText(), juce::String (position + 1));
-        EXPECT_EQ (dialog.originalListHeight, stored);
+        EXPECT_EQ ((int) dialog.sizeSlider.getValue(), h.position);
+        EXPECT_EQ (dialog.sizeValueLabel.getText(), juce::String (h.position + 1));
+        EXPECT_EQ (dialog.originalListHeight, h.held);
     }
 
     preferences->setBool (keys::midiPortAutoScan, true);

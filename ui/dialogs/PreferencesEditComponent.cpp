@@ -7,6 +7,7 @@
 #include "midi/port/CQRVMidi.h"
 #include "ui/CloseParentDialog.h"
 #include "ui/CommandDialog.h"
+#include "ui/widgets/ListRowHeight.h"
 
 namespace
 {
@@ -124,7 +125,7 @@ PreferencesEditComponent::PreferencesEditComponent()
     using namespace x40893_preferences;
     auto* preferences = PreferencesData::getInstance();
 
-    originalListHeight = preferences->getInt (keys::programListHeight, 0);
+    originalListHeight = ui::getListRowHeight();
     manualToggle.setToggleState (! preferences->getBool (keys::midiPortAutoScan, true), juce::dontSendNotification);
     autoReceiveToggle.setToggleState (preferences->getBool (keys::autoReceive, true), juce::dontSendNotification);
     warnToggle.setToggleState (preferences->getBool (keys::warnBeforeWriting, true), juce::dontSendNotification);

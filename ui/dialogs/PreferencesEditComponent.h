@@ -44,6 +44,7 @@ public:
 
     // The port names as listed when the dialog was built; item id i + 1 is name i.
     juce::StringArray inPortNames, outPortNames;
+    // The row height as the lists had it when the dialog was built; Cancel stores it back.
     juce::int32 originalListHeight = 0;
 
     juce::GroupComponent otherGroup, portGroup;

@@ -6,12 +6,49 @@
 #include "ui/WindowPlacement.h"
 #include "ui/presets/PresetListComponent.h"
 
+#include <optional>
+
 namespace x40893_ui
 {
 namespace
 {
 constexpr int minimumStoredSize = 100;
+
+// The stored bounds, each number held in its range once, here: a side within 100 and the largest
+// screen's, a position only when neither coordinate is negative and it lies on the desktop (none
+// otherwise: the window is centred).
+struct StoredBounds
+{
+    std::optional<juce::Point<int>> position;
+    int width = 0, height = 0;
+};
+
+StoredBounds readStoredBounds (int builtWidth, int builtHeight)
+{
+    juce::Rectangle<int> desktop;
+    int widest = minimumStoredSize, tallest = minimumStoredSize;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+    {
+        desktop = desktop.getUnion (display.totalArea);
+        widest = juce::jmax (widest, display.userArea.getWidth());
+        tallest = juce::jmax (tallest, display.userArea.getHeight());
+    }
+
+    using namespace x40893_preferences;
+    auto* preferences = PreferencesData::getInstance();
+
+    StoredBounds stored;
+    stored.width = juce::jlimit (minimumStoredSize, widest, preferences->getInt (keys::presetWindowWidth, builtWidth));
+    stored.height = juce::jlimit (minimumStoredSize, tallest, preferences->getInt (keys::presetWindowHeight, builtHeight));
+
+    const int x = preferences->getInt (keys::presetWindowPositionX, -1);
+    const int y = preferences->getInt (keys::presetWindowPositionY, -1);
+    if (x >= 0 && y >= 0 && desktop.contains (x, y))
+        stored.position = juce::Point<int> (x, y);
+
+    return stored;
 }
+} // namespace
 
 PresetWindowManager::~PresetWindowManager()
 {
@@ -32,27 +69,18 @@ void PresetWindowManager::showPresetWindow()
     auto window = std::make_unique<PresetWindow>();
     window->setContentOwned (new PresetListComponent(), true);
 
-    using namespace x40893_preferences;
-    auto* preferences = PreferencesData::getInstance();
-    const int x = preferences->getInt (keys::presetWindowPositionX, -1);
-    const int y = preferences->getInt (keys::presetWindowPositionY, -1);
-    int w = preferences->getInt (keys::presetWindowWidth, window->getWidth());
-    int h = preferences->getInt (keys::presetWindowHeight, window->getHeight());
+    const auto stored = readStoredBounds (window->getWidth(), window->getHeight());
 
     // A stored position that no screen shows any more (its screen has gone) is not restored.
-    if (x >= 0 && y >= 0)
+    const auto bounds = juce::Rectangle<int> (stored.width, stored.height)
+                            .withPosition (stored.position.value_or (juce::Point<int>()));
+    if (! stored.position.has_value() || ! ui::isOnAnyScreen (bounds))
     {
-        w = juce::jmax (minimumStoredSize, w);
-        h = juce::jmax (minimumStoredSize, h);
-    }
-
-    if (x < 0 || y < 0 || ! ui::isOnAnyScreen ({ x, y, w, h }))
-    {
-        window->centreWithSize (w, h);
+        window->centreWithSize (stored.width, stored.height);
     }
     else
     {
-        window->setBounds (x, y, w, h);
+        window->setBounds (bounds);
         window->recordBounds();
     }
 
@@ -65,7 +93,8 @@ void PresetWindowManager::showPresetWindow()
     window->setResizable (true, false);
 
     presetWindow = std::move (window);
-    preferences->setBool (keys::showPresetWindow, true);
+    using namespace x40893_preferences;
+    PreferencesData::getInstance()->setBool (keys::showPresetWindow, true);
 }
 
 void PresetWindowManager::handleAsyncUpdate()
