@@ -1,12 +1,14 @@
 // What opening a library file costs: a plain library of 500 programs as the program writes it,
-// beside a hostile one of about the same size whose table names one information member of
-// about 4 MB (a long comment) for all 500 programs, and archives that cannot be: 65 535
-// directory records whose local headers lie past the end of the file, and nine records sharing
-// one deflate stream of 8 MB. Each file is read in a process of its own, forked before anything
-// else runs, so that its time and peak memory are its own. Measures and prints only.
+// beside hostile ones: one of about the same size whose table names one information member of
+// about 4 MB (a long comment) for all 500 programs, one whose 4 MB table names one program
+// pair some 35 000 times, and archives that cannot be: 65 535 directory records whose local
+// headers lie past the end of the file, and nine records sharing one deflate stream of 8 MB.
+// Each file is read in a process of its own, forked before anything else runs, so that its
+// time and peak memory are its own. Measures and prints only.
 
 #include "Benchmarks.h"
 
+#include "base/GuardedXmlParser.h"
 #include "data/LibraryData.h"
 #include "files/LibraryFileReader.h"
 #include "files/LibraryFileWriter.h"
@@ -76,6 +78,29 @@ ReadCost readInChild (const juce::File& file)
     return cost;
 }
 
+// A library whose table of contents of at most tableBytes names one program's two members over
+// and over: far more entries than a library holds, each of them valid.
+fuzz::Members repeatedEntryLibrary (size_t tableBytes, int& numEntries)
+{
+    const juce::String entry = "<ProgramData><Information>Prog_000.prog_info</Information>"
+                               "<ProgramBinary>Prog_000.prog_bin</ProgramBinary></ProgramData>";
+    const juce::String end = "</Contents></VelkMSRezudadid_Data>\r\n";
+    juce::MemoryOutputStream table;
+    table << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VelkMSRezudadid_Data><Product>parvoline qz</Product><Contents>"
+          << "<FavoriteData><File>" << x40893_file::ZipLibraryFileWriter::favoriteDataName << "</File></FavoriteData>";
+    for (numEntries = 0; table.getDataSize() + entry.getNumBytesAsUTF8() + end.getNumBytesAsUTF8() <= tableBytes; ++numEntries)
+        table << entry;
+    table << end;
+
+    x40893_data::ProgramData program;
+    const auto information = x40893_file::ZipLibraryFileWriter::createXmlData (*program.createInformationXml());
+    return { { x40893_file::ZipLibraryFileWriter::favoriteDataName,
+               x40893_file::ZipLibraryFileWriter::createXmlData (*x40893_data::FavoriteData().createXml()) },
+             { "Prog_000.prog_bin", juce::MemoryBlock (program.binary, sizeof (program.binary)) },
+             { "Prog_000.prog_info", information },
+             { x40893_file::ZipLibraryFileWriter::fileInformationName, table.getMemoryBlock() } };
+}
+
 void printRow (const char* label, const juce::File& file, const ReadCost& cost)
 {
     std::printf ("%-50s %8.0f %8.3f %9.1f %9.1f %5d\n", label, (double) file.getSize() / 1024.0, cost.seconds,
@@ -124,13 +149,27 @@ void runHostileFileBenchmark (bool quick)
         return result;
     };
 
+    int numRepeated = 0;
+    const auto repeated = folder.getChildFile ("repeated-entry.pvlnqzlib");
+    const auto repeatedArchive = fuzz::buildArchive (repeatedEntryLibrary (GuardedXmlParser::maxBytes, numRepeated));
+    repeated.replaceWithData (repeatedArchive.getData(), repeatedArchive.getSize());
+
     const auto plainCost = best (plain);
     const auto hostileCost = best (hostile);
+    const auto repeatedCost = best (repeated);
     printRow ("plain library, 500 programs", plain, plainCost);
+    const auto againstPlain = [&plainCost] (const char* which, const ReadCost& cost)
+    {
+        std::printf ("    %s against the plain library: %.1f times the time, %+.1f MB of peak memory\n", which,
+                     plainCost.seconds > 0.0 ? cost.seconds / plainCost.seconds : 0.0,
+                     (double) ((cost.peakKb - cost.rssBeforeKb) - (plainCost.peakKb - plainCost.rssBeforeKb)) / 1024.0);
+    };
     printRow ("500 programs naming one 4 MB information member", hostile, hostileCost);
-    std::printf ("    the second against the first: %.1f times the time, %+.1f MB of peak memory\n\n",
-                 plainCost.seconds > 0.0 ? hostileCost.seconds / plainCost.seconds : 0.0,
-                 (double) ((hostileCost.peakKb - hostileCost.rssBeforeKb) - (plainCost.peakKb - plainCost.rssBeforeKb)) / 1024.0);
+    againstPlain ("this", hostileCost);
+    const auto repeatedLabel = "4 MB table naming one program pair " + std::to_string (numRepeated) + " times";
+    printRow (repeatedLabel.c_str(), repeated, repeatedCost);
+    againstPlain ("this", repeatedCost);
+    std::printf ("\n");
 
     // Refused archives: the time and memory it takes to refuse them (code 14).
     const fuzz::Members table { { x40893_file::ZipLibraryFileWriter::fileInformationName,

@@ -50,13 +50,20 @@ int KeyboardMap::getDegreeForKey (long long key, int degreeCount) const noexcept
 namespace
 {
 using ScanResult = ScalaTextReader::ScanResult;
+using IntegerField = ScalaTextReader::IntegerField;
+
+// A whole-number field of the map.
+bool scanField (ScalaTextReader& reader, int& value, IntegerField field = IntegerField::strict)
+{
+    return reader.scanInteger (value, field) == ScanResult::number;
+}
 
 // A note field, held in one byte. A number that does not fit would wrap to some other note,
 // so it is refused rather than taken modulo 256.
 bool scanNote (ScalaTextReader& reader, juce::uint8& note)
 {
     int value = 0;
-    if (reader.scanInteger (value) != ScanResult::number || value > 255)
+    if (! scanField (reader, value) || value > 255)
         return false;
 
     note = (juce::uint8) value;
@@ -65,10 +72,10 @@ bool scanNote (ScalaTextReader& reader, juce::uint8& note)
 
 // The reference frequency: a floating-point number with an optional sign, at most one point and
 // an optional exponent written right after it ("4.4e2" is 440 Hz). The number ends at the first
-// byte that cannot continue it, a blank included, and the rest of its line is ignored. Blank
-// lines, comment lines and lines without a digit before it are passed over; a line that holds a
-// number but starts with other text ("A4 = 440") refuses the map, as do a second point, a
-// value that is not above zero and the text ending inside the field.
+// byte that cannot continue it, a blank included, and the rest of its line is ignored (the end
+// of the text ends it too). Blank lines, comment lines and lines without a digit are passed
+// over; a line that holds a number but starts with other text ("A4 = 440") refuses the map, as
+// do a second point and a value that is not above zero.
 bool scanFrequency (ScalaTextReader& reader, float& frequency)
 {
     for (;;)
@@ -136,10 +143,8 @@ bool scanFrequency (ScalaTextReader& reader, float& frequency)
                 text += exponent;
         }
 
-        if (byte == ScalaTextReader::endOfText)
-            return false;
-
-        reader.skipRestOfLine (byte);
+        if (byte != ScalaTextReader::endOfText)
+            reader.skipRestOfLine (byte);
 
         double value = 0.0;
         const auto result = std::from_chars (text.data(), text.data() + text.size(), value);
@@ -152,42 +157,52 @@ bool scanFrequency (ScalaTextReader& reader, float& frequency)
     }
 }
 
-// One mapping entry. Returns false once the text has ended; digitSeen tells whether the
-// entry holds a number.
-bool scanMappingEntry (ScalaTextReader& reader, int& value, bool& digitSeen)
+// One mapping entry: a whole number, or "x" for a position left unmapped. Blank lines and
+// comment lines before it are passed over; a line that holds a digit after other text (a sign
+// included) refuses the map. Returns false when the map is refused; "more" is cleared once the
+// text has ended, and digitSeen tells whether the entry holds a number.
+bool scanMappingEntry (ScalaTextReader& reader, int& value, bool& digitSeen, bool& more)
 {
     value = 0;
     digitSeen = false;
+    more = true;
 
     for (;;)
     {
-        const int byte = reader.readByte();
+        int byte = reader.readByte();
         if (byte == ScalaTextReader::endOfText)
-            return false;
-
-        if (ScalaTextReader::isBlank (byte) && ! digitSeen)
-            continue;
-
-        if (ScalaTextReader::isDigit (byte))
         {
-            value = ScalaTextReader::appendDigit (value, byte - '0');
-            digitSeen = true;
-            continue;
+            more = false;
+            return true;
         }
 
-        if ((byte == 'x' || byte == 'X') && ! digitSeen)
+        if (ScalaTextReader::isBlank (byte))
+            continue;
+
+        if (byte == 'x' || byte == 'X')
         {
             reader.skipRestOfLine (byte);
             return true;
         }
 
-        // What follows an entry on its line is no further entry.
-        if (byte == '!' || digitSeen)
+        if (! ScalaTextReader::isDigit (byte))
         {
-            reader.skipRestOfLine (byte);
-            if (digitSeen)
-                return true;
+            const bool isTextLine = byte != '!' && byte != '\r' && byte != '\n';
+            if (reader.skipRestOfLine (byte) && isTextLine)
+                return false;
+            continue;
         }
+
+        // What follows an entry on its line is no further entry.
+        for (; ScalaTextReader::isDigit (byte); byte = reader.readByte())
+            value = ScalaTextReader::appendDigit (value, byte - '0');
+        digitSeen = true;
+
+        if (byte == ScalaTextReader::endOfText)
+            more = false;
+        else
+            reader.skipRestOfLine (byte);
+        return true;
     }
 }
 
@@ -202,19 +217,19 @@ bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
     map.formalOctaveDegree = 0;
 
     // A map larger than the stored entries could not be applied.
-    if (reader.scanInteger (map.mapSize) != ScanResult::number || map.mapSize > KeyboardMap::maxMappingEntries)
+    if (! scanField (reader, map.mapSize) || map.mapSize > KeyboardMap::maxMappingEntries)
         return false;
 
     if (! scanNote (reader, map.firstNote) || ! scanNote (reader, map.lastNote) || ! scanNote (reader, map.middleNote))
         return false;
 
-    if (reader.scanInteger (map.referenceNote, true) != ScanResult::number)
+    if (! scanField (reader, map.referenceNote, IntegerField::strictSigned))
         return false;
 
     if (! scanFrequency (reader, map.referenceFrequency))
         return false;
 
-    if (reader.scanInteger (map.formalOctaveDegree) != ScanResult::number)
+    if (! scanField (reader, map.formalOctaveDegree))
         return false;
 
     if (map.mapSize == 0)
@@ -227,8 +242,9 @@ bool parseKeyboardMap (ScalaTextReader& reader, KeyboardMap& map)
         for (int position = 0; position < map.mapSize; ++position)
         {
             int value = 0;
-            bool digitSeen = false;
-            const bool more = scanMappingEntry (reader, value, digitSeen);
+            bool digitSeen = false, more = true;
+            if (! scanMappingEntry (reader, value, digitSeen, more))
+                return false;
 
             if (digitSeen)
             {

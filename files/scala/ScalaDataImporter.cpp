@@ -56,9 +56,9 @@ struct LongNumber
 
 // One degree line: cents with a point (which may be negative), a ratio with a slash, or a
 // whole-number ratio. The pitch ends at the first byte that cannot continue it and the rest of
-// its line is ignored. Returns false for a misplaced sign, point or slash, a sign on a ratio and
-// a value that is no finite pitch. "stop" is set when the text ends; "stored" when a degree was
-// read.
+// its line is ignored; blanks on either side of a slash belong to the ratio ("5 / 4"). Returns
+// false for a misplaced sign, point or slash, a sign on a ratio and a value that is no finite
+// pitch. "stop" is set when the text ends; "stored" when a degree was read.
 bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& stop)
 {
     float value = 0.0f;
@@ -66,7 +66,7 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
     int numerator = 0;
     int denominator = 0;
     LongNumber longNumerator, longDenominator;
-    bool negative = false, pointSeen = false, slashSeen = false, digitSeen = false;
+    bool negative = false, pointSeen = false, slashSeen = false, digitSeen = false, denominatorSeen = false;
 
     stored = false;
     stop = false;
@@ -75,13 +75,33 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
     {
         const int byte = reader.readByte();
 
-        // A blank ends the pitch, and what follows it on its line is no part of it.
+        // A blank ends the pitch, and what follows it on its line is no part of it, unless it
+        // stands next to a ratio's slash.
         if (ScalaTextReader::isBlank (byte))
         {
-            if (! digitSeen)
+            if (! digitSeen || (slashSeen && ! denominatorSeen))
                 continue;
 
-            reader.skipRestOfLine (byte);
+            int next = byte;
+            if (! pointSeen && ! slashSeen)
+            {
+                while (ScalaTextReader::isBlank (next))
+                    next = reader.readByte();
+
+                if (next == '/')
+                {
+                    slashSeen = true;
+                    continue;
+                }
+
+                if (next == ScalaTextReader::endOfText)
+                {
+                    stop = true;
+                    break;
+                }
+            }
+
+            reader.skipRestOfLine (next);
             break;
         }
 
@@ -117,6 +137,7 @@ bool scanDegree (ScalaTextReader& reader, float& degree, bool& stored, bool& sto
             {
                 denominator = ScalaTextReader::appendDigit (denominator, digit);
                 longDenominator.append (digit);
+                denominatorSeen = true;
             }
             else if (pointSeen)
             {
@@ -213,7 +234,7 @@ ParseResult parseScalaText (ScalaTextReader& reader, Degrees& degrees, int& degr
     }
 
     int declared = 0;
-    if (reader.scanInteger (declared) != ScalaTextReader::ScanResult::number)
+    if (reader.scanInteger (declared, ScalaTextReader::IntegerField::lenient) != ScalaTextReader::ScanResult::number)
         return ParseResult::refused;
 
     degreeCount = juce::jmin (declared, maxScalaDegrees);

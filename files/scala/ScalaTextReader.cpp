@@ -104,7 +104,7 @@ int ScalaTextReader::appendDigit (int value, int digit) noexcept
     return value * 10 + digit;
 }
 
-ScalaTextReader::ScanResult ScalaTextReader::scanInteger (int& value, bool allowSign)
+ScalaTextReader::ScanResult ScalaTextReader::scanInteger (int& value, IntegerField field)
 {
     value = 0;
 
@@ -117,11 +117,17 @@ ScalaTextReader::ScanResult ScalaTextReader::scanInteger (int& value, bool allow
         if (isBlank (byte))
             continue;
 
+        if (byte == '!' || byte == '\r' || byte == '\n')
+        {
+            skipRestOfLine (byte);
+            continue;
+        }
+
         bool negative = false;
         if (byte == '-')
         {
-            if (! allowSign)
-                return ScanResult::negative;
+            if (field != IntegerField::strictSigned)
+                return ScanResult::refused;
 
             negative = true;
             byte = readByte();
@@ -132,7 +138,10 @@ ScalaTextReader::ScanResult ScalaTextReader::scanInteger (int& value, bool allow
             if (byte == endOfText)
                 return ScanResult::end;
 
-            skipRestOfLine (byte);
+            // A number after other text would be taken for this field, and every later field
+            // would move up a line.
+            if (skipRestOfLine (byte) && field != IntegerField::lenient)
+                return ScanResult::refused;
             continue;
         }
 
@@ -143,11 +152,8 @@ ScalaTextReader::ScanResult ScalaTextReader::scanInteger (int& value, bool allow
             byte = readByte();
         }
 
-        // The text may not end inside a field: its line end is part of it.
-        if (byte == endOfText)
-            return ScanResult::end;
-
-        skipRestOfLine (byte);
+        if (byte != endOfText)
+            skipRestOfLine (byte);
         value = negative ? -number : number;
         return ScanResult::number;
     }

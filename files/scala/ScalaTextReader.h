@@ -35,14 +35,22 @@ public:
     {
         number,     // value holds the number
         end,        // the text ended first
-        negative    // a "-" came before the first digit where no sign is allowed
+        refused     // a "-" where no sign is allowed, or a line of a strict field with text before its number
     };
 
-    // Blanks before the number are passed over, and so are lines that start with anything
-    // else (comments, text). The number ends at the first byte that is no digit, a blank
-    // included, and the rest of its line is ignored. The value saturates at the largest int
-    // instead of wrapping. With allowSign a "-" right before the digits makes it negative.
-    ScanResult scanInteger (int& value, bool allowSign = false);
+    // How an integer field takes the lines before its number.
+    enum class IntegerField
+    {
+        lenient,        // a line that starts with other text is passed over (a scale's degree count)
+        strict,         // a line that holds a digit after other text refuses the field (a map's fields)
+        strictSigned    // the same, and a "-" right before the digits makes the number negative
+    };
+
+    // Blanks before the number are passed over, and so are blank lines and comment lines ("!").
+    // The number ends at the first byte that is no digit, a blank included, and the rest of its
+    // line is ignored; the end of the text ends it as a line end would. The value saturates at
+    // the largest int instead of wrapping.
+    ScanResult scanInteger (int& value, IntegerField field = IntegerField::lenient);
 
     // value * 10 + digit, held at the largest int.
     static int appendDigit (int value, int digit) noexcept;

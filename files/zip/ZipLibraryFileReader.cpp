@@ -6,6 +6,8 @@
 #include "base/Latin1Text.h"
 #include "base/LeadingInt.h"
 
+#include <type_traits>
+
 namespace x40893_file
 {
 namespace
@@ -81,7 +83,7 @@ std::unique_ptr<juce::XmlElement> ZipLibraryFileReader::parseMember (const juce:
 }
 
 template <typename Result, typename Restore>
-bool ZipLibraryFileReader::restoreOnce (const juce::String& name, const juce::MemoryBlock& bytes, Result& result, Restore&& restore)
+bool ZipLibraryFileReader::restoreOnce (const juce::String& name, const juce::MemoryBlock& bytes, Result* result, Restore&& restore)
 {
     if (const auto it = parsedMembers.find (name); it != parsedMembers.end())
     {
@@ -89,16 +91,45 @@ bool ZipLibraryFileReader::restoreOnce (const juce::String& name, const juce::Me
         if (earlier == nullptr)
             return false;
 
-        result = **earlier;
-        return true;
+        // A member first met past the records was only checked: it is parsed again if a record
+        // ever needs it (records come first in each kind, so none does).
+        if (result == nullptr)
+            return true;
+        if (*earlier != nullptr)
+        {
+            *result = **earlier;
+            return true;
+        }
     }
 
     auto xml = parseMember (bytes);
     if (xml == nullptr || ! restore (*xml))
         return false;
 
-    parsedMembers.emplace (name, &result);
+    parsedMembers.insert_or_assign (name, static_cast<const Result*> (result));
     return true;
+}
+
+template <typename Record>
+void ZipLibraryFileReader::addEntry (std::vector<std::unique_ptr<Record>>& list, std::vector<EntryNames>& extra, size_t limit, EntryNames names)
+{
+    if (list.size() >= limit)
+    {
+        extra.push_back (std::move (names));
+        return;
+    }
+
+    auto record = std::make_unique<Record>();
+    if constexpr (std::is_same_v<Record, FavoriteFileInformation> || std::is_same_v<Record, PresetInformationFileInformation>)
+    {
+        record->fileName = names.name;
+    }
+    else
+    {
+        record->informationFileName = names.name;
+        record->binaryFileName = names.binaryName;
+    }
+    list.push_back (std::move (record));
 }
 
 int ZipLibraryFileReader::parse()
@@ -135,54 +166,36 @@ int ZipLibraryFileReader::parse()
 
         if (tag.equalsIgnoreCase ("FavoriteData"))
         {
-            const auto name = childText (*entry, "File", hasA);
+            auto name = childText (*entry, "File", hasA);
             if (withFavorites && hasA)
-            {
-                favoriteList.push_back (std::make_unique<FavoriteFileInformation>());
-                favoriteList.back()->fileName = name;
-            }
+                addEntry (favoriteList, extraFavorites, maxFavorites, { std::move (name), {} });
         }
         else if (tag.equalsIgnoreCase ("PresetInformation"))
         {
-            const auto name = childText (*entry, "File", hasA);
+            auto name = childText (*entry, "File", hasA);
             if (hasA)
-            {
-                presetInformationList.push_back (std::make_unique<PresetInformationFileInformation>());
-                presetInformationList.back()->fileName = name;
-            }
+                addEntry (presetInformationList, extraPresetInformation, maxPresetInformation, { std::move (name), {} });
         }
         else if (tag.equalsIgnoreCase ("ProgramData"))
         {
-            const auto info = childText (*entry, "Information", hasA);
-            const auto binary = childText (*entry, "ProgramBinary", hasB);
+            auto info = childText (*entry, "Information", hasA);
+            auto binary = childText (*entry, "ProgramBinary", hasB);
             if (hasA && hasB)
-            {
-                programList.push_back (std::make_unique<ProgramFileInformation>());
-                programList.back()->informationFileName = info;
-                programList.back()->binaryFileName = binary;
-            }
+                addEntry (programList, extraPrograms, maxPrograms, { std::move (info), std::move (binary) });
         }
         else if (tag.equalsIgnoreCase ("TuneScaleData"))
         {
-            const auto info = childText (*entry, "Information", hasA);
-            const auto binary = childText (*entry, "TuneScaleBinary", hasB);
+            auto info = childText (*entry, "Information", hasA);
+            auto binary = childText (*entry, "TuneScaleBinary", hasB);
             if (hasA && hasB)
-            {
-                tuneScaleList.push_back (std::make_unique<TuneScaleFileInformation>());
-                tuneScaleList.back()->informationFileName = info;
-                tuneScaleList.back()->binaryFileName = binary;
-            }
+                addEntry (tuneScaleList, extraTuneScales, maxTuneScales, { std::move (info), std::move (binary) });
         }
         else if (tag.equalsIgnoreCase ("TuneOctData"))
         {
-            const auto info = childText (*entry, "Information", hasA);
-            const auto binary = childText (*entry, "TuneOctBinary", hasB);
+            auto info = childText (*entry, "Information", hasA);
+            auto binary = childText (*entry, "TuneOctBinary", hasB);
             if (hasA && hasB)
-            {
-                tuneOctList.push_back (std::make_unique<TuneOctFileInformation>());
-                tuneOctList.back()->informationFileName = info;
-                tuneOctList.back()->binaryFileName = binary;
-            }
+                addEntry (tuneOctList, extraTuneOcts, maxTuneOcts, { std::move (info), std::move (binary) });
         }
     }
 
@@ -191,29 +204,39 @@ int ZipLibraryFileReader::parse()
         return code;
     if (const int code = loadPresetInformation(); code != ReadErrorCode::NoError)
         return code;
-    if (const int code = loadBinaryAndInformation (programList, &ProgramFileInformation::program, ReadErrorCode::ProgramDataMissing,
+    if (const int code = loadBinaryAndInformation (programList, extraPrograms, &ProgramFileInformation::program, ReadErrorCode::ProgramDataMissing,
                                                    ReadErrorCode::FailedToReadProgramBinary, ReadErrorCode::FailedToReadProgramInformation);
         code != ReadErrorCode::NoError)
         return code;
-    if (const int code = loadBinaryAndInformation (tuneScaleList, &TuneScaleFileInformation::tuneScale, ReadErrorCode::TuneScaleDataMissing,
+    if (const int code = loadBinaryAndInformation (tuneScaleList, extraTuneScales, &TuneScaleFileInformation::tuneScale, ReadErrorCode::TuneScaleDataMissing,
                                                    ReadErrorCode::FailedToReadTuneScaleBinary, ReadErrorCode::FailedToReadTuneScaleInformation);
         code != ReadErrorCode::NoError)
         return code;
-    return loadBinaryAndInformation (tuneOctList, &TuneOctFileInformation::tuneOct, ReadErrorCode::TuneOctDataMissing,
+    return loadBinaryAndInformation (tuneOctList, extraTuneOcts, &TuneOctFileInformation::tuneOct, ReadErrorCode::TuneOctDataMissing,
                                      ReadErrorCode::FailedToReadTuneOctBinary, ReadErrorCode::FailedToReadTuneOctInformation);
 }
 
 int ZipLibraryFileReader::loadFavorites()
 {
+    const auto restore = [] (x40893_data::FavoriteData& favorites)
+    { return [&favorites] (const juce::XmlElement& xml) { return favorites.restoreFromXml (xml); }; };
+
     for (auto& record : favoriteList)
     {
         auto* bytes = findMember (record->fileName);
         if (bytes == nullptr)
             return ReadErrorCode::FavoriteDataMissing;
+        if (! restoreOnce (record->fileName, *bytes, &record->favorites, restore (record->favorites)))
+            return ReadErrorCode::FailedToReadFavoriteData;
+    }
 
-        auto& favorites = record->favorites;
-        if (! restoreOnce (record->fileName, *bytes, favorites,
-                           [&favorites] (const juce::XmlElement& xml) { return favorites.restoreFromXml (xml); }))
+    x40893_data::FavoriteData scratch;
+    for (auto& entry : extraFavorites)
+    {
+        auto* bytes = findMember (entry.name);
+        if (bytes == nullptr)
+            return ReadErrorCode::FavoriteDataMissing;
+        if (! restoreOnce (entry.name, *bytes, static_cast<x40893_data::FavoriteData*> (nullptr), restore (scratch)))
             return ReadErrorCode::FailedToReadFavoriteData;
     }
     return ReadErrorCode::NoError;
@@ -221,14 +244,9 @@ int ZipLibraryFileReader::loadFavorites()
 
 int ZipLibraryFileReader::loadPresetInformation()
 {
-    for (auto& record : presetInformationList)
+    const auto restore = [] (x40893_data::PresetInformation& info)
     {
-        auto* bytes = findMember (record->fileName);
-        if (bytes == nullptr)
-            return ReadErrorCode::FavoriteDataMissing; // the code the format has always used here
-
-        auto& info = record->information;
-        const auto restore = [&info] (const juce::XmlElement& xml)
+        return [&info] (const juce::XmlElement& xml)
         {
             if (! xml.getTagName().equalsIgnoreCase ("qz_Preset"))
                 return false;
@@ -247,17 +265,36 @@ int ZipLibraryFileReader::loadPresetInformation()
             info.Copyright = childText (xml, "Copyright", found);
             return true;
         };
+    };
 
-        if (! restoreOnce (record->fileName, *bytes, info, restore))
+    // A missing member gives the code the format has always used here.
+    for (auto& record : presetInformationList)
+    {
+        auto* bytes = findMember (record->fileName);
+        if (bytes == nullptr)
+            return ReadErrorCode::FavoriteDataMissing;
+        if (! restoreOnce (record->fileName, *bytes, &record->information, restore (record->information)))
+            return ReadErrorCode::FailedToReadPresetInformation;
+    }
+
+    x40893_data::PresetInformation scratch;
+    for (auto& entry : extraPresetInformation)
+    {
+        auto* bytes = findMember (entry.name);
+        if (bytes == nullptr)
+            return ReadErrorCode::FavoriteDataMissing;
+        if (! restoreOnce (entry.name, *bytes, static_cast<x40893_data::PresetInformation*> (nullptr), restore (scratch)))
             return ReadErrorCode::FailedToReadPresetInformation;
     }
     return ReadErrorCode::NoError;
 }
 
 template <typename Record, typename Data>
-int ZipLibraryFileReader::loadBinaryAndInformation (std::vector<std::unique_ptr<Record>>& list, Data Record::*field,
-                                                    int missingCode, int shortCode, int informationCode)
+int ZipLibraryFileReader::loadBinaryAndInformation (std::vector<std::unique_ptr<Record>>& list, const std::vector<EntryNames>& extra,
+                                                    Data Record::*field, int missingCode, int shortCode, int informationCode)
 {
+    const auto restore = [] (Data& data) { return [&data] (const juce::XmlElement& xml) { return data.restoreInformationFromXml (xml); }; };
+
     for (auto& record : list)
     {
         auto* binary = findMember (record->binaryFileName);
@@ -271,8 +308,21 @@ int ZipLibraryFileReader::loadBinaryAndInformation (std::vector<std::unique_ptr<
         std::memcpy (data.binary, binary->getData(), sizeof (data.binary));
         data.updateHash();
 
-        if (! restoreOnce (record->informationFileName, *information, data.information,
-                           [&data] (const juce::XmlElement& xml) { return data.restoreInformationFromXml (xml); }))
+        if (! restoreOnce (record->informationFileName, *information, &data.information, restore (data)))
+            return informationCode;
+    }
+
+    // The same checks, without a record, bytes or hash.
+    auto scratch = std::make_unique<Data>();
+    for (auto& entry : extra)
+    {
+        auto* binary = findMember (entry.binaryName);
+        auto* information = findMember (entry.name);
+        if (binary == nullptr || information == nullptr)
+            return missingCode;
+        if (binary->getSize() < sizeof (scratch->binary))
+            return shortCode;
+        if (! restoreOnce (entry.name, *information, static_cast<decltype (scratch->information)*> (nullptr), restore (*scratch)))
             return informationCode;
     }
     return ReadErrorCode::NoError;

@@ -3,6 +3,7 @@
 #include "files/zip/MemoryBasedZipUncompressor.h"
 
 #include "data/FavoriteData.h"
+#include "data/LibraryData.h"
 #include "data/PresetInformation.h"
 #include "data/ProgramData.h"
 #include "data/tuning/TuneOctData.h"
@@ -21,7 +22,8 @@ namespace x40893_file
 // step. Never touches the model: the file readers take what their kind needs from the lists.
 // A member that the table names several times is parsed once, and its entries share what it
 // held (the framework's strings share their text), so a read costs no more than the archive's
-// members, whatever the table says.
+// members, whatever the table says. Records are built only for the entries a file can hold
+// (the lists stop there); the entries past them are checked as the records are, without one.
 class ZipLibraryFileReader
 {
 public:
@@ -65,6 +67,14 @@ public:
         x40893_data::TuneOctData tuneOct;
     };
 
+    // The most entries of each kind that any file kind takes: a library's one set of favourites,
+    // its programs, scales and octaves, and a preset's one information member.
+    static constexpr size_t maxFavorites = 1;
+    static constexpr size_t maxPresetInformation = 1;
+    static constexpr size_t maxPrograms = x40893_data::LibraryData::numPrograms;
+    static constexpr size_t maxTuneScales = x40893_data::LibraryData::numTuneScales;
+    static constexpr size_t maxTuneOcts = x40893_data::LibraryData::numTuneOcts;
+
     explicit ZipLibraryFileReader (const juce::File& archive);
     virtual ~ZipLibraryFileReader() = default;
 
@@ -92,19 +102,33 @@ private:
     std::unique_ptr<juce::XmlElement> parseMember (const juce::MemoryBlock& bytes);
 
     // Fills result from the named member: a copy of what an earlier entry took from it, or
-    // restore applied to the member parsed now. False when the member is refused.
+    // restore applied to the member parsed now. Without a result the member is only checked
+    // (restore then fills a scratch object). False when the member is refused.
     template <typename Result, typename Restore>
-    bool restoreOnce (const juce::String& name, const juce::MemoryBlock& bytes, Result& result, Restore&& restore);
+    bool restoreOnce (const juce::String& name, const juce::MemoryBlock& bytes, Result* result, Restore&& restore);
+
+    // The member names of an entry (the binary empty for the kinds of one member).
+    struct EntryNames
+    {
+        juce::String name, binaryName;
+    };
+
+    // A record for the entry while its list has room, else its names among the extra entries.
+    template <typename Record>
+    static void addEntry (std::vector<std::unique_ptr<Record>>& list, std::vector<EntryNames>& extra, size_t limit, EntryNames names);
 
     int loadFavorites();
     int loadPresetInformation();
 
     // Programs, user scales and user octaves: a binary member and an information member each.
     template <typename Record, typename Data>
-    int loadBinaryAndInformation (std::vector<std::unique_ptr<Record>>& list, Data Record::*data,
-                                  int missingCode, int shortCode, int informationCode);
+    int loadBinaryAndInformation (std::vector<std::unique_ptr<Record>>& list, const std::vector<EntryNames>& extra,
+                                  Data Record::*data, int missingCode, int shortCode, int informationCode);
 
     MemoryBasedZipUncompressor zip;
+
+    // In table order, after the records of their kind.
+    std::vector<EntryNames> extraFavorites, extraPresetInformation, extraPrograms, extraTuneScales, extraTuneOcts;
 
     // What each member parsed so far yielded, by member name. The kinds' roots differ, so a member
     // that one kind took is refused by any other without being parsed again; the table of

@@ -607,3 +607,75 @@ TEST (ZipLibraryFileReader, AMemberOneKindTookIsRefusedByAnotherWithoutASecondPa
         EXPECT_EQ (reader.getNumParsedDocuments(), c.parses) << c.what;
     }
 }
+
+// A table may list far more entries than any file kind takes (a library: one set of favourites,
+// 500 programs, 6 scales, 6 octaves; a preset: one information member). Records are built only
+// for those; the entries past them are still checked, so every file reads as it always did.
+TEST (ZipLibraryFileReader, BuildsRecordsOnlyForWhatAFileCanHoldAndChecksTheRest)
+{
+    TempFolder tmp;
+    const auto toc = [] (const juce::String& c) { return tableOfContents ("parvoline qz", c); };
+    const auto times = [] (const juce::String& entry, int n)
+    {
+        juce::String text;
+        for (int i = 0; i < n; ++i)
+            text << entry;
+        return text;
+    };
+    const auto scale = [] (const juce::String& info, const juce::String& binary)
+    { return "<TuneScaleData><Information>" + info + "</Information><TuneScaleBinary>" + binary + "</TuneScaleBinary></TuneScaleData>"; };
+    const auto octave = [] (const juce::String& info, const juce::String& binary)
+    { return "<TuneOctData><Information>" + info + "</Information><TuneOctBinary>" + binary + "</TuneOctBinary></TuneOctData>"; };
+    const auto favorite = [] (const juce::String& file) { return "<FavoriteData><File>" + file + "</File></FavoriteData>"; };
+    const auto presetInfo = [] (const juce::String& file) { return "<PresetInformation><File>" + file + "</File></PresetInformation>"; };
+
+    const auto prog = programEntry ("i", "b");
+    const Members members { { "fav", ZipLibraryFileWriter::createXmlData (*x40893_data::FavoriteData().createXml()) },
+                            { "pi", bytesOf ("<qz_Preset><DataID>id</DataID></qz_Preset>") },
+                            { "b", filledBytes (1024, 1) }, { "short", filledBytes (1023, 1) },
+                            { "i", programInfo ("x") }, { "i2", programInfo ("y") }, { "bad", bytesOf ("<qz_Favorite/>") },
+                            { "sb", filledBytes (384, 0) }, { "si", bytesOf ("<parvolineqz_TuneScaleInformation/>") },
+                            { "ob", filledBytes (36, 0) }, { "tiny", filledBytes (35, 0) }, { "oi", bytesOf ("<parvolineqz_TuneOctInformation/>") } };
+
+    const struct { const char* what; juce::String contents; int code, parses; } cases[] = {
+        { "one program pair 600 times", favorite ("fav") + times (prog, 600), ReadErrorCode::NoError, 3 },
+        { "every kind far beyond", times (favorite ("fav"), 3) + times (presetInfo ("pi"), 3) + times (prog, 520)
+                                   + times (scale ("si", "sb"), 9) + times (octave ("oi", "ob"), 9), ReadErrorCode::NoError, 6 },
+        { "a new information member past 500", times (prog, 500) + programEntry ("i2", "b"), ReadErrorCode::NoError, 3 },
+        { "a missing binary past 500", times (prog, 550) + programEntry ("i", "none"), ReadErrorCode::ProgramDataMissing, 2 },
+        { "a short binary past 500", times (prog, 500) + programEntry ("i", "short"), ReadErrorCode::FailedToReadProgramBinary, 2 },
+        { "a refused information member past 500", times (prog, 501) + programEntry ("bad", "b"), ReadErrorCode::FailedToReadProgramInformation, 3 },
+        { "a program's information past 500 named by a scale", times (prog, 500) + programEntry ("i2", "b") + scale ("i2", "sb"),
+          ReadErrorCode::FailedToReadTuneScaleInformation, 3 },
+        { "a seventh scale missing", times (scale ("si", "sb"), 6) + scale ("si", "none"), ReadErrorCode::TuneScaleDataMissing, 2 },
+        { "a seventh octave short", times (octave ("oi", "ob"), 6) + octave ("oi", "tiny"), ReadErrorCode::FailedToReadTuneOctBinary, 2 },
+        { "a seventh octave's information refused", times (octave ("oi", "ob"), 6) + octave ("si", "ob"),
+          ReadErrorCode::FailedToReadTuneOctInformation, 3 },
+        { "a second favourite missing", favorite ("fav") + favorite ("none") + prog, ReadErrorCode::FavoriteDataMissing, 2 },
+        { "a second favourite refused", favorite ("fav") + favorite ("pi"), ReadErrorCode::FailedToReadFavoriteData, 3 },
+        { "a second preset information missing", presetInfo ("pi") + presetInfo ("none"), ReadErrorCode::FavoriteDataMissing, 2 },
+        { "a second preset information refused", presetInfo ("pi") + presetInfo ("fav"), ReadErrorCode::FailedToReadPresetInformation, 3 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ZipLibraryFileReader reader (makeFile (tmp, toc (c.contents), members));
+        EXPECT_EQ (reader.parse(), c.code);
+        EXPECT_EQ (reader.getNumParsedDocuments(), c.parses);
+        EXPECT_LE (reader.favoriteList.size(), 1u);
+        EXPECT_LE (reader.presetInformationList.size(), 1u);
+        EXPECT_LE (reader.programList.size(), 500u);
+        EXPECT_LE (reader.tuneScaleList.size(), 6u);
+        EXPECT_LE (reader.tuneOctList.size(), 6u);
+    }
+
+    // What the readers take is what they took when every entry had its record.
+    const auto file = makeFile (tmp, toc (favorite ("fav") + times (programEntry ("i2", "b"), 500) + times (prog, 100)), members);
+    ZipLibraryFileReader reader (file);
+    ASSERT_EQ (reader.parse(), ReadErrorCode::NoError);
+    EXPECT_EQ (reader.programList.size(), 500u);
+    x40893_data::LibraryData library;
+    ASSERT_EQ (LibraryFileReader (&library).read (file), ReadErrorCode::NoError);
+    EXPECT_EQ (library.programs[499].information.programmer, "y");
+}

@@ -556,10 +556,14 @@ TEST_F (ScalaImport, KeyboardMapFrequencyFormsAndTrailingText)
 }
 
 // Each number of both file kinds as a standard reader takes it: it ends at the first byte that
-// cannot continue it, a space or a tab included, and what follows on its line is ignored.
+// cannot continue it, a space or a tab included, and what follows on its line is ignored. A map
+// line that holds a number after other text is refused rather than passed over, which would move
+// every later field up a line (each map below ends in a spare line, so that such a shift would
+// still read). Blanks around a ratio's slash belong to the ratio.
 TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
 {
-    enum Field { pitch, frequency, mappingEntry, middleNote };
+    // lastLine: the formal octave of a linear map, the last line of the text without a line end.
+    enum Field { pitch, frequency, mappingEntry, middleNote, referenceNote, formalOctave, lastLine };
     constexpr double refused = -1.0e9;
     const struct
     {
@@ -579,14 +583,35 @@ TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
         { mappingEntry, "3 4", 3 },
         { mappingEntry, "3\t4", 3 },
         { mappingEntry, "\t3", 3 },
+        { mappingEntry, "! first\n\n0", 0 },
+        { mappingEntry, "-1", refused },
+        { mappingEntry, "+1", refused },
+        { mappingEntry, "degree 1", refused },
         { middleNote, "\t60", 60 },
         { middleNote, "6 1", 6 },
         { middleNote, "\t61\t2", 61 },
+        { middleNote, "middle\n! 60\n60", 60 },
+        { middleNote, "middle: 60", refused },
+        { middleNote, "C4 60", refused },
+        { middleNote, "-60", refused },
+        { referenceNote, "-3 below", -3 },
+        { referenceNote, "A4 69", refused },
+        { referenceNote, "- 69", refused },
+        { formalOctave, "three 3", refused },
+        { lastLine, "12", 12 },
+        { lastLine, "\t12", 12 },
         { pitch, "3/2 702 cents", 7.0195501 },
         { pitch, "5/4 7", 3.8631372 },
         { pitch, "701.955 3/2", 7.01955 },
         { pitch, "3/2 5-limit", 7.0195501 },
         { pitch, "\t3/2\t5", 7.0195501 },
+        { pitch, "5 / 4", 3.8631372 },
+        { pitch, "3 /2", 7.0195501 },
+        { pitch, "3/ 2 fifth", 7.0195501 },
+        { pitch, "3\t/\t2", 7.0195501 },
+        { pitch, "5 4/3", 27.863137 },
+        { pitch, "701.955 / 2", 7.01955 },
+        { pitch, "3 /", refused },
         { pitch, "-100.0", -1.0 },
         { pitch, "-3/2", refused },
         { pitch, "-2", refused },
@@ -602,8 +627,10 @@ TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
             for (auto at = line.find ('\n'); at != std::string::npos; at = line.find ('\n', at + lineEnd.size()))
                 line.replace (at, 1, lineEnd);
 
-            // A pitch goes into a scale of two degrees, any other field into a map of three keys.
+            // A pitch goes into a scale of two degrees, any other field into a map of three keys
+            // (or a linear one).
             const bool isPitch = c.field == pitch;
+            keyboardMap = {};
             int code = 0;
             if (isPitch)
             {
@@ -611,14 +638,18 @@ TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
             }
             else
             {
-                std::string text = "! test map";
-                const std::vector<std::string> fields { "3", "0", "127", c.field == middleNote ? line : "60", "69",
-                                                        c.field == frequency ? line : "440.0", "3", c.field == mappingEntry ? line : "0", "1", "2" };
-                for (const auto& field : fields)
-                    text += lineEnd + field;
-                text += lineEnd;
+                auto field = [&] (Field f, const char* otherwise) { return c.field == f ? line : std::string (otherwise); };
+                std::vector<std::string> fields { "3", "0", "127", field (middleNote, "60"), field (referenceNote, "69"),
+                                                  field (frequency, "440.0"), field (formalOctave, "3"), field (mappingEntry, "0"), "1", "2", "2" };
+                if (c.field == lastLine)
+                    fields = { "0", "0", "127", "60", "69", "440.0", line };
 
-                keyboardMap = {};
+                std::string text = "! test map";
+                for (const auto& f : fields)
+                    text += lineEnd + f;
+                if (c.field != lastLine)
+                    text += lineEnd;
+
                 code = readMapText (text);
             }
 
@@ -640,6 +671,15 @@ TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
                 continue;
             }
 
+            if (c.field == lastLine)
+            {
+                EXPECT_EQ (keyboardMap.mapSize, 0);
+                EXPECT_EQ (keyboardMap.formalOctaveDegree, (int) c.value);
+                EXPECT_EQ (keyboardMap.referenceFrequency, 440.0f);
+                continue;
+            }
+
+            EXPECT_EQ (keyboardMap.mapSize, 3);
             EXPECT_EQ (keyboardMap.formalOctaveDegree, 3);
             if (c.field == frequency)
                 EXPECT_FLOAT_EQ (keyboardMap.referenceFrequency, (float) c.value);
@@ -647,6 +687,7 @@ TEST_F (ScalaImport, NumbersEndWhereTheirTextEnds)
                 EXPECT_EQ (keyboardMap.referenceFrequency, 440.0f);
 
             EXPECT_EQ (keyboardMap.middleNote, c.field == middleNote ? (int) c.value : 60);
+            EXPECT_EQ (keyboardMap.referenceNote, c.field == referenceNote ? (int) c.value : 69);
             const int firstEntry = c.field == mappingEntry ? (int) c.value : 0;
             EXPECT_EQ (std::vector<int> (keyboardMap.mapping, keyboardMap.mapping + 3), (std::vector<int> { firstEntry, 1, 2 }));
         }
