@@ -447,8 +447,10 @@ def listen(path):
     """The first connection to a fresh socket at path, or None when nobody comes."""
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     server.bind(path + ".tmp")
-    os.rename(path + ".tmp", path)
+    # Listening before the path appears: a client that connects as soon as it sees the path
+    # must not be refused.
     server.listen(1)
+    os.rename(path + ".tmp", path)
     server.settimeout(60)
     try:
         conn, _ = server.accept()
