@@ -173,7 +173,7 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
             // a reply that comes within it. The interrupt has done its job of waking the wait.
             if (! exiting)
             {
-                graceEnd = juce::Time::getMillisecondCounter() + (juce::uint32) exitGraceMs;
+                graceEnd = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
                 if (onExitRequest != nullptr)
                     onExitRequest();
             }
