@@ -17,18 +17,6 @@ namespace
     // normal state here and is reported by isAvailable().
     void quietAlsaErrors (const char*, int, const char*, int, const char*, ...) {}
 
-    int readEnvironment (const char* name, int fallback, int minimum, int maximum)
-    {
-        if (auto* text = std::getenv (name))
-        {
-            char* end = nullptr;
-            const long value = std::strtol (text, &end, 10);
-            if (end != text && *end == 0 && value >= minimum && value <= maximum)
-                return (int) value;
-        }
-        return fallback;
-    }
-
     bool isAnnouncement (const snd_seq_event_t& ev)
     {
         switch (ev.type)
@@ -60,6 +48,8 @@ struct MidiAlsaBackend::Core
         std::shared_ptr<std::atomic<bool>> lost;
     };
 
+    explicit Core (const SysExPacer& p) : pacer (p) {}
+
     ~Core()
     {
         if (decoder != nullptr)
@@ -81,10 +71,11 @@ struct MidiAlsaBackend::Core
             snd_seq_delete_simple_port (seq, port);
     }
 
-    bool writeEvent (snd_seq_event_t& ev, const std::atomic<bool>& cancel)
+    // Gives up when stop reaches `givingUpAt`.
+    bool writeEvent (snd_seq_event_t& ev, const std::atomic<WriteStop>& stop, WriteStop givingUpAt)
     {
         // The kernel's pool may be full for a moment: try again for up to a second.
-        for (int attempt = 0; attempt < 200 && ! cancel; ++attempt)
+        for (int attempt = 0; attempt < 200 && stop.load() < givingUpAt; ++attempt)
         {
             int result;
             {
@@ -135,8 +126,7 @@ struct MidiAlsaBackend::Core
     snd_seq_t* seq = nullptr;
     snd_midi_event_t* decoder = nullptr;
     int ownClient = -1;
-    int bytesPerSecond = defaultBytesPerSecond;
-    int chunkSize = defaultChunkSize;
+    const SysExPacer pacer;
 
     std::mutex seqLock;     // the sequencer handle is used from several threads; taken before inputLock
     std::mutex inputLock;   // guards inputs and outputs
@@ -147,24 +137,6 @@ struct MidiAlsaBackend::Core
 };
 
 //==============================================================================
-std::vector<MidiAlsaBackend::Piece> MidiAlsaBackend::splitSysEx (size_t size, size_t chunk)
-{
-    std::vector<Piece> pieces;
-    chunk = std::max<size_t> (1, chunk);
-    for (size_t offset = 0; offset < size; offset += chunk)
-        pieces.push_back ({ offset, std::min (chunk, size - offset) });
-    return pieces;
-}
-
-MidiAlsaBackend::Clock::time_point MidiAlsaBackend::pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
-                                                              size_t bytes, int pace)
-{
-    const auto from = std::max (previousDue, handedOver);
-    if (pace <= 0)
-        return from;
-    return from + std::chrono::microseconds ((long long) bytes * 1000000 / pace);
-}
-
 bool MidiAlsaBackend::encodeMessage (snd_midi_event_t* encoder, const uint8_t* data, size_t size, snd_seq_event& ev)
 {
     if (encoder == nullptr || data == nullptr || size == 0 || data[0] < 0x80 || data[0] == 0xf0)
@@ -271,20 +243,20 @@ public:
     // Writes to a port without subscribers succeed, so only the announcements tell.
     bool isLost() const override { return *lost; }
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
+    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) override
     {
         if (data == nullptr || size == 0)
             return false;
 
         if (data[0] == 0xf0)
-            return writeSysEx (data, size, cancel);
+            return writeSysEx (data, size, stop);
 
         snd_seq_event_t ev;
         if (! encodeMessage (encoder, data, size, ev))
             return false;
 
         prepare (ev);
-        return core->writeEvent (ev, cancel);
+        return core->writeEvent (ev, stop, WriteStop::message);
     }
 
 private:
@@ -295,30 +267,17 @@ private:
         snd_seq_ev_set_direct (&ev);
     }
 
-    bool writeSysEx (const uint8_t* data, size_t size, const std::atomic<bool>& cancel)
+    bool writeSysEx (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop)
     {
-        const int pace = core->bytesPerSecond;
-        auto due = Clock::now();
-
-        for (auto& piece : splitSysEx (size, (size_t) core->chunkSize))
+        return core->pacer.write (data, size, stop, [&] (const uint8_t* piece, size_t pieceSize, bool ending)
         {
-            if (cancel)
-                return false;
-
             snd_seq_event_t ev;
             snd_seq_ev_clear (&ev);
             prepare (ev);
-            snd_seq_ev_set_sysex (&ev, (unsigned) piece.size, const_cast<uint8_t*> (data + piece.offset));
+            snd_seq_ev_set_sysex (&ev, (unsigned) pieceSize, const_cast<uint8_t*> (piece));
 
-            if (! core->writeEvent (ev, cancel))
-                return false;
-
-            // Keep to the cable's speed: the next piece leaves when this one is through.
-            due = pieceDue (due, Clock::now(), piece.size, pace);
-            while (! cancel && Clock::now() < due)
-                std::this_thread::sleep_for (std::min<Clock::duration> (due - Clock::now(), std::chrono::milliseconds (5)));
-        }
-        return true;
+            return core->writeEvent (ev, stop, ending ? WriteStop::port : WriteStop::message);
+        });
     }
 
     std::shared_ptr<Core> core;
@@ -328,13 +287,10 @@ private:
 };
 
 //==============================================================================
-MidiAlsaBackend::MidiAlsaBackend() : core (std::make_shared<Core>())
+MidiAlsaBackend::MidiAlsaBackend()
+    : pacer (SysExPacer::fromEnvironment (paceEnvironmentVariable, defaultBytesPerSecond, chunkEnvironmentVariable)),
+      core (std::make_shared<Core> (pacer))
 {
-    bytesPerSecond = readEnvironment (paceEnvironmentVariable, defaultBytesPerSecond, 0, 1000000);
-    chunkSize = readEnvironment (chunkEnvironmentVariable, defaultChunkSize, minChunkSize, maxChunkSize);
-    core->bytesPerSecond = bytesPerSecond;
-    core->chunkSize = chunkSize;
-
     snd_lib_error_set_handler (quietAlsaErrors);
 
     snd_seq_t* seq = nullptr;

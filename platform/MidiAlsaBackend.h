@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/MidiBackend.h"
+#include "platform/SysExPacer.h"
 
-#include <chrono>
 #include <thread>
 
 typedef struct snd_midi_event snd_midi_event_t;
@@ -17,7 +17,7 @@ namespace platform
 // When the sequencer cannot be opened (no sound devices) it lists and opens nothing.
 //
 // Long System Exclusive messages are written in pieces that the kernel accepts and paced at
-// the speed of a MIDI cable, so a driver's buffer never overflows. Environment:
+// the speed of a MIDI cable (SysExPacer), so a driver's buffer never overflows. Environment:
 //   QZ_MIDI_ALSA_PACE   bytes per second of System Exclusive output (default 3125; 0: no pacing)
 //   QZ_MIDI_ALSA_CHUNK  bytes per sequencer event (default 256, 16 to 4096)
 class MidiAlsaBackend : public MidiBackend
@@ -26,12 +26,7 @@ public:
     static constexpr const char* paceEnvironmentVariable = "QZ_MIDI_ALSA_PACE";
     static constexpr const char* chunkEnvironmentVariable = "QZ_MIDI_ALSA_CHUNK";
     static constexpr int defaultBytesPerSecond = 3125;
-    static constexpr int defaultChunkSize = 256;
-    static constexpr int minChunkSize = 16;
-
-    // A variable-length event must fit a receiving client's input pool (200 cells of 28
-    // bytes by default) and a raw MIDI driver's output buffer (4096 bytes by default).
-    static constexpr int maxChunkSize = 4096;
+    static constexpr int defaultChunkSize = SysExPacer::defaultChunkSize;
 
     MidiAlsaBackend();
     ~MidiAlsaBackend() override;
@@ -46,28 +41,11 @@ public:
     void disconnectSource (const std::shared_ptr<MidiInputConnection>&) override;
     std::unique_ptr<MidiDestinationWriter> openDestination (int index, const juce::String& portName) override;
 
-    int getBytesPerSecond() const noexcept { return bytesPerSecond; }
-    int getChunkSize() const noexcept      { return chunkSize; }
+    int getBytesPerSecond() const noexcept { return pacer.getBytesPerSecond(); }
+    int getChunkSize() const noexcept      { return pacer.getChunkSize(); }
 
     //==============================================================================
     // The rules of sending and receiving, apart from the sequencer.
-
-    struct Piece
-    {
-        size_t offset, size;
-        bool operator== (const Piece& o) const { return offset == o.offset && size == o.size; }
-    };
-
-    // The System Exclusive events a message of `size` bytes is written as.
-    static std::vector<Piece> splitSysEx (size_t size, size_t chunkSize);
-
-    using Clock = std::chrono::steady_clock;
-
-    // When a piece of `bytes` handed over at `handedOver` is through the cable, given that
-    // the one before it was due at `previousDue`. Counted from the hand-over, so a stall in
-    // the driver never lets the pieces after it go out in a burst.
-    static Clock::time_point pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
-                                       size_t bytes, int bytesPerSecond);
 
     // One whole message other than System Exclusive as one event (encoder reset first, so
     // nothing of an earlier message carries over). False when the bytes are not one message.
@@ -110,8 +88,7 @@ private:
     std::vector<Port> listPorts (bool readable);
     static void run (std::shared_ptr<Core>, MidiAlsaBackend* owner);
 
-    int bytesPerSecond = defaultBytesPerSecond;
-    int chunkSize = defaultChunkSize;
+    const SysExPacer pacer;
 
     // Shared with the receive thread and the writers, so that whoever lets go of it last
     // closes the sequencer, even when that is the receive thread itself.

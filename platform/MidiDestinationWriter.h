@@ -7,6 +7,14 @@
 namespace platform
 {
 
+// Why a write under way is to end early.
+enum class WriteStop : uint8_t
+{
+    none,
+    message,   // this message is given up; the port goes on with the next
+    port       // the port closes
+};
+
 // A back end's connection to one destination. write() takes one whole message and returns
 // once it has been handed to the driver (pacing included); only one thread writes at a time.
 class MidiDestinationWriter
@@ -14,9 +22,11 @@ class MidiDestinationWriter
 public:
     virtual ~MidiDestinationWriter() = default;
 
-    // False when the message could not be handed over. A long write looks at cancel between
-    // pieces, so closing a port never waits for a whole slow dump.
-    virtual bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) = 0;
+    // False when the message could not be handed over, or not whole. A long write looks at
+    // stop between pieces, so that neither a closing port nor a message given up waits for a
+    // whole slow dump; a System Exclusive message given up after a part of it went out is
+    // ended with an end-of-exclusive byte where the back end can send one.
+    virtual bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) = 0;
 
     // True once the destination cannot be reached any more (device unplugged, client gone,
     // connection to the peer dropped): every later write is lost. Any thread.

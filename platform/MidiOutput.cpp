@@ -1,7 +1,14 @@
 #include "platform/MidiOutput.h"
 
+#include <algorithm>
+
 namespace platform
 {
+
+namespace
+{
+    std::atomic<MidiOutput::Ticket> lastTicket { 0 };
+}
 
 MidiOutput::MidiOutput (std::unique_ptr<MidiDestinationWriter> writerToUse, int index)
     : state (std::make_shared<State>()), destinationIndex (index)
@@ -16,7 +23,7 @@ MidiOutput::~MidiOutput()
     {
         std::lock_guard<std::mutex> guard (state->lock);
         state->stopping = true;
-        state->cancel = true;
+        state->stop = WriteStop::port;
         dropped.swap (state->queue);
     }
     state->wake.notify_all();
@@ -31,20 +38,49 @@ MidiOutput::~MidiOutput()
             job.onDone (false);
 }
 
-void MidiOutput::send (std::vector<uint8_t> message, Completion onDone)
+MidiOutput::Ticket MidiOutput::send (std::vector<uint8_t> message, Completion onDone)
 {
     {
         std::lock_guard<std::mutex> guard (state->lock);
         if (! state->stopping)
         {
-            state->queue.push_back ({ std::move (message), std::move (onDone) });
+            const Ticket ticket = ++lastTicket;
+            state->queue.push_back ({ std::move (message), std::move (onDone), ticket });
             state->wake.notify_one();
-            return;
+            return ticket;
         }
     }
 
     if (onDone != nullptr)
         onDone (false);
+    return 0;
+}
+
+void MidiOutput::giveUp (Ticket ticket)
+{
+    Job dropped;
+    {
+        std::lock_guard<std::mutex> guard (state->lock);
+        if (ticket == 0)
+            return;
+
+        if (state->writing == ticket)
+        {
+            auto expected = WriteStop::none;
+            state->stop.compare_exchange_strong (expected, WriteStop::message);
+            return;
+        }
+
+        auto& queue = state->queue;
+        auto it = std::find_if (queue.begin(), queue.end(), [ticket] (const Job& j) { return j.ticket == ticket; });
+        if (it == queue.end())
+            return;
+        dropped = std::move (*it);
+        queue.erase (it);
+    }
+
+    if (dropped.onDone != nullptr)
+        dropped.onDone (false);
 }
 
 void MidiOutput::run (std::shared_ptr<State> state)
@@ -59,13 +95,23 @@ void MidiOutput::run (std::shared_ptr<State> state)
                 return;
             job = std::move (state->queue.front());
             state->queue.pop_front();
+            state->writing = job.ticket;
         }
 
-        const bool sent = ! job.message.empty()
-                          && state->writer->write (job.message.data(), job.message.size(), state->cancel);
+        const bool written = ! job.message.empty()
+                             && state->writer->write (job.message.data(), job.message.size(), state->stop);
+
+        bool sent;
+        {
+            std::lock_guard<std::mutex> guard (state->lock);
+            state->writing = 0;
+            sent = written && state->stop != WriteStop::port;
+            auto givenUp = WriteStop::message;
+            state->stop.compare_exchange_strong (givenUp, WriteStop::none);
+        }
 
         if (job.onDone != nullptr)
-            job.onDone (sent && ! state->cancel);
+            job.onDone (sent);
     }
 }
 

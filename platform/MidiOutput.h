@@ -16,11 +16,14 @@ namespace platform
 // An open output. Messages are written whole and in the order given, on a thread of the
 // output's own, so a sender never blocks on a slow driver longer than it chooses to wait.
 // Each message has its own completion, called on that thread once the message is written
-// (true) or when it is dropped because the output closes (false).
+// (true) or when it is dropped or given up (false).
 class MidiOutput
 {
 public:
     using Completion = std::function<void (bool sent)>;
+
+    // Names one message sent, among those of every output of the process; 0 is none.
+    using Ticket = uint64_t;
 
     MidiOutput (std::unique_ptr<MidiDestinationWriter> writer, int destinationIndex);
 
@@ -28,7 +31,14 @@ public:
     // for the thread.
     ~MidiOutput();
 
-    void send (std::vector<uint8_t> message, Completion onDone = nullptr);
+    // 0 when the output is closing and the message was dropped.
+    Ticket send (std::vector<uint8_t> message, Completion onDone = nullptr);
+
+    // Gives a message up: still queued, it is dropped; being written, what is left of it is
+    // not written (a System Exclusive message is ended with F7 where the back end can, so
+    // that the receiver discards it) and the next message follows at once. Nothing when it
+    // has been written or is not this output's.
+    void giveUp (Ticket ticket);
 
     int getDestinationIndex() const noexcept { return destinationIndex; }
 
@@ -40,6 +50,7 @@ private:
     {
         std::vector<uint8_t> message;
         Completion onDone;
+        Ticket ticket = 0;
     };
 
     // Shared with the thread, so that an output closed from its own completion can let
@@ -51,7 +62,8 @@ private:
         std::condition_variable wake;
         std::deque<Job> queue;
         bool stopping = false;
-        std::atomic<bool> cancel { false };
+        Ticket writing = 0;                               // the job being written
+        std::atomic<WriteStop> stop { WriteStop::none };  // of the write under way (port: for good)
     };
 
     static void run (std::shared_ptr<State>);

@@ -49,13 +49,31 @@ struct MidiSocketBackend::Link
 class MidiSocketBackend::Writer : public MidiDestinationWriter
 {
 public:
-    explicit Writer (std::shared_ptr<Link> l) : link (std::move (l)) {}
+    Writer (std::shared_ptr<Link> l, const SysExPacer& p) : link (std::move (l)), pacer (p) {}
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
+    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) override
     {
         if (size == 0 || size > 0xffffffffu)
             return false;
 
+        // Paced, a System Exclusive message crosses as one frame per piece: parts of one
+        // message, the first starting with its F0, the last ending with F7.
+        if (data[0] == 0xf0 && pacer.getBytesPerSecond() > 0)
+            return pacer.write (data, size, stop, [this, &stop] (const uint8_t* piece, size_t pieceSize, bool)
+            {
+                return writeFrame (piece, pieceSize, stop);
+            });
+
+        return stop == WriteStop::none && writeFrame (data, size, stop);
+    }
+
+    bool isLost() const override { return ! link->alive; }
+
+private:
+    // A frame once begun is finished, unless the port closes: half a frame cannot be taken
+    // back, and the connection is unusable after it.
+    bool writeFrame (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop)
+    {
         const auto frame = makeFrame (data, size);
         const std::lock_guard<std::mutex> guard (link->writeLock);
 
@@ -64,9 +82,8 @@ public:
             if (! link->alive)
                 return false;
 
-            if (cancel)
+            if (stop == WriteStop::port)
             {
-                // Half a frame cannot be taken back: the stream is unusable after it.
                 if (sent > 0)
                     link->cut();
                 return false;
@@ -92,14 +109,13 @@ public:
         return true;
     }
 
-    bool isLost() const override { return ! link->alive; }
-
-private:
     std::shared_ptr<Link> link;
+    const SysExPacer pacer;
 };
 
 MidiSocketBackend::MidiSocketBackend (const juce::String& path, const juce::String& name)
-    : socketPath (path), portName (name.isNotEmpty() ? name : juce::String (defaultPortName))
+    : socketPath (path), portName (name.isNotEmpty() ? name : juce::String (defaultPortName)),
+      pacer (SysExPacer::fromEnvironment (paceEnvironmentVariable, 0))
 {
 }
 
@@ -256,7 +272,7 @@ std::unique_ptr<MidiDestinationWriter> MidiSocketBackend::openDestination (int i
     if (current == nullptr)
         return nullptr;
 
-    return std::make_unique<Writer> (std::move (current));
+    return std::make_unique<Writer> (std::move (current), pacer);
 }
 
 void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* owner)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MidiBackend.h"
+#include "platform/SysExPacer.h"
 
 #include <thread>
 
@@ -22,6 +23,11 @@ namespace platform
 // A send is complete once its frame has been written. Incoming frames of length 0 are
 // ignored, and frames longer than maxFrameSize are skipped unread.
 //
+// QZ_MIDI_SOCKET_PACE (bytes per second; unset or 0: no pacing) writes System Exclusive
+// messages as the ALSA back end does, in pieces of 256 bytes at that pace (SysExPacer): each
+// piece is then a frame of its own, a part of the message, and a message given up on the way
+// ends with a frame holding only its end-of-exclusive byte. Other messages stay whole.
+//
 // A lost connection ends the open ports like an unplugged device: their sends fail and
 // nothing more arrives on them, even after a reconnection (ports opened afterwards use the
 // new connection). The ports tell that they are lost, and the loss is reported as a setup change.
@@ -30,6 +36,7 @@ class MidiSocketBackend : public MidiBackend,
 {
 public:
     static constexpr const char* nameEnvironmentVariable = "QZ_MIDI_SOCKET_NAME";
+    static constexpr const char* paceEnvironmentVariable = "QZ_MIDI_SOCKET_PACE";
     static constexpr const char* defaultPortName = "Socket MIDI";
     static constexpr uint32_t maxFrameSize = 1u << 20;
 
@@ -40,6 +47,7 @@ public:
     static std::vector<uint8_t> makeFrame (const uint8_t* data, size_t size);
 
     const juce::String& getPortName() const noexcept { return portName; }
+    int getBytesPerSecond() const noexcept           { return pacer.getBytesPerSecond(); }
 
     // Connects when not connected; true when connected afterwards.
     bool connect();
@@ -64,6 +72,7 @@ private:
 
     const juce::String socketPath;
     const juce::String portName;
+    const SysExPacer pacer;
 
     std::mutex connectLock;     // one connection attempt at a time
     mutable std::mutex lock;    // guards link

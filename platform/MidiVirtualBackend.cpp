@@ -17,10 +17,10 @@ public:
             b->writerClosed (destinationId, portName);
     }
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
+    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) override
     {
         auto b = backend.lock();
-        return b != nullptr && b->write (destinationId, data, size, cancel);
+        return b != nullptr && b->write (destinationId, data, size, stop);
     }
 
     bool isLost() const override
@@ -291,7 +291,7 @@ void MidiVirtualBackend::writerClosed (int destinationId, const juce::String& po
         destinations[(size_t) index].openPortNames.removeString (portName);
 }
 
-bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t size, const std::atomic<bool>& cancel)
+bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop)
 {
     MessageHandler handler;
     int delayMs = 0;
@@ -308,11 +308,11 @@ bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t s
         delayMs = d.writeDelayMs;
     }
 
-    // A slow cable: the message reaches the far side only after the delay.
-    for (int waited = 0; waited < delayMs && ! cancel; waited += 5)
+    // A slow cable: the message reaches the far side only after the delay, whole or not at all.
+    for (int waited = 0; waited < delayMs && stop == WriteStop::none; waited += 5)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
-    if (cancel)
+    if (stop != WriteStop::none)
         return false;
 
     if (handler != nullptr)

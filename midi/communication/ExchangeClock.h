@@ -24,6 +24,11 @@ public:
     // lengthen it, so that a wait an exit request cut short cannot pass for one that ran out.
     virtual int getReplyTimeout (int timeoutMs) { return timeoutMs; }
 
+    // How long, in real time, a wait still takes a reply after an exit request, given the
+    // usual grace. A test clock may lengthen it, so that what ends a wait within the grace
+    // cannot be taken for the grace running out.
+    virtual int getExitGrace (int graceMs) { return graceMs; }
+
     static ExchangeClock& getSystemClock();
 };
 

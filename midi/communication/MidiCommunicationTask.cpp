@@ -123,7 +123,7 @@ void MidiCommunicationTask::sendMessage (const Message& message)
     if (outlet != nullptr)
         outlet (message.data(), (int) message.size());
     else if (midi != nullptr)
-        midi->send (message.data(), (int) message.size());
+        lastSent = midi->send (message.data(), (int) message.size());
 }
 
 AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, const std::vector<int>& kinds,
@@ -139,6 +139,18 @@ AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, con
 
 AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber,
                                                            const std::function<void()>& onExitRequest)
+{
+    auto reply = waitForReply (kinds, timeoutMs, expectedNumber, onExitRequest);
+
+    if (reply.kind == AnalyzedInformation::none && lastSent != 0 && midi != nullptr)
+        midi->giveUp (lastSent);
+
+    lastSent = 0;
+    return reply;
+}
+
+AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>& kinds, int timeoutMs, int expectedNumber,
+                                                         const std::function<void()>& onExitRequest)
 {
     const auto start = clock->getMillisecondCounter();
     const auto limit = (juce::uint32) juce::jmax (0, clock->getReplyTimeout (timeoutMs));
@@ -161,7 +173,7 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
             // a reply that comes within it. The interrupt has done its job of waking the wait.
             if (! exiting)
             {
-                graceEnd = juce::Time::getMillisecondCounter() + (juce::uint32) exitGraceMs;
+                graceEnd = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
                 if (onExitRequest != nullptr)
                     onExitRequest();
             }

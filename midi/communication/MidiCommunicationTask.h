@@ -5,6 +5,7 @@
 #include "midi/communication/ExchangeClock.h"
 #include "midi/communication/MidiMessageQueue.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -58,7 +59,9 @@ public:
     // left of it to exitGraceMs: a silent instrument must not hold any of them for the
     // whole reply timeout. onExitRequest, when set, is called once on the waiting thread as
     // the request is seen. A run given up on (runAbandoned) ends every wait at once with the
-    // timeout result.
+    // timeout result. A wait that ends without a reply gives up the request this task sent
+    // last: what of it is still on its way is not sent (CQRVMidi::giveUp), so that it neither
+    // reaches the instrument after the step was given up nor holds up the next request.
     AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1,
                                         const std::function<void()>& onExitRequest = nullptr);
 
@@ -106,6 +109,9 @@ protected:
     int channel;
 
 private:
+    AnalyzedInformation waitForReply (const std::vector<int>& kinds, int timeoutMs, int expectedNumber,
+                                      const std::function<void()>& onExitRequest);
+
     // What the port layer calls: its type is fixed for as long as it is registered, and it
     // touches nothing but the queue, which is built before it and goes after it.
     class PortListener final : public CQRVMidiListener
@@ -123,6 +129,7 @@ private:
     ExchangeClock* clock;
     Outlet outlet;
     int familyCodeOverride = -1;
+    std::uint64_t lastSent = 0;   // the request awaiting its reply (used on the task's thread only)
 
     JUCE_DECLARE_NON_COPYABLE (MidiCommunicationTask)
 };

@@ -169,10 +169,10 @@ bool CQRVMidi::hasLostPort() const
     return (input != nullptr && input->isLost()) || (output != nullptr && output->isLost());
 }
 
-void CQRVMidi::send (const unsigned char* bytes, int length)
+CQRVMidi::SendTicket CQRVMidi::send (const unsigned char* bytes, int length)
 {
     if (bytes == nullptr || length <= 0 || bytes[0] < 0x80)
-        return;
+        return 0;
 
     std::shared_ptr<platform::MidiOutput> out;
     {
@@ -181,13 +181,13 @@ void CQRVMidi::send (const unsigned char* bytes, int length)
     }
 
     if (out == nullptr)
-        return;
+        return 0;
 
     if (bytes[0] == 0xf0)
     {
         // Each message has its own completion, so a sender never wakes on another's.
         auto done = std::make_shared<juce::WaitableEvent>();
-        out->send ({ bytes, bytes + length }, [this, done, length] (bool sent)
+        const auto ticket = out->send ({ bytes, bytes + length }, [this, done, length] (bool sent)
         {
             if (sent)
                 sysExSendCompleted (length);
@@ -195,14 +195,26 @@ void CQRVMidi::send (const unsigned char* bytes, int length)
         });
         out.reset();
         done->wait (sysExSendTimeoutMs);
-        return;
+        return ticket;
     }
 
     // Exactly the length the status calls for: bytes a short message lacks go out as 0, so
     // the receiver never takes the next message's status byte for data.
     std::vector<uint8_t> message ((size_t) getMessageLength (bytes[0]), 0);
     std::copy (bytes, bytes + std::min (length, (int) message.size()), message.begin());
-    out->send (std::move (message));
+    return out->send (std::move (message));
+}
+
+void CQRVMidi::giveUp (SendTicket ticket)
+{
+    std::shared_ptr<platform::MidiOutput> out;
+    {
+        std::lock_guard<std::mutex> guard (portLock);
+        out = output;
+    }
+
+    if (out != nullptr && ticket != 0)
+        out->giveUp (ticket);
 }
 
 void CQRVMidi::addListener (CQRVMidiListener* listener)

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -55,8 +56,16 @@ public:
     // byte F0) goes out as given, and send returns once this very message has been written
     // or after 500 ms, whichever comes first. Any other message goes out with as many bytes
     // as its status byte calls for (missing ones as 0) and is queued without waiting.
-    // Messages never interleave.
-    void send (const unsigned char* bytes, int length);
+    // Messages never interleave. The result names the message for giveUp; 0 when nothing
+    // was queued.
+    using SendTicket = std::uint64_t;
+    SendTicket send (const unsigned char* bytes, int length);
+
+    // Gives up a message sent earlier whose reply will not be awaited: what of it has not gone
+    // out is dropped, and a System Exclusive message cut short is ended with F7, so that the
+    // instrument discards it and the next message goes out at once. Nothing when it went out
+    // whole or its output has been closed since.
+    void giveUp (SendTicket ticket);
 
     // Thread-safe; after removeListener has returned, the listener is not called again.
     void addListener (CQRVMidiListener* listener);

@@ -316,16 +316,17 @@ int WriteUserDataProcess::writeModule (CQRVMidi* midi, int channel, bool cancelT
 
         if (slot.state == UserUnitSlotState::Empty)
         {
-            // The row claims no instrument slot, so whether a clear left unconfirmed took place
-            // changes nothing in the model: a later write clears the slot again. One given up
-            // after Cancel is marked all the same, so that the next write reads the slot before
-            // it sends a command whose reply a late one for the clear could pass for.
+            // The row claims no instrument slot, so whether a clear left without a readable
+            // reply took place changes nothing in the model: a later write clears the slot
+            // again. It is marked all the same, whether its reply time ran out or Cancel gave
+            // it up, so that the next write reads the slot before it sends a command whose reply
+            // a late one for the clear could pass for.
             if (const int c = transmitter.clear (p))
             {
-                const bool givenUp = cancelRequested() && replyWentWrong (c);
-                if (givenUp)
+                const bool outcomeOpen = replyWentWrong (c);
+                if (outcomeOpen)
                     Module::unconfirmed (*userData) |= slotBit (p, slotCount);
-                return endAfterCommand (c, givenUp);
+                return endAfterCommand (c, outcomeOpen);
             }
         }
         else if (slot.state == UserUnitSlotState::Loaded)

@@ -35,6 +35,18 @@ public:
 
 LongReplyClock longReplies;
 
+// Real time and the exchanges' own reply times, with the grace after an exit request as long as a
+// unit command's reply time: a wait that the grace lets run out takes 30 s.
+class LongGraceClock final : public x40893_midi::ExchangeClock
+{
+public:
+    juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
+    void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
+    int getExitGrace (int) override { return x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs; }
+};
+
+LongGraceClock longGrace;
+
 // A third of the reply timeout: a wait an exit request cut short ends well within it even on a
 // loaded machine under a sanitizer, one that ran out takes the whole timeout.
 constexpr juce::uint32 cutShortMs = LongReplyClock::replyTimeoutMs / 3;
@@ -201,7 +213,9 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
 
 // A closing progress window (the program quits) gives the run up: the wait for a unit command's
 // reply ends at once, also within the grace that a Cancel before it allows, and nothing more goes
-// out, not even the read-back of the slots that follows a command left without a reply.
+// out, not even the read-back of the slots that follows a command left without a reply. The grace
+// is made as long as the reply time here, so that the window surely closes while it runs and a
+// run that ended only when it ran out would take 30 s.
 TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentInstrument)
 {
     struct WatchedWrite : x40893_midi::WriteUserDataProcess
@@ -221,7 +235,7 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
         SCOPED_TRACE (cancelFirst ? "Cancel, then closing" : "closing");
         InstrumentOnVirtualPorts bench;
         ASSERT_TRUE (bench.portsOpen);
-        x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr);   // its own 30 s, in real time
+        x40893_midi::MidiCommunicationTask::setDefaultClock (&longGrace);   // its own 30 s, in real time
         UserUnitScenario scenario (bench.sim);
         bench.setFault (2, Fault::silent);   // the second oscillator swap goes unanswered
 
@@ -236,11 +250,15 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
         {
             // What Cancel does; the swap under way is still waited for, for the grace.
             dialog->getCommunicationThread()->signalThreadShouldExit();
-            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->getStatusMessage() == "Canceling." || process->ended.load(); }, 10000));
+            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->getStatusMessage() == "Canceling."; }, 10000));
         }
+        ASSERT_FALSE (process->ended.load());
 
+        const auto closedAt = now();
         dialog.reset();
-        ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->ended.load(); }, 10000));
+        ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->ended.load(); }, (int) cutShortMs))
+            << "the run did not end within " << cutShortMs << " ms of the window's closing";
+        EXPECT_LT (now() - closedAt, cutShortMs);
 
         // Nothing after the unanswered swap: a wait that had run out would have read the slots back.
         EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x1E }), bench.getFunctions());

@@ -255,9 +255,11 @@ TEST_P (TransferFault, EndsWithItsCodeAndLeavesTheModelTrue)
     }
     else
     {
-        // The progress dialog shows these; none of them may be empty.
+        // The progress dialog shows these; none of them may be empty. A unit clear left without
+        // a readable reply is not read back: the detail says that it is unconfirmed.
+        const bool clearUnconfirmed = kind.userUnits && failed == 0x1B && (expected == ErrorTimeout || expected == ErrorMessageBroken);
         EXPECT_EQ (getErrorStatusMessage (expected), process.getStatusMessage());
-        EXPECT_EQ (getErrorDetailMessage (expected), process.getDetailMessage());
+        EXPECT_EQ (clearUnconfirmed ? juce::String ("Unconfirmed.") : getErrorDetailMessage (expected), process.getDetailMessage());
         EXPECT_TRUE (process.getStatusMessage().isNotEmpty());
         EXPECT_TRUE (process.getDetailMessage().isNotEmpty());
     }

@@ -4,14 +4,19 @@
 #include "TransferTestSupport.h"
 
 #include "data/LibraryData.h"
+#include "midi/device/DeviceInquiry.h"
 #include "midi/processes/ReceiveLibraryProcess.h"
 #include "midi/processes/WriteLibraryProcess.h"
+#include "midi/processes/WriteUserDataProcess.h"
+#include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSocketBackend.h"
+#include "ui/DialogWithNoCloseButton.h"
 #include "ui/MidiCommunicationDialog.h"
 
 #include "support/ScopedEnvironment.h"
 #include "support/SocketInstrument.h"
 
+#include <chrono>
 #include <cstring>
 
 using namespace qztransfertest;
@@ -19,18 +24,21 @@ using namespace qztransfertest;
 namespace
 {
 // The simulator in a process of its own, reached through the socket back end that the
-// environment selects, with the device manager opening its ports by name. Ends the
-// simulator (by closing the connection) and cleans up when it goes.
+// environment selects (paced at the given bytes per second, if any), with the device manager
+// opening its ports by name. Ends the simulator (by closing the connection) and cleans up when
+// it goes.
 class SocketInstrument : public qztest::SocketInstrument
 {
 public:
-    explicit SocketInstrument (const juce::StringArray& options) : qztest::SocketInstrument (options)
+    explicit SocketInstrument (const juce::StringArray& options, const char* pace = nullptr)
+        : qztest::SocketInstrument (options)
     {
         if (! started)
             return;
 
         {
             ScopedEnvironment env (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName().toRawUTF8());
+            ScopedEnvironment paced (platform::MidiSocketBackend::paceEnvironmentVariable, pace);
             platform::MidiSystem::setBackend (nullptr);   // the next use makes the default choice
             if (platform::MidiSystem::getBackend()->getBackendName() != "socket")
                 return;
@@ -138,4 +146,134 @@ TEST (TransferSocket, AnInstrumentThatWentAwayIsReachedAgainByTheNextTransfer)
         ASSERT_EQ (0, std::memcmp (target.programs[(size_t) n].binary, instrument.bytes() + n * 1024, 1024)) << "program " << n;
 
     x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr);
+}
+
+namespace
+{
+// Seconds on the monotonic clock, which the simulator's log shares.
+double monotonicSeconds()
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One line of the simulator's log: a frame as it arrived.
+struct Frame
+{
+    double arrivedAt;
+    int size;
+    juce::String head, last;   // hexadecimal
+};
+
+std::vector<Frame> readFrames (const juce::File& log)
+{
+    std::vector<Frame> frames;
+    juce::StringArray lines;
+    lines.addLines (log.loadFileAsString());
+    for (auto& line : lines)
+    {
+        juce::StringArray fields;
+        fields.addTokens (line, " ", "");
+        if (fields.size() == 4)
+            frames.push_back ({ fields[0].getDoubleValue(), fields[1].getIntValue(), fields[2], fields[3] });
+    }
+    return frames;
+}
+} // namespace
+
+// Cancel during a unit write on a cable-paced port (16 KB take about 6 s at 3125 bytes/s): once
+// the exit grace has passed without a reply, the rest of the dump is not sent. The instrument
+// gets the dump cut short and ended with its end-of-exclusive byte, refuses it and stores
+// nothing; the slot stays marked unconfirmed, and the next request goes out and is answered at
+// once instead of queueing behind the rest of the dump.
+TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
+{
+    constexpr int pace = 3125, chunk = 256;
+    const auto log = juce::File::createTempFile ("frames.log");
+    SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+    auto backend = std::dynamic_pointer_cast<platform::MidiSocketBackend> (platform::MidiSystem::getBackend());
+    ASSERT_NE (backend, nullptr);
+    ASSERT_EQ (pace, backend->getBytesPerSecond());
+
+    // A unit for oscillator slot 0, the write's first step.
+    Bytes record (16 * 1024 + 200);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = (uint8_t) (i * 7 + 3);
+    record[0] = 0x01;   // the header's target: an occupied slot
+    x40893_data::UserData model;
+    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+
+    x40893_midi::WriteUserDataProcess process (&model);
+    const double startedAt = monotonicSeconds();
+    double shownAt = 0, cancelledAt = 0, endedAt = 0;
+    int threadResult = -1;
+    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+    {
+        auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
+        auto* dialog = window != nullptr ? dynamic_cast<midi::MidiCommunicationDialog*> (window->getContentComponent()) : nullptr;
+        if (dialog == nullptr)
+            return false;
+
+        if (cancelledAt == 0)
+        {
+            if (shownAt == 0)
+                shownAt = monotonicSeconds();
+            if (monotonicSeconds() - shownAt < 1.0)
+                return false;
+            qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
+            cancelledAt = monotonicSeconds();
+            return false;
+        }
+
+        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
+        if (! ok->isVisible())
+            return false;
+
+        endedAt = monotonicSeconds();   // the step was given up by now
+        threadResult = dialog->getCommunicationThread()->getResult();
+        ok->triggerClick();
+        return true;
+    }, 60000);
+
+    EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
+    ASSERT_TRUE (driver.stepDone());
+    EXPECT_EQ (Canceled, threadResult);
+    EXPECT_EQ (1u, model.unconfirmedOscSlots);
+    EXPECT_EQ (UserUnitSlotState::Loaded, model.userOscData[0].state);
+
+    // The next request is answered (its 3 s would not outlast the rest of the dump).
+    {
+        x40893_midi::DeviceInquiry inquiry (&instrument.manager->getMidi());
+        EXPECT_EQ (NoError, inquiry.inquire());
+    }
+
+    // The dump as it arrived: from its first part up to the part that ends it.
+    const auto frames = readFrames (log);
+    log.deleteFile();
+    auto first = std::find_if (frames.begin(), frames.end(), [] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith ("4a"); });
+    ASSERT_NE (first, frames.end()) << "no unit write arrived";
+    auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+    ASSERT_NE (end, frames.end()) << "the dump was never ended";
+    size_t received = 0;
+    for (auto f = first; f <= end; ++f)
+        received += (size_t) f->size;
+
+    // Cut short, ended by its end-of-exclusive byte alone, and nothing of it after the give-up
+    // but the piece under way.
+    EXPECT_LT (received, wholeDump);
+    EXPECT_EQ (1, end->size);
+    const double pieceSeconds = (double) chunk / pace;
+    EXPECT_LE (received, (size_t) ((endedAt - startedAt) * pace) + chunk + 1);
+    EXPECT_LT (end->arrivedAt, endedAt + pieceSeconds + 0.5) << "the dump went on " << end->arrivedAt - endedAt << " s after the give-up";
+    EXPECT_GT (end->arrivedAt, cancelledAt);
+
+    // Then the identity request, and nothing else.
+    ASSERT_EQ (std::distance (end, frames.end()), 2);
+    EXPECT_TRUE ((end + 1)->head.startsWith ("f07e7f0601f7"));
+
+    // Refused, not stored.
+    const auto state = instrument.readState();
+    EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
+    EXPECT_FALSE (state["units"]["4"].hasProperty ("0"));
 }

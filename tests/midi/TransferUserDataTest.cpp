@@ -570,6 +570,43 @@ TEST_F (TransferUserData, AUnitWriteLeftUnconfirmedIsFoundInItsSlotAndNotSentAga
     EXPECT_EQ (0u, model.unconfirmedOscSlots);
 }
 
+// A clear whose reply time runs out, whether the instrument carried it out or not, leaves its
+// slot unconfirmed as a swap or a write would: the write says so, and the next one reads the
+// slot before it sends anything, so that a late acknowledgement of the clear cannot pass for
+// the reply to a later command.
+TEST (TransferUserDataStopped, AClearLeftWithoutAReplyIsMarkedAndReadByTheNextWrite)
+{
+    for (auto f : { Fault::silent, Fault::lostAck, Fault::brokenAck })
+    {
+        SCOPED_TRACE (faultName (f));
+        InstrumentOnVirtualPorts bench;
+        ASSERT_TRUE (bench.portsOpen);
+        x40893_data::UserData model;   // every slot empty: exchange 1 clears oscillator slot 0
+        {
+            x40893_midi::WriteUserDataProcess write (&model);
+            bench.setFault (1, f);
+            ProcessRunner runner (write);
+            EXPECT_NE (NoError, runner.runToEnd());
+            EXPECT_EQ (juce::String ("Unconfirmed."), write.getDetailMessage());
+        }
+        EXPECT_EQ ("1B 04 00", qzmiditest::hex (bench.getRequests().at (1).data() + 6, 3));
+        EXPECT_EQ (1u << 0, model.unconfirmedOscSlots);
+
+        bench.setFault (-1, Fault::none);
+        const size_t before = (size_t) bench.getNumExchanges();
+        {
+            x40893_midi::WriteUserDataProcess again (&model);
+            ProcessRunner runner (again);
+            ASSERT_EQ (NoError, runner.runToEnd());
+        }
+        const auto requests = bench.getRequests();
+        ASSERT_GT (requests.size(), before + 2);
+        EXPECT_EQ ("19 04 00", qzmiditest::hex (requests[before + 1].data() + 6, 3));
+        EXPECT_EQ ("1B 04 00", qzmiditest::hex (requests[before + 2].data() + 6, 3));
+        EXPECT_EQ (0u, model.unconfirmedOscSlots);
+    }
+}
+
 // When the unconfirmed slots hold none of the units the lists place there, the instrument was
 // changed by other means: the write sends nothing and says to receive first; the mark stays.
 TEST_F (TransferUserData, UnconfirmedSlotsHoldingOtherUnitsStopTheWriteBeforeItSendsAnything)

@@ -2,7 +2,7 @@
 """The instrument, simulated in a process of its own, on the far side of the MIDI socket.
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
-                            [--drop-after N] [--state FILE] [--units] [--silent-from N]
+                            [--drop-after N] [--state FILE] [--units] [--silent-from N] [--log FILE]
                             [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent[:N] | FN:until:GG] ...
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
@@ -39,7 +39,16 @@ answered (a command taken up late, its acknowledgement among the replies to a la
 option may be given once per function.
 
 Each complete MIDI message crosses the socket, in both directions, as its length in 4 bytes
-little-endian followed by its bytes.
+little-endian followed by its bytes. A System Exclusive message may also arrive in parts, one
+frame each (what a paced sender writes): a frame that starts with F0 and does not end with F7
+opens a message, the frames after it add to it until one ends with F7. Like a MIDI input, it drops
+an unfinished message when a frame with another status byte (not a real-time one) comes first.
+A unit data dump that ends before all its bytes came (a write given up on the way, ended with F7)
+is refused and not stored.
+
+With --log FILE it appends one line per frame as it arrives: the time (seconds on the monotonic
+clock, which the tests' steady clock shares), the frame's length, its first bytes (up to 7) and its
+last byte, in hexadecimal.
 """
 
 import argparse
@@ -438,8 +447,10 @@ def listen(path):
     """The first connection to a fresh socket at path, or None when nobody comes."""
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     server.bind(path + ".tmp")
-    os.rename(path + ".tmp", path)
+    # Listening before the path appears: a client that connects as soon as it sees the path
+    # must not be refused.
     server.listen(1)
+    os.rename(path + ".tmp", path)
     server.settimeout(60)
     try:
         conn, _ = server.accept()
@@ -450,17 +461,48 @@ def listen(path):
     return conn
 
 
-def serve(conn, instrument, rate, drop_after, silent_from=0):
+class Assembler:
+    """Joins the parts of a System Exclusive message that arrive as frames of their own."""
+
+    def __init__(self):
+        self.pending = None
+
+    def take(self, frame):
+        """The whole message this frame completes, or None."""
+        if self.pending is not None:
+            if frame and 0x80 <= frame[0] < 0xF8 and frame[0] != 0xF7:
+                self.pending = None  # cut off by another message: dropped
+            else:
+                self.pending += frame
+                if not frame or frame[-1] != 0xF7:
+                    return None
+                message, self.pending = bytes(self.pending), None
+                return message
+        if frame and frame[0] == 0xF0 and frame[-1] != 0xF7:
+            self.pending = bytearray(frame)
+            return None
+        return frame
+
+
+def serve(conn, instrument, rate, drop_after, silent_from=0, log=None):
     """Answers requests until the connection closes; True when it was dropped on purpose."""
     requests = 0
+    parts = Assembler()
     while True:
         head = read_exactly(conn, 4)
         if head is None:
             return False
         (length,) = struct.unpack("<I", head)
-        message = read_exactly(conn, length) if length else b""
-        if message is None:
+        frame_bytes = read_exactly(conn, length) if length else b""
+        if frame_bytes is None:
             return False
+        if log is not None:
+            log.write("%.6f %d %s %s\n" % (time.monotonic(), len(frame_bytes), frame_bytes[:7].hex(),
+                                           frame_bytes[-1:].hex()))
+            log.flush()
+        message = parts.take(frame_bytes)
+        if message is None:
+            continue
         requests += 1
         if drop_after and requests == drop_after:
             return True
@@ -490,7 +532,9 @@ def main():
     parser.add_argument("--units", action="store_true")
     parser.add_argument("--silent-from", type=int, default=0)
     parser.add_argument("--ack-fault", type=parse_ack_fault, action="append", default=[])
+    parser.add_argument("--log")
     args = parser.parse_args()
+    log = open(args.log, "a") if args.log else None
 
     instrument = Instrument(args.channel & 0x0F)
     instrument.ack_faults = dict(args.ack_fault)
@@ -507,13 +551,13 @@ def main():
     conn = listen(args.socket_path)
     if conn is None:
         return
-    dropped = serve(conn, instrument, args.rate, args.drop_after, args.silent_from)
+    dropped = serve(conn, instrument, args.rate, args.drop_after, args.silent_from, log)
     conn.close()
 
     if dropped:
         conn = listen(args.socket_path)
         if conn is not None:
-            serve(conn, instrument, args.rate, 0)
+            serve(conn, instrument, args.rate, 0, log=log)
             conn.close()
 
 

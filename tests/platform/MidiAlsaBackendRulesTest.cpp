@@ -106,36 +106,6 @@ TEST (MidiAlsaBackendRules, DecodingKeepsSysExPiecesAndSkipsWhatIsNotMidi)
     EXPECT_TRUE (MidiAlsaBackend::decodeEvent (nullptr, ev).empty());
 }
 
-TEST (MidiAlsaBackendRules, SysExIsSplitIntoPiecesThatRejoinToTheMessage)
-{
-    using Piece = MidiAlsaBackend::Piece;
-    EXPECT_EQ (MidiAlsaBackend::splitSysEx (600, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 }, { 512, 88 } }));
-    EXPECT_EQ (MidiAlsaBackend::splitSysEx (512, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 } }));
-    EXPECT_EQ (MidiAlsaBackend::splitSysEx (6, 256), (std::vector<Piece> { { 0, 6 } }));
-    EXPECT_TRUE (MidiAlsaBackend::splitSysEx (0, 256).empty());
-    EXPECT_EQ (MidiAlsaBackend::splitSysEx (2, 0).size(), 2u);
-}
-
-TEST (MidiAlsaBackendRules, PacingKeepsToTheCableAndCountsFromEachHandOver)
-{
-    using namespace std::chrono;
-    const MidiAlsaBackend::Clock::time_point start;
-
-    // 256 bytes at 3125 bytes per second take 81.92 ms.
-    auto due = MidiAlsaBackend::pieceDue (start, start, 256, 3125);
-    EXPECT_EQ (due - start, microseconds (81920));
-    due = MidiAlsaBackend::pieceDue (due, start + milliseconds (82), 256, 3125);
-    EXPECT_EQ (due - start, milliseconds (82) + microseconds (81920));
-
-    // After a stall of a second the cable is idle, but the next piece still needs its time:
-    // no catching up in a burst.
-    const auto late = start + seconds (2);
-    EXPECT_EQ (MidiAlsaBackend::pieceDue (due, late, 256, 3125) - late, microseconds (81920));
-
-    // No pacing.
-    EXPECT_EQ (MidiAlsaBackend::pieceDue (start, late, 256, 0), late);
-}
-
 TEST (MidiAlsaBackendRules, SysExPiecesWhoseStartWasNotSeenAreDropped)
 {
     struct Step { bool sysEx; Bytes bytes; bool lost; bool accepted; };

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -25,13 +26,13 @@ namespace
 // Holds the first message until the output is closed; writes the others at once.
 struct BlockingWriter : public platform::MidiDestinationWriter
 {
-    bool write (const uint8_t* data, size_t size, const std::atomic<bool>& cancel) override
+    bool write (const uint8_t* data, size_t size, const std::atomic<platform::WriteStop>& stop) override
     {
         if (first)
         {
             first = false;
             started = true;
-            while (! cancel)
+            while (stop == platform::WriteStop::none)
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
             return false;
         }
@@ -107,6 +108,70 @@ TEST (MidiOutputTest, ClosingDropsQueuedMessagesAndReportsThem)
     std::sort (done.begin(), done.end());
     EXPECT_EQ (done, (std::vector<std::pair<int, bool>> { { 0, false }, { 1, false }, { 2, false } }));
     EXPECT_TRUE (written->empty());
+}
+
+// A message given up is dropped while queued, and stopped while written, with the output going
+// on with the next message at once; one already written is not touched.
+TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
+{
+    // Holds a message whose second byte is 0 until its write is stopped, and records why.
+    struct StoppableWriter : platform::MidiDestinationWriter
+    {
+        bool write (const uint8_t* data, size_t size, const std::atomic<platform::WriteStop>& stop) override
+        {
+            if (data[1] == 0)
+            {
+                held = true;
+                while (stop == platform::WriteStop::none)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                stoppedBy = stop.load();
+                return false;
+            }
+            std::lock_guard<std::mutex> g (lock);
+            written->push_back (Bytes (data, data + size));
+            return true;
+        }
+
+        std::atomic<bool> held { false };
+        std::atomic<platform::WriteStop> stoppedBy { platform::WriteStop::none };
+        std::mutex lock;
+        std::shared_ptr<std::vector<Bytes>> written = std::make_shared<std::vector<Bytes>>();
+    };
+
+    auto writer = std::make_unique<StoppableWriter>();
+    auto* w = writer.get();
+    auto written = w->written;
+    std::map<int, bool> done;
+    std::mutex doneLock;
+    auto completion = [&] (int i) { return [&, i] (bool sent) { std::lock_guard<std::mutex> g (doneLock); done[i] = sent; }; };
+    auto doneSoFar = [&] { std::lock_guard<std::mutex> g (doneLock); return done; };
+
+    platform::MidiOutput output (std::move (writer), 0);
+    const auto held = output.send ({ 0xF0, 0x00, 0xF7 }, completion (0));
+    const auto next = output.send ({ 0xF0, 0x01, 0xF7 }, completion (1));
+    const auto queued = output.send ({ 0xF0, 0x02, 0xF7 }, completion (2));
+    EXPECT_NE (held, next);
+    while (! w->held)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+    output.giveUp (queued);
+    EXPECT_EQ (doneSoFar(), (std::map<int, bool> { { 2, false } }));
+
+    output.giveUp (held);
+    for (int i = 0; i < 10000 && doneSoFar().size() < 3; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_EQ (doneSoFar(), (std::map<int, bool> { { 0, false }, { 1, true }, { 2, false } }));
+    EXPECT_EQ (w->stoppedBy.load(), platform::WriteStop::message);
+
+    // Written already: nothing happens; the output goes on.
+    output.giveUp (next);
+    output.giveUp (0);
+    output.send ({ 0xF0, 0x03, 0xF7 }, completion (3));
+    for (int i = 0; i < 10000 && doneSoFar().size() < 4; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_TRUE (doneSoFar()[3]);
+    std::lock_guard<std::mutex> g (w->lock);
+    EXPECT_EQ (*written, (std::vector<Bytes> { { 0xF0, 0x01, 0xF7 }, { 0xF0, 0x03, 0xF7 } }));
 }
 
 TEST (MidiAlsaBackendTest, DefaultBackendWithoutSoundDevicesListsNothingAndStartsCleanly)
@@ -377,7 +442,7 @@ TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
         EXPECT_TRUE (midi.hasLostPort());   // still open, and known to be dead
         EXPECT_TRUE (probe->isLost());
         midi.send (dump.data(), (int) dump.size());
-        const std::atomic<bool> noCancel { false };
+        const std::atomic<platform::WriteStop> noCancel { platform::WriteStop::none };
         EXPECT_FALSE (probe->write (note.data(), note.size(), noCancel));
         EXPECT_EQ (listener.count ('T'), 0);
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/MidiDestinationWriter.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform
+{
+
+// Writes long System Exclusive messages in pieces at the speed of a MIDI cable, so that a
+// driver's buffer never overflows and a message given up leaves the rest of it unsent. The
+// back ends that pace (the ALSA sequencer, the socket when asked to) share it.
+class SysExPacer
+{
+public:
+    static constexpr int defaultChunkSize = 256;
+    static constexpr int minChunkSize = 16;
+
+    // A variable-length sequencer event must fit a receiving client's input pool (200 cells
+    // of 28 bytes by default) and a raw MIDI driver's output buffer (4096 bytes by default).
+    static constexpr int maxChunkSize = 4096;
+
+    // bytesPerSecond 0: no pacing (pieces are still written one by one).
+    SysExPacer (int bytesPerSecond, int chunkSize);
+
+    // Pace and chunk size from the environment; a value missing or out of range takes the
+    // default (the pace 0 to 1 000 000, the chunk minChunkSize to maxChunkSize).
+    static SysExPacer fromEnvironment (const char* paceVariable, int defaultBytesPerSecond,
+                                       const char* chunkVariable = nullptr);
+
+    int getBytesPerSecond() const noexcept { return bytesPerSecond; }
+    int getChunkSize() const noexcept      { return chunkSize; }
+
+    struct Piece
+    {
+        size_t offset, size;
+        bool operator== (const Piece& o) const { return offset == o.offset && size == o.size; }
+    };
+
+    // The pieces a message of `size` bytes is written as.
+    static std::vector<Piece> split (size_t size, size_t chunkSize);
+
+    using Clock = std::chrono::steady_clock;
+
+    // When a piece of `bytes` handed over at `handedOver` is through the cable, given that
+    // the one before it was due at `previousDue`. Counted from the hand-over, so a stall in
+    // the driver never lets the pieces after it go out in a burst.
+    static Clock::time_point pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
+                                       size_t bytes, int bytesPerSecond);
+
+    // Hands one piece to the driver; false when it could not. A piece that waits for room may
+    // give up on the write's stop, the end-of-exclusive byte of a message given up (ending)
+    // only when the port closes.
+    using PieceWriter = std::function<bool (const uint8_t* data, size_t size, bool ending)>;
+
+    // Writes the message piece by piece, each one once the one before is through the cable.
+    // A stop is looked at before each piece and ends the wait between pieces at once. Given
+    // up (WriteStop::message) after a part went out, the message is ended with an
+    // end-of-exclusive byte, so that the receiver discards what it got; a closing port
+    // (WriteStop::port) writes nothing more. True when the whole message went out.
+    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece) const;
+
+private:
+    int bytesPerSecond;
+    int chunkSize;
+};
+
+} // namespace platform
