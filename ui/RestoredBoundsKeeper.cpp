@@ -1,7 +1,19 @@
 #include "ui/RestoredBoundsKeeper.h"
 
+#include "platform/WindowFrameExtents.h"
+#include "ui/WindowPlacement.h"
+
 namespace ui
 {
+namespace
+{
+// A window manager that answers at all does so at once; one that never does must not hold the start.
+constexpr int frameAnswerTimeoutMs = 1000;
+// Against a window manager that keeps the window elsewhere: it is not pushed for ever.
+constexpr int maxCorrections = 10;
+constexpr juce::uint32 settledAfterMs = 500;
+}
+
 RestoredBoundsKeeper::RestoredBoundsKeeper (juce::ResizableWindow& w) : window (w) {}
 
 RestoredBoundsKeeper::~RestoredBoundsKeeper()
@@ -9,22 +21,56 @@ RestoredBoundsKeeper::~RestoredBoundsKeeper()
     stopTimer();
 }
 
-void RestoredBoundsKeeper::watch (juce::Point<int> restored, juce::Point<int> minimumSize, juce::Point<int> maximumSize,
-                                  int periodMs)
+void RestoredBoundsKeeper::place (juce::Rectangle<int> restoredBounds, juce::Point<int> minimumSize,
+                                  juce::Point<int> maximumSize, int barHeight)
 {
-    position = restored;
+    restored = restoredBounds;
     minimum = minimumSize;
     maximum = maximumSize;
-    positionPlaced = limitsWidened = false;
+    menuBarHeight = barHeight;
+    framed = false;
+    corrections = 0;
+
+    place_ = keepBarsOnScreen (restored, {}, menuBarHeight, minimum.y);
+    window.setBounds (place_);
+
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    const auto answer = platform::askFrameExtents ((std::uintptr_t) peer->getNativeHandle(), frameAnswerTimeoutMs);
+    if (! answer || (answer->left == 0 && answer->right == 0 && answer->top == 0 && answer->bottom == 0))
+        return;
+
+    // The framework reads the frame after each move of its own: a move beside the place teaches
+    // it the frame, so that the next move puts the content on the place. Its resize limits then
+    // take the frame into account too.
+    const auto learnt = peer->getFrameSizeIfPresent();
+    if (! learnt || learnt->getTopAndBottom() == 0)
+        window.setBounds (place_.translated (0, 1));
+
+    frameKnown ({ answer->top, answer->left, answer->bottom, answer->right });
+    window.setBounds (place_);
+}
+
+void RestoredBoundsKeeper::frameKnown (juce::BorderSize<int> frame)
+{
+    framed = true;
+    window.setResizeLimits (minimum.x + frame.getLeftAndRight(), minimum.y + frame.getTopAndBottom(),
+                            maximum.x + frame.getLeftAndRight(), maximum.y + frame.getTopAndBottom());
+    place_ = keepBarsOnScreen (restored, frame, menuBarHeight, minimum.y);
+}
+
+void RestoredBoundsKeeper::watch (int periodMs)
+{
     endTime = juce::Time::getMillisecondCounter() + (juce::uint32) periodMs;
-    // The window manager's answer comes as a property, which the window is not told about:
-    // the frame is looked for rather than waited for.
+    onPlaceSince = 0;
     startTimer (20);
 }
 
 void RestoredBoundsKeeper::timerCallback()
 {
-    if (juce::Time::getMillisecondCounter() > endTime)
+    // The user has taken the window: where it goes now is theirs.
+    if (juce::Time::getMillisecondCounter() > endTime || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
     {
         stopTimer();
         return;
@@ -34,24 +80,32 @@ void RestoredBoundsKeeper::timerCallback()
     if (peer == nullptr)
         return;
 
+    // The window manager's answer comes as a property, which the window is not told about:
+    // the frame is looked for rather than waited for.
     const auto frame = peer->getFrameSizeIfPresent();
     if (! frame || (frame->getLeftAndRight() == 0 && frame->getTopAndBottom() == 0))
         return;
 
-    if (! limitsWidened)
+    if (! framed)
+        frameKnown (*frame);
+
+    // Once it has stayed on its place for a while, a move is the user's (on the window manager's
+    // frame, which the window does not see being taken).
+    const auto now = juce::Time::getMillisecondCounter();
+    if (window.getBounds() == place_)
     {
-        limitsWidened = true;
-        const juce::Point<int> border (frame->getLeftAndRight(), frame->getTopAndBottom());
-        window.setResizeLimits (minimum.x + border.x, minimum.y + border.y, maximum.x + border.x, maximum.y + border.y);
+        if (onPlaceSince == 0)
+            onPlaceSince = now;
+        else if (now - onPlaceSince >= settledAfterMs)
+            stopTimer();
+        return;
     }
 
-    if (! positionPlaced && window.getPosition() == position + juce::Point<int> (frame->getLeft(), frame->getTop()))
+    onPlaceSince = 0;
+    if (corrections < maxCorrections)
     {
-        positionPlaced = true;
-        window.setTopLeftPosition (position);
+        ++corrections;
+        window.setBounds (place_);
     }
-
-    if (positionPlaced)
-        stopTimer();
 }
 } // namespace ui

@@ -4,17 +4,21 @@
 
 namespace ui
 {
-// Puts a top-level window with a native title bar back on its restored bounds once a window
-// manager has framed it.
+// Puts a top-level window with a native title bar and a menu bar on its restored bounds, whether
+// or not a window manager frames it, and keeps both bars on a screen.
 //
 // A stored position is the content's (the client area's top-left corner on screen), which is
-// what the window reports when it moves. The framework places the frame so that the content
-// lands where asked only once it knows the frame, which the window manager tells after it has
-// framed the shown window: until then (at the window's first showing, and at its first paint,
-// when the framework places the window again) the frame's corner goes on the position, and the
-// content lands lower by the title bar and right by the border. This moves the window back once
-// the frame is known; the framework then places the frame itself. It acts only on that exact
-// displacement, once, and only for a while after the window was shown.
+// what the window reports when it moves. A window manager places the frame of a new window, not
+// its content, on the position asked for, and the framework subtracts the frame from the
+// position only once it knows the frame: it learns it when it moves the window itself or hears
+// of a move, and a window manager tells it only when asked or after framing the shown window.
+// So the frame is asked for before the window is first shown, and the framework moves the window
+// once more to learn it; the window then goes straight onto its place. The position is also
+// where both bars are wholly on a screen (see keepBarsOnScreen), which needs the frame too.
+//
+// Where the window manager does not answer before the window shows, the content is put back on
+// its place once the frame is known, whatever it was displaced by, until it has stayed there a
+// moment, the user presses a mouse button in the window, or the watch ends.
 //
 // The framework also applies a window's resize limits to the frame once it knows it, so the
 // content would lose the border's width and the title bar's height from them. The limits given
@@ -25,17 +29,27 @@ public:
     explicit RestoredBoundsKeeper (juce::ResizableWindow& window);
     ~RestoredBoundsKeeper() override;
 
-    // Starts watching the window, just shown at 'position' with the content's resize limits
-    // 'minimum' and 'maximum', for the next 'periodMs'.
-    void watch (juce::Point<int> position, juce::Point<int> minimum, juce::Point<int> maximum, int periodMs = 30000);
+    // For a window that is on the desktop but not shown yet, with content bounds 'restored' (as
+    // stored), the content's resize limits 'minimum' and 'maximum', and a menu bar
+    // 'menuBarHeight' high at the top of its content: places it (see above).
+    void place (juce::Rectangle<int> restored, juce::Point<int> minimum, juce::Point<int> maximum, int menuBarHeight);
+
+    // Watches the window, just shown, for the next 'periodMs'.
+    void watch (int periodMs = 30000);
+
+    // Where the window's content is kept.
+    juce::Rectangle<int> getPlace() const noexcept { return place_; }
 
 private:
     void timerCallback() override;
+    void frameKnown (juce::BorderSize<int> frame);
 
     juce::ResizableWindow& window;
-    juce::Point<int> position, minimum, maximum;
-    bool positionPlaced = false, limitsWidened = false;
-    juce::uint32 endTime = 0;
+    juce::Rectangle<int> restored, place_;
+    juce::Point<int> minimum, maximum;
+    int menuBarHeight = 0, corrections = 0;
+    bool framed = false;
+    juce::uint32 endTime = 0, onPlaceSince = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RestoredBoundsKeeper)
 };

@@ -13,4 +13,34 @@ bool isOnAnyScreen (juce::Rectangle<int> bounds)
     }
     return false;
 }
+
+juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::BorderSize<int> frame, int menuBarHeight,
+                                       int minimumHeight)
+{
+    auto outer = frame.addedTo (content);
+    const auto bars = outer.withHeight (frame.getTop() + menuBarHeight);
+
+    const juce::Displays::Display* screen = nullptr;
+    int shownMost = -1;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+    {
+        const auto shown = display.userArea.getIntersection (bars);
+        if (shown.getWidth() * shown.getHeight() > shownMost)
+        {
+            shownMost = shown.getWidth() * shown.getHeight();
+            screen = &display;
+        }
+    }
+    if (screen == nullptr)
+        return content;
+    const auto area = screen->userArea;
+
+    if (outer.getHeight() > area.getHeight())
+        outer.setHeight (juce::jmax (minimumHeight + frame.getTopAndBottom(), area.getHeight()));
+
+    // The left and top edges win where the window is wider than the screen or the bars can't fit.
+    outer.setX (juce::jmax (area.getX(), juce::jmin (outer.getX(), area.getRight() - outer.getWidth())));
+    outer.setY (juce::jmax (area.getY(), juce::jmin (outer.getY(), area.getBottom() - bars.getHeight())));
+    return frame.subtractedFrom (outer);
+}
 } // namespace ui

@@ -37,7 +37,8 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     {
         setResizeLimits (storedWidth, minStoredHeight, storedWidth, maxStoredHeight);
         height = juce::jlimit (minStoredHeight, maxStoredHeight, height);
-        setBounds (x, y, storedWidth, height);
+        // Its menu bar stays within reach (the title bar too, once the frame is known).
+        setBounds (ui::keepBarsOnScreen ({ x, y, storedWidth, height }, {}, menuBarHeight, minStoredHeight));
     }
 
     rememberBounds();
@@ -55,11 +56,14 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     if (placeOnDesktop)
     {
         addToDesktop();
-        setVisible (true);
         // The content, not the frame a window manager adds, goes on the stored position and
         // keeps the width and the height limits.
         if (restorePosition)
-            boundsKeeper.watch ({ x, y }, { storedWidth, minStoredHeight }, { storedWidth, maxStoredHeight });
+            boundsKeeper.place ({ x, y, storedWidth, height }, { storedWidth, minStoredHeight }, { storedWidth, maxStoredHeight },
+                                menuBarHeight);
+        setVisible (true);
+        if (restorePosition)
+            boundsKeeper.watch();
     }
 
     const auto icon = ui::loadResourceImage ("WindowIcon_png");

@@ -89,7 +89,7 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
     };
     const Case cases[] = {
         { "nothing stored: built size",         none, none, none,  true,  870, 590 },
-        { "height above the limit",             100,  80,   2000,  false, 940, 1400 },
+        { "height above the limit (and screen)", 100,  80,   2000,  false, 940, juce::jmin (1400, area.getHeight()) },
         { "height below the limit",             100,  80,   300,   false, 940, 620 },
         { "height within the limits",           100,  80,   700,   false, 940, 700 },
         { "at the origin",                      0,    0,    620,   false, 940, 620 },
