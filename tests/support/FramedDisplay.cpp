@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace qztest
@@ -60,11 +61,12 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 }
 } // namespace
 
-FramedDisplay::FramedDisplay()
-    : folder (juce::File::createTempFile ("qz-framed-display").getNonexistentSibling())
+FramedDisplay::FramedDisplay (bool startWindowManager, juce::Point<int> screenSize)
+    : folder (juce::File::createTempFile ("qz-framed-display").getNonexistentSibling()),
+      withWindowManager (startWindowManager)
 {
     for (const char* program : { "Xvfb", "openbox" })
-        if (! isOnPath (program))
+        if (! isOnPath (program) && (withWindowManager || juce::String (program) == "Xvfb"))
         {
             missing = juce::String (program) + " is not installed";
             return;
@@ -82,7 +84,8 @@ FramedDisplay::FramedDisplay()
     }
 
     // The server writes the display number it found free to our pipe.
-    if (! server.start ({ "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" },
+    const auto screen = (juce::String (screenSize.x) + "x" + juce::String (screenSize.y) + "x24").toStdString();
+    if (! server.start ({ "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset" },
                         {}, folder.getChildFile ("Xvfb.log"), true))
     {
         problem = "Xvfb did not start";
@@ -103,6 +106,9 @@ FramedDisplay::FramedDisplay()
         problem = "no connection to " + name;
         return;
     }
+
+    if (! withWindowManager)
+        return;
 
     // Its settings and caches stay in the folder.
     const auto home = folder.getFullPathName().toStdString();
@@ -136,8 +142,26 @@ std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) cons
     if (c == nullptr || ! problem.isEmpty())
         return std::nullopt;
 
-    // Only the windows the window manager manages (not the tooltip, not its own frames).
-    for (const auto window : property32 (c, rootOf (c), "_NET_CLIENT_LIST"))
+    // Only the windows the window manager manages (not the tooltip, not its own frames); without
+    // one, the shown top-level windows that can take the focus (not the tooltip).
+    std::vector<uint32_t> windows;
+    if (withWindowManager)
+    {
+        windows = property32 (c, rootOf (c), "_NET_CLIENT_LIST");
+    }
+    else if (XcbReply<xcb_query_tree_reply_t> tree { xcb_query_tree_reply (c, xcb_query_tree (c, rootOf (c)), nullptr) })
+    {
+        const auto* children = xcb_query_tree_children (tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length (tree.get()); ++i)
+        {
+            XcbReply<xcb_get_window_attributes_reply_t> attributes (
+                xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, children[i]), nullptr));
+            if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE && ! attributes->override_redirect)
+                windows.push_back (children[i]);
+        }
+    }
+
+    for (const auto window : windows)
     {
         const auto pid = property32 (c, window, "_NET_WM_PID");
         if (pid.size() == 1 && (pid_t) pid[0] == process)
@@ -159,9 +183,11 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
         return std::nullopt;
 
     // Framed: the window manager has put the window into a frame of its own and said how thick it is.
-    const auto extents = property32 (c, *window, "_NET_FRAME_EXTENTS");
+    auto extents = property32 (c, *window, "_NET_FRAME_EXTENTS");
     XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, *window), nullptr));
-    if (extents.size() != 4 || tree == nullptr || tree->parent == tree->root)
+    if (! withWindowManager)
+        extents.assign (4, 0);
+    if (tree == nullptr || extents.size() != 4 || (withWindowManager && tree->parent == tree->root))
         return std::nullopt;
 
     XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, *window), nullptr));

@@ -11,12 +11,14 @@ namespace qztest
 // A private X server with a window manager that frames its windows (Xvfb and openbox), for tests
 // that need real frames. The tests' shared display has no window manager, and one started there
 // would reframe every other test's windows. The server picks a free display number itself. Both
-// programs end and the folder goes with the object.
+// programs end and the folder goes with the object. It can also run without the window manager,
+// for what a program does on a bare server of a given size.
 class FramedDisplay
 {
 public:
-    // Starts both and waits until the window manager runs; see getProblem().
-    FramedDisplay();
+    // Starts the server with one screen of 'screenSize' and, with 'withWindowManager', the window
+    // manager, and waits until it runs; see getProblem().
+    explicit FramedDisplay (bool withWindowManager = true, juce::Point<int> screenSize = { 1280, 1024 });
     ~FramedDisplay();
 
     // What is not installed ("Xvfb is not installed"); empty when all is.
@@ -36,7 +38,8 @@ public:
         juce::BorderSize<int> frame;    // what the window manager adds around it
     };
 
-    // The top-level window of the process, once the window manager has framed and shown it.
+    // The top-level window of the process, once the window manager has framed and shown it;
+    // without a window manager, once it is shown (with no frame).
     std::optional<FramedWindow> findFramedWindow (pid_t process) const;
 
     // Gives the process's window the keyboard focus and types Ctrl and the key on the server's
@@ -56,6 +59,7 @@ private:
     juce::File folder;
     SpawnedProcess server, windowManager;
     juce::String name, missing, problem;
+    bool withWindowManager;
     void* connection = nullptr;   // xcb_connection_t
 };
 } // namespace qztest

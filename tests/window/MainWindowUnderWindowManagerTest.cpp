@@ -10,15 +10,20 @@ using FramedWindow = qztest::FramedDisplay::FramedWindow;
 
 namespace
 {
-// The application itself on a display whose window manager frames its windows, started and
-// quit with Ctrl+Q again and again on one preferences folder, as a person would.
-class MainWindowUnderWindowManagerTest : public ::testing::Test
+// The application itself on a private display of the size of a common desktop, with or without a
+// window manager that frames its windows, started and quit with Ctrl+Q again and again on one
+// preferences folder, as a person would.
+class WindowPlaceFixture : public ::testing::Test
 {
 protected:
+    static constexpr int screenWidth = 1920, screenHeight = 1080;
+
+    explicit WindowPlaceFixture (bool withWindowManager) : display (withWindowManager, { screenWidth, screenHeight }) {}
+
     void SetUp() override
     {
         if (display.getMissing().isNotEmpty())
-            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place under a window manager is not tried";
+            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
         ASSERT_TRUE (preferencesFile().getParentDirectory().createDirectory());
     }
@@ -29,14 +34,15 @@ protected:
     }
 
     // A preferences file as the program writes it, with no device search or receive at start-up,
-    // and the window keys given as "MainWindowPositionX", "MainWindowPositionY",
-    // "MainWindowWidth", "MainWindowHeight".
-    void writePreferences (std::optional<juce::Rectangle<int>> window)
+    // the window keys given as "MainWindowPositionX", "MainWindowPositionY", "MainWindowWidth",
+    // "MainWindowHeight", and the preset window shown at start-up or not.
+    void writePreferences (std::optional<juce::Rectangle<int>> window, bool presetWindow = false)
     {
         juce::XmlElement root ("PreferencesData");
         auto add = [&] (const char* key, int value) { root.createNewChildElement (key)->setAttribute ("Value", value); };
         add ("MidiPortAutoScan", 0);
         add ("AutoReceive", 0);
+        add ("ShowPresetWindow", presetWindow ? 1 : 0);
         if (window)
         {
             add ("MainWindowPositionX", window->getX());
@@ -59,9 +65,10 @@ protected:
         return { value ("MainWindowPositionX"), value ("MainWindowPositionY"), value ("MainWindowWidth"), value ("MainWindowHeight") };
     }
 
-    // Starts the program, waits until the window manager has framed its window (with the content
-    // at 'expected' when given) and quits it with Ctrl+Q. 'shown' is the window as it was on screen.
-    void startAndQuit (std::optional<juce::Point<int>> expected, FramedWindow& shown)
+    // Starts the program, waits until its window is shown (framed, under a window manager), and
+    // gives it a while to settle: 'settled' is where it is then. Whatever places the window at the
+    // start has done so by then; the place is looked at once, not waited for.
+    void start (FramedWindow& settled)
     {
         const auto folder = display.getFolder().getFullPathName().toStdString();
         ASSERT_TRUE (juce::File (folder + "/runtime").createDirectory());
@@ -70,35 +77,46 @@ protected:
                                   { "XDG_CONFIG_HOME", folder + "/config" }, { "XDG_RUNTIME_DIR", folder + "/runtime" } },
                                 display.getFolder().getChildFile ("application.log")));
 
-        std::optional<FramedWindow> window;
-        waitWithNudges ([&]
-        {
-            window = display.findFramedWindow (app.getPid());
-            return window && (! expected || window->content.getPosition() == *expected);
-        });
-        ASSERT_TRUE (window.has_value()) << "no framed window; the program "
-                                         << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
-        shown = *window;
-        if (expected)
-            ASSERT_EQ (shown.content.getPosition().toString(), expected->toString())
-                << "with a frame of " << shown.frame.getLeft() << ", " << shown.frame.getTop();
+        // The window is shown and framed by the server and the window manager: nothing here
+        // needs the program to read anything.
+        const auto shownBy = juce::Time::getMillisecondCounter() + 30000;
+        while (! display.findFramedWindow (app.getPid()) && app.isRunning() && juce::Time::getMillisecondCounter() < shownBy)
+            juce::Thread::sleep (20);
 
-        ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'q'));
-        waitWithNudges ([&] { return ! app.isRunning(); });
-        ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
+        juce::Thread::sleep (1000);
+        const auto window = display.findFramedWindow (app.getPid());
+        ASSERT_TRUE (window.has_value()) << "no window shown; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+        settled = *window;
     }
 
-    // Polls the condition for up to 30 s, nudging the program's window now and then (see
-    // FramedDisplay::nudge).
-    void waitWithNudges (const std::function<bool()>& condition)
+    // Quits with Ctrl+Q; 'atQuit' is where the window was when the keys were typed.
+    void quit (FramedWindow& atQuit)
     {
+        const auto window = display.findFramedWindow (app.getPid());
+        ASSERT_TRUE (window.has_value());
+        atQuit = *window;
+
+        ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'q'));
+        // The nudges only make sure that the typed keys are read (see FramedDisplay::nudge): the
+        // place was looked at before, and what is stored was decided by then.
         const auto start = juce::Time::getMillisecondCounter();
-        for (int i = 1; ! condition() && app.isRunning() && juce::Time::getMillisecondCounter() - start < 30000; ++i)
+        for (int i = 1; app.isRunning() && juce::Time::getMillisecondCounter() - start < 30000; ++i)
         {
             if (i % 10 == 0)
                 display.nudge (app.getPid());
             juce::Thread::sleep (20);
         }
+        ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
+    }
+
+    // One start and quit: the content's place when settled, and what was stored at the quit.
+    void startAndQuit (FramedWindow& settled)
+    {
+        ASSERT_NO_FATAL_FAILURE (start (settled));
+        FramedWindow atQuit;
+        ASSERT_NO_FATAL_FAILURE (quit (atQuit));
+        // What is stored is where the window was.
+        EXPECT_EQ (readStoredWindow().toString(), atQuit.content.toString());
     }
 
     juce::String log() const { return display.getFolder().getChildFile ("application.log").loadFileAsString(); }
@@ -106,44 +124,105 @@ protected:
     qztest::FramedDisplay display;
     qztest::SpawnedProcess app;
 };
+
+class MainWindowUnderWindowManagerTest : public WindowPlaceFixture
+{
+protected:
+    MainWindowUnderWindowManagerTest() : WindowPlaceFixture (true) {}
+};
+
+class MainWindowWithoutWindowManagerTest : public WindowPlaceFixture
+{
+protected:
+    MainWindowWithoutWindowManagerTest() : WindowPlaceFixture (false) {}
+};
+
+std::string describe (const FramedWindow& w)
+{
+    return "content " + w.content.toString().toStdString() + ", frame " + std::to_string (w.frame.getLeft()) + ", "
+         + std::to_string (w.frame.getTop());
+}
 } // namespace
 
-TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereComesBackThereAtEveryStart)
+TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereIsThereAtEveryStartWithOrWithoutThePresetWindow)
 {
     // The file as the program wrote it before: the position of the window's content.
-    ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (200, 150, 940, 700)));
+    const juce::Rectangle<int> left (526, 265, 940, 700);
 
-    for (int run = 1; run <= 4; ++run)
+    for (const bool presetWindow : { false, true })
     {
-        SCOPED_TRACE ("start " + std::to_string (run));
-        FramedWindow shown;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (juce::Point<int> (200, 150), shown));
-        EXPECT_GT (shown.frame.getTop(), 0);
-        // The content keeps the window's width; the frame takes nothing from it.
-        EXPECT_EQ (shown.content.getWidth(), 940);
-        EXPECT_EQ (shown.content.getHeight(), 700);
-
-        EXPECT_EQ (readStoredWindow().toString(), juce::Rectangle<int> (200, 150, 940, 700).toString());
+        ASSERT_NO_FATAL_FAILURE (writePreferences (left, presetWindow));
+        for (int run = 1; run <= 10; ++run)
+        {
+            SCOPED_TRACE ((presetWindow ? "with the preset window, start " : "start ") + std::to_string (run));
+            FramedWindow shown;
+            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
+            EXPECT_GT (shown.frame.getTop(), 0);
+            // The content keeps the window's width; the frame takes nothing from it.
+            EXPECT_EQ (shown.content.toString(), left.toString()) << describe (shown);
+        }
     }
 }
 
-TEST_F (MainWindowUnderWindowManagerTest, AFirstStartIsCentredAndTheNextStartsComeBackWhereItWasLeft)
+TEST_F (MainWindowUnderWindowManagerTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWhereItWasLeft)
 {
     ASSERT_NO_FATAL_FAILURE (writePreferences (std::nullopt));
 
     FramedWindow first;
-    ASSERT_NO_FATAL_FAILURE (startAndQuit (std::nullopt, first));
-    // Centred on the screen (1280 x 1024), give or take the frame the window manager put around it.
-    EXPECT_NEAR (first.content.getCentreX(), 640, first.frame.getLeftAndRight());
-    EXPECT_NEAR (first.content.getCentreY(), 512, first.frame.getTopAndBottom());
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (first));
+    // Centred on the screen at its built width, give or take the frame the window manager put around it.
+    EXPECT_EQ (first.content.getWidth(), 870);
+    EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
+    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom());
     const auto left = readStoredWindow().getPosition();
 
     for (int run = 2; run <= 4; ++run)
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         FramedWindow shown;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (left, shown));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
+        EXPECT_EQ (shown.content.getPosition().toString(), left.toString()) << describe (shown);
         EXPECT_EQ (shown.content.getWidth(), 940);
-        EXPECT_EQ (readStoredWindow().getPosition().toString(), left.toString());
     }
+}
+
+TEST_F (MainWindowUnderWindowManagerTest, APlaceInTheScreensCornerKeepsTheTitleBarOnTheScreen)
+{
+    // What a session without a window manager, or a window maximised without borders, leaves.
+    for (int run = 1; run <= 3; ++run)
+    {
+        SCOPED_TRACE ("start " + std::to_string (run));
+        ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (0, 0, 940, 700)));
+        FramedWindow shown;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
+        EXPECT_GT (shown.frame.getTop(), 0);
+        // Moved as little as needed: the frame's corner on the screen's.
+        EXPECT_EQ (shown.content.toString(),
+                   juce::Rectangle<int> (shown.frame.getLeft(), shown.frame.getTop(), 940, 700).toString()) << describe (shown);
+    }
+}
+
+TEST_F (MainWindowUnderWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMenuBarsAreOnTheScreen)
+{
+    // Only the title bar's corner and the File menu would show.
+    for (int run = 1; run <= 3; ++run)
+    {
+        SCOPED_TRACE ("start " + std::to_string (run));
+        ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1701, 920, 940, 700)));
+        FramedWindow shown;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
+        // The whole width in, up to the screen's right edge; the menu bar (y 920 to 940) was in already.
+        EXPECT_EQ (shown.content.toString(),
+                   juce::Rectangle<int> (screenWidth - shown.frame.getRight() - 940, 920, 940, 700).toString()) << describe (shown);
+    }
+}
+
+TEST_F (MainWindowWithoutWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUntilTheMenuBarIsOnTheScreen)
+{
+    // 120 x 80 px would show, with no frame to take the window by.
+    ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1800, 1000, 940, 700)));
+    FramedWindow shown;
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
+    EXPECT_EQ (shown.frame.getTopAndBottom(), 0);
+    EXPECT_EQ (shown.content.toString(), juce::Rectangle<int> (screenWidth - 940, 1000, 940, 700).toString());
 }
