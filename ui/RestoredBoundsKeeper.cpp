@@ -31,8 +31,8 @@ void RestoredBoundsKeeper::place (juce::Rectangle<int> restoredBounds, juce::Poi
     framed = false;
     corrections = 0;
 
-    place_ = keepBarsOnScreen (restored, {}, menuBarHeight, minimum.y);
-    window.setBounds (place_);
+    target = keepBarsOnScreen (restored, {}, menuBarHeight, minimum.y);
+    window.setBounds (target);
 
     auto* peer = window.getPeer();
     if (peer == nullptr)
@@ -46,10 +46,10 @@ void RestoredBoundsKeeper::place (juce::Rectangle<int> restoredBounds, juce::Poi
     // take the frame into account too.
     const auto learnt = peer->getFrameSizeIfPresent();
     if (! learnt || learnt->getTopAndBottom() == 0)
-        window.setBounds (place_.translated (0, 1));
+        window.setBounds (target.translated (0, 1));
 
     frameKnown ({ answer->top, answer->left, answer->bottom, answer->right });
-    window.setBounds (place_);
+    window.setBounds (target);
 }
 
 void RestoredBoundsKeeper::frameKnown (juce::BorderSize<int> frame)
@@ -57,7 +57,7 @@ void RestoredBoundsKeeper::frameKnown (juce::BorderSize<int> frame)
     framed = true;
     window.setResizeLimits (minimum.x + frame.getLeftAndRight(), minimum.y + frame.getTopAndBottom(),
                             maximum.x + frame.getLeftAndRight(), maximum.y + frame.getTopAndBottom());
-    place_ = keepBarsOnScreen (restored, frame, menuBarHeight, minimum.y);
+    target = keepBarsOnScreen (restored, frame, menuBarHeight, minimum.y);
 }
 
 void RestoredBoundsKeeper::watch (int periodMs)
@@ -92,7 +92,7 @@ void RestoredBoundsKeeper::timerCallback()
     // Once it has stayed on its place for a while, a move is the user's (on the window manager's
     // frame, which the window does not see being taken).
     const auto now = juce::Time::getMillisecondCounter();
-    if (window.getBounds() == place_)
+    if (window.getBounds() == target)
     {
         if (onPlaceSince == 0)
             onPlaceSince = now;
@@ -105,7 +105,7 @@ void RestoredBoundsKeeper::timerCallback()
     if (corrections < maxCorrections)
     {
         ++corrections;
-        window.setBounds (place_);
+        window.setBounds (target);
     }
 }
 } // namespace ui

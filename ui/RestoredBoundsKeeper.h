@@ -37,15 +37,12 @@ public:
     // Watches the window, just shown, for the next 'periodMs'.
     void watch (int periodMs = 30000);
 
-    // Where the window's content is kept.
-    juce::Rectangle<int> getPlace() const noexcept { return place_; }
-
 private:
     void timerCallback() override;
     void frameKnown (juce::BorderSize<int> frame);
 
     juce::ResizableWindow& window;
-    juce::Rectangle<int> restored, place_;
+    juce::Rectangle<int> restored, target;   // as stored; where the content is kept
     juce::Point<int> minimum, maximum;
     int menuBarHeight = 0, corrections = 0;
     bool framed = false;
