@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <xcb/xcb.h>
@@ -60,11 +61,11 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 }
 } // namespace
 
-FramedDisplay::FramedDisplay()
+FramedDisplay::FramedDisplay (WindowManager manager)
     : folder (juce::File::createTempFile ("qz-framed-display").getNonexistentSibling())
 {
     for (const char* program : { "Xvfb", "openbox" })
-        if (! isOnPath (program))
+        if ((manager == WindowManager::openbox || juce::String (program) == "Xvfb") && ! isOnPath (program))
         {
             missing = juce::String (program) + " is not installed";
             return;
@@ -103,6 +104,9 @@ FramedDisplay::FramedDisplay()
         problem = "no connection to " + name;
         return;
     }
+
+    if (manager == WindowManager::none)
+        return;
 
     // Its settings and caches stay in the folder.
     const auto home = folder.getFullPathName().toStdString();
@@ -143,6 +147,9 @@ std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) cons
         if (pid.size() == 1 && (pid_t) pid[0] == process)
             return window;
     }
+    // Without a window manager nobody lists the clients.
+    if (const auto shown = findShownWindows (process); ! shown.empty())
+        return shown.front().id;
     return std::nullopt;
 }
 
@@ -175,6 +182,73 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
                           { (int) extents[2], (int) extents[0], (int) extents[3], (int) extents[1] } };
 }
 
+std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t process) const
+{
+    std::vector<ShownWindow> shown;
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr || ! problem.isEmpty())
+        return shown;
+
+    // A top-level window is a child of the root, or lies inside a frame that is one.
+    std::function<void (xcb_window_t, int)> visit = [&] (xcb_window_t parent, int depth)
+    {
+        XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, parent), nullptr));
+        if (tree == nullptr)
+            return;
+        const auto* children = xcb_query_tree_children (tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length (tree.get()); ++i)
+        {
+            const auto window = children[i];
+            XcbReply<xcb_get_window_attributes_reply_t> attributes (
+                xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), nullptr));
+            if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+
+            const auto pid = property32 (c, window, "_NET_WM_PID");
+            if (pid.size() == 1 && (pid_t) pid[0] == process)
+            {
+                XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
+                XcbReply<xcb_translate_coordinates_reply_t> onScreen (
+                    xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, tree->root, 0, 0), nullptr));
+                if (geometry != nullptr && onScreen != nullptr)
+                    shown.push_back ({ window, { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height } });
+            }
+            else if (depth < 3)
+            {
+                visit (window, depth + 1);
+            }
+        }
+    };
+    visit (rootOf (c), 0);
+
+    std::sort (shown.begin(), shown.end(), [] (const ShownWindow& a, const ShownWindow& b)
+               { return a.content.getWidth() * a.content.getHeight() > b.content.getWidth() * b.content.getHeight(); });
+    return shown;
+}
+
+juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr || area.isEmpty())
+        return {};
+    XcbReply<xcb_get_image_reply_t> reply (xcb_get_image_reply (
+        c, xcb_get_image (c, XCB_IMAGE_FORMAT_Z_PIXMAP, rootOf (c), (int16_t) area.getX(), (int16_t) area.getY(),
+                          (uint16_t) area.getWidth(), (uint16_t) area.getHeight(), ~0u), nullptr));
+    // The server's 24-bit screens hold 32 bits a pixel, blue first.
+    if (reply == nullptr || xcb_get_image_data_length (reply.get()) < area.getWidth() * area.getHeight() * 4)
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const auto* data = xcb_get_image_data (reply.get());
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto* p = data + (y * area.getWidth() + x) * 4;
+            image.setPixelAt (x, y, juce::Colour (p[2], p[1], p[0]));
+        }
+    return image;
+}
+
 void FramedDisplay::nudge (pid_t process) const
 {
     if (const auto window = findClientWindow (process))
@@ -189,10 +263,14 @@ void FramedDisplay::nudge (pid_t process) const
 bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
 {
     const auto window = findClientWindow (process);
-    if (! window)
-        return false;
+    constexpr unsigned long controlL = 0xffe3;   // XK_Control_L; Latin-1 keys are their own keysyms
+    return window && typeKeys (*window, { controlL, (unsigned long) (unsigned char) key });
+}
+
+bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const
+{
     auto* c = static_cast<xcb_connection_t*> (connection);
-    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, *window, XCB_CURRENT_TIME);
+    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     if (auto* error = xcb_request_check (c, focus))
     {
         std::free (error);
@@ -220,13 +298,17 @@ bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
         if (openDisplay != nullptr && closeDisplay != nullptr && keycodeOf != nullptr && sync != nullptr && fakeKey != nullptr)
             if (auto* display = openDisplay (name.toRawUTF8()))
             {
-                constexpr unsigned long controlL = 0xffe3;   // XK_Control_L; Latin-1 keys are their own keysyms
-                const auto ctrl = keycodeOf (display, controlL);
-                const auto letter = keycodeOf (display, (unsigned long) (unsigned char) key);
-                if (ctrl != 0 && letter != 0)
+                std::vector<unsigned char> codes;
+                for (const auto keysym : keysyms)
+                    codes.push_back (keycodeOf (display, keysym));
+                if (std::find (codes.begin(), codes.end(), 0) == codes.end())
                 {
-                    typed = fakeKey (display, ctrl, 1, 0) && fakeKey (display, letter, 1, 0)
-                         && fakeKey (display, letter, 0, 0) && fakeKey (display, ctrl, 0, 0);
+                    // Pressed in order, released in reverse.
+                    typed = true;
+                    for (const auto code : codes)
+                        typed = fakeKey (display, code, 1, 0) && typed;
+                    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+                        typed = fakeKey (display, *code, 0, 0) && typed;
                     sync (display, 0);
                 }
                 closeDisplay (display);
