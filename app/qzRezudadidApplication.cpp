@@ -20,6 +20,9 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
     if (windows->getMainWindow() == nullptr)
         windows->createMainWindow (getApplicationName());
 
+    // From the first window on, no window-system event waits for the next one to be handled.
+    eventQueueWatcher = std::make_unique<ui::WindowEventQueueWatcher>();
+
     // In automatic mode this starts the device search, whose end completes the start-up;
     // otherwise the named ports open now.
     midi::MidiDeviceManager::getInstance()->openPorts();
@@ -67,6 +70,7 @@ void qzRezudadidApplication::shutdown()
         windows->deleteMainWindow();
     }
 
+    eventQueueWatcher.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 

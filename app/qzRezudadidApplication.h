@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationStartupProcess.h"
+#include "ui/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,4 +38,5 @@ public:
 
 private:
     x40893_application::ApplicationStartupProcess startupProcess;
+    std::unique_ptr<ui::WindowEventQueueWatcher> eventQueueWatcher;
 };

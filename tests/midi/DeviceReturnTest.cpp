@@ -129,8 +129,7 @@ TEST_F (DeviceReturn, CancelDuringTheSearchEndsTheTransferBeforeItSendsAnything)
     int threadResult = -1;
     qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
     {
-        auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
-        auto* dialog = window != nullptr ? dynamic_cast<midi::MidiCommunicationDialog*> (window->getContentComponent()) : nullptr;
+        auto* dialog = communicationDialogOf (modal);
         if (dialog == nullptr)
             return false;
 

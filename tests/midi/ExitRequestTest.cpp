@@ -177,8 +177,7 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
     juce::String status;
     qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
     {
-        auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
-        auto* dialog = window != nullptr ? dynamic_cast<midi::MidiCommunicationDialog*> (window->getContentComponent()) : nullptr;
+        auto* dialog = communicationDialogOf (modal);
         if (dialog == nullptr)
             return false;
 

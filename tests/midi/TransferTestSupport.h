@@ -9,6 +9,7 @@
 #include "midi/device/MidiDeviceManager.h"
 #include "midi/communication/MidiMessageQueue.h"
 #include "ui/DialogWithNoCloseButton.h"
+#include "ui/MidiCommunicationDialog.h"
 #include "support/SimulatedInstrument.h"
 #include "data/userunits/UserData.h"
 #include "ui/ModalLoopDriver.h"
@@ -64,6 +65,13 @@ private:
 
 // A step for qztest::ModalLoopDriver: presses OK once the progress window offers it (after a
 // failure), so that the test sees the result at once.
+// The progress dialog when the modal component is its window; null otherwise.
+inline midi::MidiCommunicationDialog* communicationDialogOf (juce::Component& modal)
+{
+    auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);
+    return window != nullptr ? dynamic_cast<midi::MidiCommunicationDialog*> (window->getContentComponent()) : nullptr;
+}
+
 inline bool pressOkWhenShown (juce::Component& modal)
 {
     auto* window = dynamic_cast<midi::DialogWithNoCloseButton*> (&modal);

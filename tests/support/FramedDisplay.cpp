@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <xcb/xcb.h>
 
 namespace qztest
@@ -61,12 +61,12 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 }
 } // namespace
 
-FramedDisplay::FramedDisplay (bool startWindowManager, juce::Point<int> screenSize)
+FramedDisplay::FramedDisplay (WindowManager windowManagerToRun, juce::Point<int> screenSize)
     : folder (juce::File::createTempFile ("qz-framed-display").getNonexistentSibling()),
-      withWindowManager (startWindowManager)
+      manager (windowManagerToRun)
 {
     for (const char* program : { "Xvfb", "openbox" })
-        if (! isOnPath (program) && (withWindowManager || juce::String (program) == "Xvfb"))
+        if ((manager == WindowManager::openbox || juce::String (program) == "Xvfb") && ! isOnPath (program))
         {
             missing = juce::String (program) + " is not installed";
             return;
@@ -107,7 +107,7 @@ FramedDisplay::FramedDisplay (bool startWindowManager, juce::Point<int> screenSi
         return;
     }
 
-    if (! withWindowManager)
+    if (manager == WindowManager::none)
         return;
 
     // Its settings and caches stay in the folder.
@@ -142,31 +142,16 @@ std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) cons
     if (c == nullptr || ! problem.isEmpty())
         return std::nullopt;
 
-    // Only the windows the window manager manages (not the tooltip, not its own frames); without
-    // one, the shown top-level windows that can take the focus (not the tooltip).
-    std::vector<uint32_t> windows;
-    if (withWindowManager)
-    {
-        windows = property32 (c, rootOf (c), "_NET_CLIENT_LIST");
-    }
-    else if (XcbReply<xcb_query_tree_reply_t> tree { xcb_query_tree_reply (c, xcb_query_tree (c, rootOf (c)), nullptr) })
-    {
-        const auto* children = xcb_query_tree_children (tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length (tree.get()); ++i)
-        {
-            XcbReply<xcb_get_window_attributes_reply_t> attributes (
-                xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, children[i]), nullptr));
-            if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE && ! attributes->override_redirect)
-                windows.push_back (children[i]);
-        }
-    }
-
-    for (const auto window : windows)
+    // Only the windows the window manager manages (not the tooltip, not its own frames).
+    for (const auto window : property32 (c, rootOf (c), "_NET_CLIENT_LIST"))
     {
         const auto pid = property32 (c, window, "_NET_WM_PID");
         if (pid.size() == 1 && (pid_t) pid[0] == process)
             return window;
     }
+    // Without a window manager nobody lists the clients.
+    if (const auto shown = findShownWindows (process); ! shown.empty())
+        return shown.front().id;
     return std::nullopt;
 }
 
@@ -182,12 +167,13 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
     if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
 
-    // Framed: the window manager has put the window into a frame of its own and said how thick it is.
+    // Framed: the window manager has put the window into a frame of its own and said how thick it
+    // is. Without one, a shown window has no frame.
     auto extents = property32 (c, *window, "_NET_FRAME_EXTENTS");
     XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, *window), nullptr));
-    if (! withWindowManager)
+    if (manager == WindowManager::none)
         extents.assign (4, 0);
-    if (tree == nullptr || extents.size() != 4 || (withWindowManager && tree->parent == tree->root))
+    if (tree == nullptr || extents.size() != 4 || (manager == WindowManager::openbox && tree->parent == tree->root))
         return std::nullopt;
 
     XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, *window), nullptr));
@@ -199,6 +185,73 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
     // _NET_FRAME_EXTENTS is left, right, top, bottom.
     return FramedWindow { { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height },
                           { (int) extents[2], (int) extents[0], (int) extents[3], (int) extents[1] } };
+}
+
+std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t process) const
+{
+    std::vector<ShownWindow> shown;
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr || ! problem.isEmpty())
+        return shown;
+
+    // A top-level window is a child of the root, or lies inside a frame that is one.
+    std::function<void (xcb_window_t, int)> visit = [&] (xcb_window_t parent, int depth)
+    {
+        XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, parent), nullptr));
+        if (tree == nullptr)
+            return;
+        const auto* children = xcb_query_tree_children (tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length (tree.get()); ++i)
+        {
+            const auto window = children[i];
+            XcbReply<xcb_get_window_attributes_reply_t> attributes (
+                xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), nullptr));
+            if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+
+            const auto pid = property32 (c, window, "_NET_WM_PID");
+            if (pid.size() == 1 && (pid_t) pid[0] == process)
+            {
+                XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
+                XcbReply<xcb_translate_coordinates_reply_t> onScreen (
+                    xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, tree->root, 0, 0), nullptr));
+                if (geometry != nullptr && onScreen != nullptr)
+                    shown.push_back ({ window, { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height } });
+            }
+            else if (depth < 3)
+            {
+                visit (window, depth + 1);
+            }
+        }
+    };
+    visit (rootOf (c), 0);
+
+    std::sort (shown.begin(), shown.end(), [] (const ShownWindow& a, const ShownWindow& b)
+               { return a.content.getWidth() * a.content.getHeight() > b.content.getWidth() * b.content.getHeight(); });
+    return shown;
+}
+
+juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr || area.isEmpty())
+        return {};
+    XcbReply<xcb_get_image_reply_t> reply (xcb_get_image_reply (
+        c, xcb_get_image (c, XCB_IMAGE_FORMAT_Z_PIXMAP, rootOf (c), (int16_t) area.getX(), (int16_t) area.getY(),
+                          (uint16_t) area.getWidth(), (uint16_t) area.getHeight(), ~0u), nullptr));
+    // The server's 24-bit screens hold 32 bits a pixel, blue first.
+    if (reply == nullptr || xcb_get_image_data_length (reply.get()) < area.getWidth() * area.getHeight() * 4)
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const auto* data = xcb_get_image_data (reply.get());
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto* p = data + (y * area.getWidth() + x) * 4;
+            image.setPixelAt (x, y, juce::Colour (p[2], p[1], p[0]));
+        }
+    return image;
 }
 
 void FramedDisplay::nudge (pid_t process) const
@@ -215,10 +268,14 @@ void FramedDisplay::nudge (pid_t process) const
 bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
 {
     const auto window = findClientWindow (process);
-    if (! window)
-        return false;
+    constexpr unsigned long controlL = 0xffe3;   // XK_Control_L; Latin-1 keys are their own keysyms
+    return window && typeKeys (*window, { controlL, (unsigned long) (unsigned char) key });
+}
+
+bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const
+{
     auto* c = static_cast<xcb_connection_t*> (connection);
-    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, *window, XCB_CURRENT_TIME);
+    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     if (auto* error = xcb_request_check (c, focus))
     {
         std::free (error);
@@ -246,13 +303,17 @@ bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
         if (openDisplay != nullptr && closeDisplay != nullptr && keycodeOf != nullptr && sync != nullptr && fakeKey != nullptr)
             if (auto* display = openDisplay (name.toRawUTF8()))
             {
-                constexpr unsigned long controlL = 0xffe3;   // XK_Control_L; Latin-1 keys are their own keysyms
-                const auto ctrl = keycodeOf (display, controlL);
-                const auto letter = keycodeOf (display, (unsigned long) (unsigned char) key);
-                if (ctrl != 0 && letter != 0)
+                std::vector<unsigned char> codes;
+                for (const auto keysym : keysyms)
+                    codes.push_back (keycodeOf (display, keysym));
+                if (std::find (codes.begin(), codes.end(), 0) == codes.end())
                 {
-                    typed = fakeKey (display, ctrl, 1, 0) && fakeKey (display, letter, 1, 0)
-                         && fakeKey (display, letter, 0, 0) && fakeKey (display, ctrl, 0, 0);
+                    // Pressed in order, released in reverse.
+                    typed = true;
+                    for (const auto code : codes)
+                        typed = fakeKey (display, code, 1, 0) && typed;
+                    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+                        typed = fakeKey (display, *code, 0, 0) && typed;
                     sync (display, 0);
                 }
                 closeDisplay (display);

@@ -4,21 +4,25 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace qztest
 {
 // A private X server with a window manager that frames its windows (Xvfb and openbox), for tests
-// that need real frames. The tests' shared display has no window manager, and one started there
+// that need real frames, or without one, for tests that need a screen no other program draws on
+// or sends events to. The tests' shared display has no window manager, and one started there
 // would reframe every other test's windows. The server picks a free display number itself. Both
-// programs end and the folder goes with the object. It can also run without the window manager,
-// for what a program does on a bare server of a given size.
+// programs end and the folder goes with the object.
 class FramedDisplay
 {
 public:
-    // Starts the server with one screen of 'screenSize' and, with 'withWindowManager', the window
-    // manager, and waits until it runs; see getProblem().
-    explicit FramedDisplay (bool withWindowManager = true, juce::Point<int> screenSize = { 1280, 1024 });
+    enum class WindowManager { openbox, none };
+
+    // Starts the server with one screen of 'screenSize' (and the window manager) and waits until
+    // it runs; see getProblem().
+    explicit FramedDisplay (WindowManager manager = WindowManager::openbox, juce::Point<int> screenSize = { 1280, 1024 });
     ~FramedDisplay();
 
     // What is not installed ("Xvfb is not installed"); empty when all is.
@@ -45,8 +49,22 @@ public:
     // Gives the process's window the keyboard focus and types Ctrl and the key on the server's
     // keyboard, as a person would. False when it could not.
     bool typeCtrlKey (pid_t process, char key) const;
+    // Gives the window the keyboard focus and types the keys (X keysyms) as one chord: pressed in
+    // order, released in reverse.
+    bool typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const;
 
-    void poke (pid_t process) const;
+    // The process's top-level windows that are shown, with their client areas on screen, largest
+    // first; with or without a window manager.
+    struct ShownWindow
+    {
+        unsigned int id;
+        juce::Rectangle<int> content;
+    };
+    std::vector<ShownWindow> findShownWindows (pid_t process) const;
+
+    // What the screen shows in the area (RGB), as another program on the display would see it.
+    juce::Image grabScreen (juce::Rectangle<int> area) const;
+
     // Sends the process's window an event that means nothing to it. The framework reads its
     // connection to the server only when data arrives there, so an event that came in while it
     // waited for the answer to a request of its own is handled only with the next data. A desktop
@@ -59,7 +77,7 @@ private:
     juce::File folder;
     SpawnedProcess server, windowManager;
     juce::String name, missing, problem;
-    bool withWindowManager;
+    WindowManager manager;
     void* connection = nullptr;   // xcb_connection_t
 };
 } // namespace qztest

@@ -18,7 +18,7 @@ class WindowPlaceFixture : public ::testing::Test
 protected:
     static constexpr int screenWidth = 1920, screenHeight = 1080;
 
-    explicit WindowPlaceFixture (bool withWindowManager) : display (withWindowManager, { screenWidth, screenHeight }) {}
+    explicit WindowPlaceFixture (qztest::FramedDisplay::WindowManager manager) : display (manager, { screenWidth, screenHeight }) {}
 
     void SetUp() override
     {
@@ -128,13 +128,13 @@ protected:
 class MainWindowUnderWindowManagerTest : public WindowPlaceFixture
 {
 protected:
-    MainWindowUnderWindowManagerTest() : WindowPlaceFixture (true) {}
+    MainWindowUnderWindowManagerTest() : WindowPlaceFixture (qztest::FramedDisplay::WindowManager::openbox) {}
 };
 
 class MainWindowWithoutWindowManagerTest : public WindowPlaceFixture
 {
 protected:
-    MainWindowWithoutWindowManagerTest() : WindowPlaceFixture (false) {}
+    MainWindowWithoutWindowManagerTest() : WindowPlaceFixture (qztest::FramedDisplay::WindowManager::none) {}
 };
 
 std::string describe (const FramedWindow& w)

@@ -1,0 +1,156 @@
+// The program itself on a screen of its own, with and without a window manager: a file chooser
+// opens at once on its key, closes at once on Escape, and the area it uncovers shows the main
+// window again at once, all with no further input (no pointer move). Each of these waited at
+// times for the next event from the server, which a test screen never sends. The pictures are
+// looked at only as "like the main window or not"; one that is not goes to build/snapshots.
+
+#include "support/FramedDisplay.h"
+#include "support/Snapshot.h"
+#include "support/SpawnedProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using Manager = qztest::FramedDisplay::WindowManager;
+
+namespace
+{
+// The share of pixels in which two pictures of one size differ by more than a little.
+double differingShare (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || a.getBounds() != b.getBounds())
+        return 1.0;
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue()) > 24)
+                ++differing;
+        }
+    return differing / (double) (a.getWidth() * a.getHeight());
+}
+
+class ScreenAfterCloseTest : public ::testing::TestWithParam<Manager>
+{
+protected:
+    void SetUp() override
+    {
+        if (display.getMissing().isNotEmpty())
+            GTEST_SKIP() << display.getMissing().toStdString();
+        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
+
+        const auto folder = display.getFolder();
+        const auto preferences = folder.getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
+        ASSERT_TRUE (preferences.getParentDirectory().createDirectory());
+        ASSERT_TRUE (folder.getChildFile ("runtime").createDirectory());
+
+        // No device search or receive at start-up, no preset window; the main window at a place of its own.
+        juce::XmlElement root ("PreferencesData");
+        auto add = [&] (const char* key, int value) { root.createNewChildElement (key)->setAttribute ("Value", value); };
+        add ("MidiPortAutoScan", 0);
+        add ("AutoReceive", 0);
+        add ("ShowPresetWindow", 0);
+        add ("MainWindowPositionX", 100);
+        add ("MainWindowPositionY", 60);
+        add ("MainWindowHeight", 800);
+        ASSERT_TRUE (root.writeTo (preferences));
+
+        const auto home = folder.getFullPathName().toStdString();
+        ASSERT_TRUE (app.start ({ QZ_APPLICATION },
+                                { { "DISPLAY", display.getName().toStdString() }, { "HOME", home },
+                                  { "XDG_CONFIG_HOME", home + "/config" }, { "XDG_RUNTIME_DIR", home + "/runtime" } },
+                                folder.getChildFile ("application.log")));
+    }
+
+    // Polls for up to 30 s.
+    bool waitFor (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end || ! app.isRunning())
+                return false;
+            juce::Thread::sleep (20);
+        }
+        return true;
+    }
+
+    // Waits until what the screen shows in the area has stayed the same for a while (the window
+    // there has painted). Nothing is sent to the program meanwhile.
+    juce::Image settledPicture (juce::Rectangle<int> area)
+    {
+        auto last = display.grabScreen (area);
+        for (int same = 0, tries = 0; same < 5 && tries < 300; ++tries)
+        {
+            juce::Thread::sleep (100);
+            auto now = display.grabScreen (area);
+            same = differingShare (now, last) == 0.0 ? same + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
+    juce::String log() const { return display.getFolder().getChildFile ("application.log").loadFileAsString(); }
+
+    qztest::FramedDisplay display { GetParam() };
+    qztest::SpawnedProcess app;
+};
+} // namespace
+
+TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
+{
+    const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
+    std::vector<qztest::FramedDisplay::ShownWindow> windows;
+    ASSERT_TRUE (waitFor ([&] { return ! (windows = display.findShownWindows (app.getPid())).empty(); }))
+        << "no window:\n" << log();
+    const auto main = windows.front();
+    const auto before = settledPicture (main.content);
+
+    // Whether the library holds the close's events back depends on when they come: the chooser
+    // is opened and closed a number of times.
+    for (int round = 1; round <= 10; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        // The library's Open command shows the file chooser over the main window.
+        ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'o'));
+        std::optional<qztest::FramedDisplay::ShownWindow> chooser;
+        ASSERT_TRUE (waitFor ([&]
+        {
+            for (const auto& w : display.findShownWindows (app.getPid()))
+                if (w.id != main.id && w.content.getWidth() > 200 && w.content.getHeight() > 200)
+                    chooser = w;
+            return chooser.has_value();
+        })) << "no file chooser:\n" << log();
+
+        const auto covered = main.content.getIntersection (chooser->content);
+        ASSERT_FALSE (covered.isEmpty());
+        const auto local = covered - main.content.getPosition();
+        const auto withChooser = settledPicture (covered);
+        // The chooser looks unlike what it covers, or the test could not tell them apart.
+        ASSERT_GT (differingShare (withChooser, before.getClippedImage (local).createCopy()), 0.2);
+
+        constexpr unsigned long escape = 0xff1b;   // XK_Escape: the chooser's Cancel
+        ASSERT_TRUE (display.typeKeys (chooser->id, { escape }));
+        ASSERT_TRUE (waitFor ([&]
+        {
+            for (const auto& w : display.findShownWindows (app.getPid()))
+                if (w.id == chooser->id)
+                    return false;
+            return true;
+        })) << "the chooser stayed:\n" << log();
+
+        // What a person sees right after the close, without moving the mouse.
+        juce::Thread::sleep (300);
+        const auto after = display.grabScreen (covered);
+        const auto share = differingShare (after, before.getClippedImage (local).createCopy());
+        if (share >= 0.05)
+            EXPECT_TRUE (qztest::writeSnapshot (after, "screen-after-file-chooser-" + name));
+        ASSERT_LT (share, 0.05) << "the chooser's picture stayed where it was";
+    }
+    EXPECT_TRUE (app.isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P (WithAndWithoutWindowManager, ScreenAfterCloseTest, ::testing::Values (Manager::none, Manager::openbox),
+                          [] (const auto& info) { return info.param == Manager::none ? "Bare" : "Framed"; });
