@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 using FramedWindow = qztest::FramedDisplay::FramedWindow;
@@ -97,15 +96,9 @@ protected:
         atQuit = *window;
 
         ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'q'));
-        // The nudges only make sure that the typed keys are read (see FramedDisplay::nudge): the
-        // place was looked at before, and what is stored was decided by then.
         const auto start = juce::Time::getMillisecondCounter();
-        for (int i = 1; app.isRunning() && juce::Time::getMillisecondCounter() - start < 30000; ++i)
-        {
-            if (i % 10 == 0)
-                display.nudge (app.getPid());
+        while (app.isRunning() && juce::Time::getMillisecondCounter() - start < 30000)
             juce::Thread::sleep (20);
-        }
         ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
     }
 
