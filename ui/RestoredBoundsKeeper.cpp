@@ -8,7 +8,7 @@ namespace ui
 namespace
 {
 // A window manager that answers at all does so at once; one that never does must not hold the start.
-constexpr int frameAnswerTimeoutMs = 1000;
+constexpr int frameAnswerTimeoutMs = 2000;
 // Against a window manager that keeps the window elsewhere: it is not pushed for ever.
 constexpr int maxCorrections = 10;
 constexpr juce::uint32 settledAfterMs = 500;

@@ -65,9 +65,10 @@ protected:
     }
 
     // Starts the program, waits until its window is shown (framed, under a window manager), and
-    // gives it a while to settle: 'settled' is where it is then. Whatever places the window at the
-    // start has done so by then; the place is looked at once, not waited for.
-    void start (FramedWindow& settled)
+    // gives it a while to settle: 'shown' is where it was first seen, 'settled' where it is then.
+    // Whatever places the window at the start has done so by then; the place is looked at once,
+    // not waited for.
+    void start (FramedWindow& shown, FramedWindow& settled)
     {
         const auto folder = display.getFolder().getFullPathName().toStdString();
         ASSERT_TRUE (juce::File (folder + "/runtime").createDirectory());
@@ -79,12 +80,15 @@ protected:
         // The window is shown and framed by the server and the window manager: nothing here
         // needs the program to read anything.
         const auto shownBy = juce::Time::getMillisecondCounter() + 30000;
-        while (! display.findFramedWindow (app.getPid()) && app.isRunning() && juce::Time::getMillisecondCounter() < shownBy)
-            juce::Thread::sleep (20);
+        std::optional<FramedWindow> first;
+        while (! (first = display.findFramedWindow (app.getPid())) && app.isRunning() && juce::Time::getMillisecondCounter() < shownBy)
+            juce::Thread::sleep (5);
+        ASSERT_TRUE (first.has_value()) << "no window shown; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+        shown = *first;
 
         juce::Thread::sleep (1000);
         const auto window = display.findFramedWindow (app.getPid());
-        ASSERT_TRUE (window.has_value()) << "no window shown; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+        ASSERT_TRUE (window.has_value()) << "the window went; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
         settled = *window;
     }
 
@@ -102,10 +106,10 @@ protected:
         ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
     }
 
-    // One start and quit: the content's place when settled, and what was stored at the quit.
-    void startAndQuit (FramedWindow& settled)
+    // One start and quit (see start); what is stored at the quit is compared with where the window was.
+    void startAndQuit (FramedWindow& shown, FramedWindow& settled)
     {
-        ASSERT_NO_FATAL_FAILURE (start (settled));
+        ASSERT_NO_FATAL_FAILURE (start (shown, settled));
         FramedWindow atQuit;
         ASSERT_NO_FATAL_FAILURE (quit (atQuit));
         // What is stored is where the window was.
@@ -148,11 +152,13 @@ TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereIsThereAtEveryStar
         for (int run = 1; run <= 10; ++run)
         {
             SCOPED_TRACE ((presetWindow ? "with the preset window, start " : "start ") + std::to_string (run));
-            FramedWindow shown;
-            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
-            EXPECT_GT (shown.frame.getTop(), 0);
+            FramedWindow shown, settled;
+            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+            EXPECT_GT (settled.frame.getTop(), 0);
             // The content keeps the window's width; the frame takes nothing from it.
-            EXPECT_EQ (shown.content.toString(), left.toString()) << describe (shown);
+            EXPECT_EQ (settled.content.toString(), left.toString()) << describe (settled);
+            // It goes there straight away, not a title bar lower first.
+            EXPECT_EQ (shown.content.toString(), left.toString()) << "first shown with " << describe (shown);
         }
     }
 }
@@ -161,8 +167,8 @@ TEST_F (MainWindowUnderWindowManagerTest, AFirstStartIsCentredAt870AndTheNextSta
 {
     ASSERT_NO_FATAL_FAILURE (writePreferences (std::nullopt));
 
-    FramedWindow first;
-    ASSERT_NO_FATAL_FAILURE (startAndQuit (first));
+    FramedWindow shown, first;
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
     // Centred on the screen at its built width, give or take the frame the window manager put around it.
     EXPECT_EQ (first.content.getWidth(), 870);
     EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
@@ -172,10 +178,10 @@ TEST_F (MainWindowUnderWindowManagerTest, AFirstStartIsCentredAt870AndTheNextSta
     for (int run = 2; run <= 4; ++run)
     {
         SCOPED_TRACE ("start " + std::to_string (run));
-        FramedWindow shown;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
-        EXPECT_EQ (shown.content.getPosition().toString(), left.toString()) << describe (shown);
-        EXPECT_EQ (shown.content.getWidth(), 940);
+        FramedWindow shown, settled;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+        EXPECT_EQ (settled.content.getPosition().toString(), left.toString()) << describe (settled);
+        EXPECT_EQ (settled.content.getWidth(), 940);
     }
 }
 
@@ -186,12 +192,13 @@ TEST_F (MainWindowUnderWindowManagerTest, APlaceInTheScreensCornerKeepsTheTitleB
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (0, 0, 940, 700)));
-        FramedWindow shown;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
-        EXPECT_GT (shown.frame.getTop(), 0);
+        FramedWindow shown, settled;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+        EXPECT_GT (settled.frame.getTop(), 0);
         // Moved as little as needed: the frame's corner on the screen's.
-        EXPECT_EQ (shown.content.toString(),
-                   juce::Rectangle<int> (shown.frame.getLeft(), shown.frame.getTop(), 940, 700).toString()) << describe (shown);
+        const juce::Rectangle<int> place (settled.frame.getLeft(), settled.frame.getTop(), 940, 700);
+        EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
+        EXPECT_EQ (shown.content.toString(), place.toString()) << "first shown with " << describe (shown);
     }
 }
 
@@ -202,11 +209,12 @@ TEST_F (MainWindowUnderWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUntil
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1701, 920, 940, 700)));
-        FramedWindow shown;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
+        FramedWindow shown, settled;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
         // The whole width in, up to the screen's right edge; the menu bar (y 920 to 940) was in already.
-        EXPECT_EQ (shown.content.toString(),
-                   juce::Rectangle<int> (screenWidth - shown.frame.getRight() - 940, 920, 940, 700).toString()) << describe (shown);
+        const juce::Rectangle<int> place (screenWidth - settled.frame.getRight() - 940, 920, 940, 700);
+        EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
+        EXPECT_EQ (shown.content.toString(), place.toString()) << "first shown with " << describe (shown);
     }
 }
 
@@ -214,8 +222,8 @@ TEST_F (MainWindowWithoutWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUnt
 {
     // 120 x 80 px would show, with no frame to take the window by.
     ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1800, 1000, 940, 700)));
-    FramedWindow shown;
-    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown));
-    EXPECT_EQ (shown.frame.getTopAndBottom(), 0);
-    EXPECT_EQ (shown.content.toString(), juce::Rectangle<int> (screenWidth - 940, 1000, 940, 700).toString());
+    FramedWindow shown, settled;
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+    EXPECT_EQ (settled.frame.getTopAndBottom(), 0);
+    EXPECT_EQ (settled.content.toString(), juce::Rectangle<int> (screenWidth - 940, 1000, 940, 700).toString());
 }
