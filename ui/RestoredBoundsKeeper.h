@@ -13,8 +13,9 @@ namespace ui
 // position only once it knows the frame: it learns it when it moves the window itself or hears
 // of a move, and a window manager tells it only when asked or after framing the shown window.
 // So the frame is asked for before the window is first shown, and the framework moves the window
-// once more to learn it; the window then goes straight onto its place. The position is also
-// where both bars are wholly on a screen (see keepBarsOnScreen), which needs the frame too.
+// once more to learn it; the window then goes straight onto its place. That place is the stored
+// one, moved as little as needed for both bars to lie wholly on a screen (see keepBarsOnScreen),
+// which needs the frame too.
 //
 // Where the window manager does not answer before the window shows, the content is put back on
 // its place once the frame is known, whatever it was displaced by, until it has stayed there a
