@@ -1,10 +1,16 @@
 #include "app/InstanceHandOver.h"
 #include "app/qzRezudadidApplication.h"
+#include "platform/QuitSignal.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/WindowSystemAtoms.h"
 
+namespace
+{
+platform::QuitSignal* quitSignal = nullptr;
+}
+
 juce::JUCEApplicationBase* juce_CreateApplication();
-juce::JUCEApplicationBase* juce_CreateApplication() { return new qzRezudadidApplication(); }
+juce::JUCEApplicationBase* juce_CreateApplication() { return new qzRezudadidApplication (quitSignal); }
 
 int main (int argc, char* argv[])
 {
@@ -21,6 +27,10 @@ int main (int argc, char* argv[])
                                        [] (const juce::String& commandLine) { InstanceHandOver::getInstance().receive (commandLine); });
     if (result == platform::SingleInstanceChannel::StartResult::handedOver)
         return 0;
+
+    // Caught from here to the very end, past the preferences' save as the framework ends.
+    platform::QuitSignal signals;
+    quitSignal = &signals;
 
     // Must run before the framework opens its own display connection.
     platform::primeWindowSystemAtoms();

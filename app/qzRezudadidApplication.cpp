@@ -13,6 +13,12 @@
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
+    // A signal quits as the framework's quit does, the way a quit during a transfer already goes:
+    // no question (nobody could answer it), a running transfer is given up, and shutdown() stores
+    // the window's bounds and the preferences. One that came before waits for the message loop.
+    if (quitSignal != nullptr)
+        quitSignal->listen ([] { x40893_application::quitApplication(); });
+
     x40893_application::setUpLanguageAndFonts();
     x40893_application::initialiseApplicationData();
 
@@ -54,6 +60,8 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
 
 void qzRezudadidApplication::shutdown()
 {
+    if (quitSignal != nullptr)
+        quitSignal->stopListening();
     x40893_application::InstanceHandOver::getInstance().close();
 
     // The windows go before the framework's own objects (their peers need them); an open preset

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplicationStartupProcess.h"
+#include "platform/QuitSignal.h"
 #include "ui/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,8 @@
 class qzRezudadidApplication : public juce::JUCEApplication
 {
 public:
-    qzRezudadidApplication() = default;
+    // With 'quitSignal', SIGTERM and SIGINT end the program through shutdown() (see initialise()).
+    explicit qzRezudadidApplication (platform::QuitSignal* signals = nullptr) : quitSignal (signals) {}
 
     const juce::String getApplicationName() override { return "parvoline qz Raruv Rezudadid"; }
     const juce::String getApplicationVersion() override { return "1.0.5"; }
@@ -20,8 +22,8 @@ public:
     // user's running instance would make this start end without a word: it stays off.
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    // Language and fonts, the application's data, the main window, the command line, then the
-    // device search (or the start-up continuation at once).
+    // The quit signals, language and fonts, the application's data, the main window, the command
+    // line, then the device search (or the start-up continuation at once).
     void initialise (const juce::String& commandLine) override;
 
     // Closes the ports and the main window (which stores its bounds), then drops the look and feel.
@@ -38,5 +40,6 @@ public:
 
 private:
     x40893_application::ApplicationStartupProcess startupProcess;
+    platform::QuitSignal* quitSignal = nullptr;
     std::unique_ptr<ui::WindowEventQueueWatcher> eventQueueWatcher;
 };

@@ -1,8 +1,9 @@
 // The program itself on a screen of its own, with and without a window manager: a file chooser
 // opens at once on its key, closes at once on Escape, and the area it uncovers shows the main
-// window again at once, all with no further input (no pointer move). Each of these waited at
-// times for the next event from the server, which a test screen never sends. The pictures are
-// looked at only as "like the main window or not"; one that is not goes to build/snapshots.
+// window again at once; a dragged program's picture is gone from the list soon after the drop;
+// all with no further input (no pointer move). Each of these waited at times for the next event
+// from the server, which a test screen never sends. The pictures are looked at only as "like
+// the main window or not"; one that is not goes to build/snapshots.
 
 #include "support/FramedDisplay.h"
 #include "support/Snapshot.h"
@@ -148,6 +149,43 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         if (share >= 0.05)
             EXPECT_TRUE (qztest::writeSnapshot (after, "screen-after-file-chooser-" + name));
         ASSERT_LT (share, 0.05) << "the chooser's picture stayed where it was";
+    }
+    EXPECT_TRUE (app.isRunning());
+}
+
+TEST_P (ScreenAfterCloseTest, WhereADragImageWasDroppedTheListShowsAtOnce)
+{
+    const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
+    std::vector<qztest::FramedDisplay::ShownWindow> windows;
+    ASSERT_TRUE (waitFor ([&] { return ! (windows = display.findShownWindows (app.getPid())).empty(); }))
+        << "no window:\n" << log();
+    const auto main = windows.front();
+    settledPicture (main.content);
+
+    // A program dragged down the program list by its name (the third row onto the eighth), as
+    // many times: its picture travels with the pointer in a window of its own.
+    for (int round = 1; round <= 6; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        const auto from = main.content.getPosition() + juce::Point<int> (100, 225);
+        const auto to = main.content.getPosition() + juce::Point<int> (100, round % 2 == 1 ? 350 : 225);
+        ASSERT_TRUE (display.drag (from, to));
+
+        // A band of rows around the drop, right after it and once the program has surely been woken.
+        const auto band = juce::Rectangle<int> (main.content.getX(), to.y - 40, main.content.getWidth(), 80);
+        // The image fades out in an eighth of a second after the drop; a second is ample for it
+        // (a held-back event kept it for good).
+        juce::Thread::sleep (1000);
+        const auto rightAfter = display.grabScreen (band);
+        display.nudge (app.getPid());
+        const auto woken = settledPicture (band);
+        const auto share = differingShare (rightAfter, woken);
+        if (share >= 0.02)
+        {
+            EXPECT_TRUE (qztest::writeSnapshot (rightAfter, "screen-after-drop-" + name));
+            EXPECT_TRUE (qztest::writeSnapshot (woken, "screen-after-drop-woken-" + name));
+        }
+        ASSERT_LT (share, 0.02) << "the drop's picture waited for the next event";
     }
     EXPECT_TRUE (app.isRunning());
 }

@@ -272,6 +272,57 @@ bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
     return window && typeKeys (*window, { controlL, (unsigned long) (unsigned char) key });
 }
 
+namespace
+{
+// The server's test extension on a connection of its own, so that the program sees input as from a
+// keyboard and a mouse (the keys held in the server's state too). The libraries stay loaded, as the
+// framework keeps its own.
+class TestInput
+{
+public:
+    explicit TestInput (const juce::String& displayName)
+    {
+        void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        void* xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (x11 == nullptr || xtst == nullptr)
+            return;
+        openDisplay = reinterpret_cast<decltype (openDisplay)> (dlsym (x11, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<decltype (closeDisplay)> (dlsym (x11, "XCloseDisplay"));
+        keycodeOf = reinterpret_cast<decltype (keycodeOf)> (dlsym (x11, "XKeysymToKeycode"));
+        syncDisplay = reinterpret_cast<decltype (syncDisplay)> (dlsym (x11, "XSync"));
+        fakeKey = reinterpret_cast<decltype (fakeKey)> (dlsym (xtst, "XTestFakeKeyEvent"));
+        fakeMotion = reinterpret_cast<decltype (fakeMotion)> (dlsym (xtst, "XTestFakeMotionEvent"));
+        fakeButton = reinterpret_cast<decltype (fakeButton)> (dlsym (xtst, "XTestFakeButtonEvent"));
+        if (openDisplay != nullptr && closeDisplay != nullptr && keycodeOf != nullptr && syncDisplay != nullptr
+            && fakeKey != nullptr && fakeMotion != nullptr && fakeButton != nullptr)
+            display = openDisplay (displayName.toRawUTF8());
+    }
+
+    ~TestInput()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    bool isOpen() const noexcept { return display != nullptr; }
+    unsigned char keycode (unsigned long keysym) const { return keycodeOf (display, keysym); }
+    bool key (unsigned int code, bool down) { return fakeKey (display, code, down ? 1 : 0, 0) != 0; }
+    bool moveTo (juce::Point<int> p) { return fakeMotion (display, -1, p.x, p.y, 0) != 0; }
+    bool button (bool down) { return fakeButton (display, 1, down ? 1 : 0, 0) != 0; }
+    void sync() { syncDisplay (display, 0); }
+
+private:
+    void* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (void*) = nullptr;
+    unsigned char (*keycodeOf) (void*, unsigned long) = nullptr;
+    int (*syncDisplay) (void*, int) = nullptr;
+    int (*fakeKey) (void*, unsigned int, int, unsigned long) = nullptr;
+    int (*fakeMotion) (void*, int, int, int, unsigned long) = nullptr;
+    int (*fakeButton) (void*, unsigned int, int, unsigned long) = nullptr;
+    void* display = nullptr;
+};
+} // namespace
+
 bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
@@ -282,43 +333,48 @@ bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigne
         return false;
     }
 
-    // The keys go through the server's test extension, so the program sees them as from a keyboard,
-    // Ctrl held in the server's key state too. The libraries stay loaded, as the framework keeps its own.
-    void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    void* xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-    bool typed = false;
-    if (x11 != nullptr && xtst != nullptr)
-    {
-        using OpenDisplay = void* (*) (const char*);
-        using CloseDisplay = int (*) (void*);
-        using KeysymToKeycode = unsigned char (*) (void*, unsigned long);
-        using FakeKeyEvent = int (*) (void*, unsigned int, int, unsigned long);
-        using Sync = int (*) (void*, int);
-        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
-        auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
-        auto keycodeOf = reinterpret_cast<KeysymToKeycode> (dlsym (x11, "XKeysymToKeycode"));
-        auto sync = reinterpret_cast<Sync> (dlsym (x11, "XSync"));
-        auto fakeKey = reinterpret_cast<FakeKeyEvent> (dlsym (xtst, "XTestFakeKeyEvent"));
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    std::vector<unsigned char> codes;
+    for (const auto keysym : keysyms)
+        codes.push_back (input.keycode (keysym));
+    if (std::find (codes.begin(), codes.end(), 0) != codes.end())
+        return false;
 
-        if (openDisplay != nullptr && closeDisplay != nullptr && keycodeOf != nullptr && sync != nullptr && fakeKey != nullptr)
-            if (auto* display = openDisplay (name.toRawUTF8()))
-            {
-                std::vector<unsigned char> codes;
-                for (const auto keysym : keysyms)
-                    codes.push_back (keycodeOf (display, keysym));
-                if (std::find (codes.begin(), codes.end(), 0) == codes.end())
-                {
-                    // Pressed in order, released in reverse.
-                    typed = true;
-                    for (const auto code : codes)
-                        typed = fakeKey (display, code, 1, 0) && typed;
-                    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-                        typed = fakeKey (display, *code, 0, 0) && typed;
-                    sync (display, 0);
-                }
-                closeDisplay (display);
-            }
-    }
+    // Pressed in order, released in reverse.
+    bool typed = true;
+    for (const auto code : codes)
+        typed = input.key (code, true) && typed;
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        typed = input.key (*code, false) && typed;
+    input.sync();
     return typed;
+}
+
+bool FramedDisplay::drag (juce::Point<int> from, juce::Point<int> to) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+
+    // In steps, with time between them, as a hand moves: the program sees the press, the drag
+    // start and the way to the target.
+    bool done = input.moveTo (from);
+    input.sync();
+    juce::Thread::sleep (100);
+    done = input.button (true) && done;
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i)
+    {
+        input.sync();
+        juce::Thread::sleep (40);
+        done = input.moveTo (from + (to - from) * i / steps) && done;
+    }
+    input.sync();
+    juce::Thread::sleep (200);
+    done = input.button (false) && done;
+    input.sync();
+    return done;
 }
 } // namespace qztest

@@ -52,6 +52,9 @@ public:
     // Gives the window the keyboard focus and types the keys (X keysyms) as one chord: pressed in
     // order, released in reverse.
     bool typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const;
+    // Presses the left button at one screen position, moves the pointer to the other one and lets
+    // go there, as a hand would; the pointer stays there.
+    bool drag (juce::Point<int> from, juce::Point<int> to) const;
 
     // The process's top-level windows that are shown, with their client areas on screen, largest
     // first; with or without a window manager.

@@ -135,6 +135,16 @@ public:
         return WEXITSTATUS (*exitStatus);
     }
 
+    // How it ended, for messages.
+    std::string describeEnd() const
+    {
+        if (! exitStatus)
+            return "it has not ended";
+        if (WIFSIGNALED (*exitStatus))
+            return "it ended through signal " + std::to_string (WTERMSIG (*exitStatus));
+        return "it ended with " + std::to_string (WEXITSTATUS (*exitStatus));
+    }
+
     // Asks the program to end, then ends it; always reaps it.
     void stop()
     {
