@@ -11,7 +11,6 @@ namespace
 constexpr int frameAnswerTimeoutMs = 2000;
 // Against a window manager that keeps the window elsewhere: it is not pushed for ever.
 constexpr int maxCorrections = 10;
-constexpr juce::uint32 settledAfterMs = 500;
 }
 
 RestoredBoundsKeeper::RestoredBoundsKeeper (juce::ResizableWindow& w) : window (w) {}
@@ -62,8 +61,10 @@ void RestoredBoundsKeeper::frameKnown (juce::BorderSize<int> frame)
 
 void RestoredBoundsKeeper::watch (int periodMs)
 {
+    // Placed with the frame known, the window is on its place from the start.
+    if (framed)
+        return;
     endTime = juce::Time::getMillisecondCounter() + (juce::uint32) periodMs;
-    onPlaceSince = 0;
     startTimer (20);
 }
 
@@ -89,19 +90,14 @@ void RestoredBoundsKeeper::timerCallback()
     if (! framed)
         frameKnown (*frame);
 
-    // Once it has stayed on its place for a while, a move is the user's (on the window manager's
-    // frame, which the window does not see being taken).
-    const auto now = juce::Time::getMillisecondCounter();
+    // Once it is on its place, a move is the user's (on the window manager's frame, which the
+    // window does not see being taken).
     if (window.getBounds() == target)
     {
-        if (onPlaceSince == 0)
-            onPlaceSince = now;
-        else if (now - onPlaceSince >= settledAfterMs)
-            stopTimer();
+        stopTimer();
         return;
     }
 
-    onPlaceSince = 0;
     if (corrections < maxCorrections)
     {
         ++corrections;

@@ -18,8 +18,8 @@ namespace ui
 // which needs the frame too.
 //
 // Where the window manager does not answer before the window shows, the content is put back on
-// its place once the frame is known, whatever it was displaced by, until it has stayed there a
-// moment, the user presses a mouse button in the window, or the watch ends.
+// its place once the frame is known, whatever it was displaced by, until it is there, the user
+// presses a mouse button in the window, or the watch ends.
 //
 // The framework also applies a window's resize limits to the frame once it knows it, so the
 // content would lose the border's width and the title bar's height from them. The limits given
@@ -35,7 +35,7 @@ public:
     // 'menuBarHeight' high at the top of its content: places it (see above).
     void place (juce::Rectangle<int> restored, juce::Point<int> minimum, juce::Point<int> maximum, int menuBarHeight);
 
-    // Watches the window, just shown, for the next 'periodMs'.
+    // Watches the window, just shown, for the next 'periodMs', unless it was placed with its frame known.
     void watch (int periodMs = 30000);
 
 private:
@@ -47,7 +47,7 @@ private:
     juce::Point<int> minimum, maximum;
     int menuBarHeight = 0, corrections = 0;
     bool framed = false;
-    juce::uint32 endTime = 0, onPlaceSince = 0;
+    juce::uint32 endTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RestoredBoundsKeeper)
 };
