@@ -13,62 +13,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <xcb/xcb.h>
 
 namespace
 {
-// Asks the window manager, from a connection of the test's own, to move the process's window so
-// that its content's corner goes to 'position', as a user dragging it would. False when the
-// window was not found.
-bool askToMove (const juce::String& displayName, pid_t process, juce::Point<int> position)
-{
-    auto* c = xcb_connect (displayName.toRawUTF8(), nullptr);
-    const std::unique_ptr<xcb_connection_t, void (*) (xcb_connection_t*)> connection (c, xcb_disconnect);
-    if (xcb_connection_has_error (c) != 0)
-        return false;
-
-    auto atom = [c] (const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, void (*) (void*)> reply (
-            xcb_intern_atom_reply (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), nullptr), std::free);
-        return reply != nullptr ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
-    };
-    auto property32 = [c] (xcb_window_t window, xcb_atom_t name)
-    {
-        std::unique_ptr<xcb_get_property_reply_t, void (*) (void*)> reply (
-            xcb_get_property_reply (c, xcb_get_property (c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr), std::free);
-        if (reply == nullptr || reply->format != 32)
-            return std::vector<uint32_t>();
-        const auto* values = static_cast<const uint32_t*> (xcb_get_property_value (reply.get()));
-        return std::vector<uint32_t> (values, values + xcb_get_property_value_length (reply.get()) / 4);
-    };
-
-    const auto root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
-    const auto processAtom = atom ("_NET_WM_PID");
-    for (const auto window : property32 (root, atom ("_NET_CLIENT_LIST")))
-    {
-        const auto pid = property32 (window, processAtom);
-        if (pid.size() != 1 || (pid_t) pid[0] != process)
-            continue;
-
-        // Static gravity: the position is the content's; the source is a pager, a user's tool.
-        constexpr uint32_t staticGravity = 10, moveX = 1u << 8, moveY = 1u << 9, fromPager = 2u << 12;
-        xcb_client_message_event_t message {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = atom ("_NET_MOVERESIZE_WINDOW");
-        message.data.data32[0] = staticGravity | moveX | moveY | fromPager;
-        message.data.data32[1] = (uint32_t) position.x;
-        message.data.data32[2] = (uint32_t) position.y;
-        xcb_send_event (c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                        reinterpret_cast<const char*> (&message));
-        xcb_flush (c);
-        return true;
-    }
-    return false;
-}
-
 // The parameter is the signal.
 class QuitBySignalTest : public ::testing::TestWithParam<int>
 {
@@ -95,6 +42,7 @@ protected:
         auto add = [&] (const char* key, int value) { root.createNewChildElement (key)->setAttribute ("Value", value); };
         add ("MidiPortAutoScan", 0);
         add ("AutoReceive", 0);
+        add ("ShowPresetWindow", 0);
         add ("MainWindowPositionX", window.getX());
         add ("MainWindowPositionY", window.getY());
         add ("MainWindowWidth", window.getWidth());
@@ -199,7 +147,8 @@ TEST_P (QuitBySignalTest, AWindowMovedAndThenSignalledLeavesItsNewPlaceStored)
         return window && window->content.getPosition() == juce::Point<int> (200, 150);
     }, 10000);
 
-    // Moved as a user would, and asked again should the program still have placed it afterwards.
+    // Moved by its title bar as a user would, and again should the program still have placed it
+    // afterwards.
     const juce::Point<int> target (330, 220);
     auto isOnTarget = [&]
     {
@@ -209,15 +158,17 @@ TEST_P (QuitBySignalTest, AWindowMovedAndThenSignalledLeavesItsNewPlaceStored)
     bool moved = false;
     for (int attempt = 0; attempt < 3 && ! moved; ++attempt)
     {
-        ASSERT_TRUE (askToMove (display.getName(), app.getPid(), target));
+        const auto window = display.findFramedWindow (app.getPid());
+        ASSERT_TRUE (window.has_value());
+        const auto grip = window->content.getPosition() + juce::Point<int> (300, -window->frame.getTop() / 2);
+        ASSERT_TRUE (display.drag (grip, grip + (target - window->content.getPosition())));
         moved = waitWithNudges (isOnTarget, 10000);
         letTheProgramCatchUp();
         moved = moved && isOnTarget();
     }
     const auto seen = display.findFramedWindow (app.getPid());
-    ASSERT_TRUE (moved) << "the window did not stay where the window manager was asked to move it; it is at "
+    ASSERT_TRUE (moved) << "the window did not stay where it was dragged; it is at "
                         << (seen ? seen->content.getPosition().toString() : juce::String ("no place")) << ":\n" << log();
-
     ASSERT_NO_FATAL_FAILURE (signalAndWaitForTheEnd());
     EXPECT_EQ (storedWindow().toString(), juce::Rectangle<int> (target.x, target.y, 940, 700).toString());
 }
