@@ -27,38 +27,20 @@ protected:
         if (display.getMissing().isNotEmpty())
             GTEST_SKIP() << display.getMissing().toStdString() << ": the quit by signal is not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
-        ASSERT_TRUE (preferencesFile().getParentDirectory().createDirectory());
     }
 
-    juce::File preferencesFile() const
-    {
-        return display.getFolder().getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
-    }
+    juce::File preferencesFile() const { return display.getPreferencesFile(); }
 
     // A preferences file with no device search or receive at start-up and the window's bounds.
     void writePreferences (juce::Rectangle<int> window)
     {
-        juce::XmlElement root ("PreferencesData");
-        auto add = [&] (const char* key, int value) { root.createNewChildElement (key)->setAttribute ("Value", value); };
-        add ("MidiPortAutoScan", 0);
-        add ("AutoReceive", 0);
-        add ("ShowPresetWindow", 0);
-        add ("MainWindowPositionX", window.getX());
-        add ("MainWindowPositionY", window.getY());
-        add ("MainWindowWidth", window.getWidth());
-        add ("MainWindowHeight", window.getHeight());
-        ASSERT_TRUE (root.writeTo (preferencesFile()));
+        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 },
+                                                 { "MainWindowPositionX", window.getX() }, { "MainWindowPositionY", window.getY() },
+                                                 { "MainWindowWidth", window.getWidth() }, { "MainWindowHeight", window.getHeight() } }));
     }
 
     // The stored value of a key; nothing when the file or the key is missing.
-    std::optional<int> stored (const char* key) const
-    {
-        const auto root = juce::XmlDocument::parse (preferencesFile());
-        const auto* e = root != nullptr ? root->getChildByName (key) : nullptr;
-        if (e == nullptr || ! e->hasAttribute ("Value"))
-            return std::nullopt;
-        return e->getIntAttribute ("Value");
-    }
+    std::optional<int> stored (const char* key) const { return display.readPreference (key); }
 
     juce::Rectangle<int> storedWindow() const
     {
@@ -69,12 +51,7 @@ protected:
     // Starts the program and waits until the window manager has framed and shown its window.
     void startAndWaitForTheWindow (FramedWindow& shown)
     {
-        const auto folder = display.getFolder().getFullPathName().toStdString();
-        ASSERT_TRUE (juce::File (folder + "/runtime").createDirectory());
-        ASSERT_TRUE (app.start ({ QZ_APPLICATION },
-                                { { "DISPLAY", display.getName().toStdString() }, { "HOME", folder },
-                                  { "XDG_CONFIG_HOME", folder + "/config" }, { "XDG_RUNTIME_DIR", folder + "/runtime" } },
-                                display.getFolder().getChildFile ("application.log")));
+        ASSERT_TRUE (display.startProgram (app));
 
         std::optional<FramedWindow> window;
         waitWithNudges ([&] { return (window = display.findFramedWindow (app.getPid())).has_value(); });
@@ -121,7 +98,7 @@ protected:
         return condition();
     }
 
-    juce::String log() const { return display.getFolder().getChildFile ("application.log").loadFileAsString(); }
+    juce::String log() const { return display.getProgramLog(); }
 
     qztest::FramedDisplay display;
     qztest::SpawnedProcess app;

@@ -42,27 +42,11 @@ protected:
             GTEST_SKIP() << display.getMissing().toStdString();
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
 
-        const auto folder = display.getFolder();
-        const auto preferences = folder.getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
-        ASSERT_TRUE (preferences.getParentDirectory().createDirectory());
-        ASSERT_TRUE (folder.getChildFile ("runtime").createDirectory());
-
         // No device search or receive at start-up, no preset window; the main window at a place of its own.
-        juce::XmlElement root ("PreferencesData");
-        auto add = [&] (const char* key, int value) { root.createNewChildElement (key)->setAttribute ("Value", value); };
-        add ("MidiPortAutoScan", 0);
-        add ("AutoReceive", 0);
-        add ("ShowPresetWindow", 0);
-        add ("MainWindowPositionX", 100);
-        add ("MainWindowPositionY", 60);
-        add ("MainWindowHeight", 800);
-        ASSERT_TRUE (root.writeTo (preferences));
-
-        const auto home = folder.getFullPathName().toStdString();
-        ASSERT_TRUE (app.start ({ QZ_APPLICATION },
-                                { { "DISPLAY", display.getName().toStdString() }, { "HOME", home },
-                                  { "XDG_CONFIG_HOME", home + "/config" }, { "XDG_RUNTIME_DIR", home + "/runtime" } },
-                                folder.getChildFile ("application.log")));
+        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 },
+                                                 { "MainWindowPositionX", 100 }, { "MainWindowPositionY", 60 },
+                                                 { "MainWindowHeight", 800 } }));
+        ASSERT_TRUE (display.startProgram (app));
     }
 
     // Polls for up to 30 s.
@@ -93,7 +77,7 @@ protected:
         return last;
     }
 
-    juce::String log() const { return display.getFolder().getChildFile ("application.log").loadFileAsString(); }
+    juce::String log() const { return display.getProgramLog(); }
 
     qztest::FramedDisplay display { GetParam() };
     qztest::SpawnedProcess app;

@@ -136,6 +136,43 @@ FramedDisplay::~FramedDisplay()
     folder.deleteRecursively();
 }
 
+bool FramedDisplay::startProgram (SpawnedProcess& program) const
+{
+    const auto home = folder.getFullPathName().toStdString();
+    return folder.getChildFile ("runtime").createDirectory()
+        && program.start ({ QZ_APPLICATION },
+                          { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
+                            { "XDG_RUNTIME_DIR", home + "/runtime" } },
+                          folder.getChildFile ("application.log"));
+}
+
+juce::String FramedDisplay::getProgramLog() const
+{
+    return folder.getChildFile ("application.log").loadFileAsString();
+}
+
+juce::File FramedDisplay::getPreferencesFile() const
+{
+    return folder.getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
+}
+
+bool FramedDisplay::writePreferences (const std::vector<std::pair<const char*, int>>& values) const
+{
+    juce::XmlElement root ("PreferencesData");
+    for (const auto& [key, value] : values)
+        root.createNewChildElement (key)->setAttribute ("Value", value);
+    return getPreferencesFile().getParentDirectory().createDirectory() && root.writeTo (getPreferencesFile());
+}
+
+std::optional<int> FramedDisplay::readPreference (const char* key) const
+{
+    const auto root = juce::XmlDocument::parse (getPreferencesFile());
+    const auto* e = root != nullptr ? root->getChildByName (key) : nullptr;
+    if (e == nullptr || ! e->hasAttribute ("Value"))
+        return std::nullopt;
+    return e->getIntAttribute ("Value");
+}
+
 std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <initializer_list>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,18 @@ public:
 
     // A folder of its own for the programs that the test starts there.
     const juce::File& getFolder() const noexcept { return folder; }
+
+    // The application itself, started on this display with the folder as its home (its
+    // preferences, its runtime folder); what it prints goes to getProgramLog().
+    bool startProgram (SpawnedProcess& program) const;
+    juce::String getProgramLog() const;
+
+    // The preferences file of the program started there.
+    juce::File getPreferencesFile() const;
+    // Writes it as the program does, each key with its "Value".
+    bool writePreferences (const std::vector<std::pair<const char*, int>>& values) const;
+    // A stored value; nothing when the file or the key is missing.
+    std::optional<int> readPreference (const char* key) const;
 
     struct FramedWindow
     {

@@ -24,12 +24,6 @@ protected:
         if (display.getMissing().isNotEmpty())
             GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
-        ASSERT_TRUE (preferencesFile().getParentDirectory().createDirectory());
-    }
-
-    juce::File preferencesFile() const
-    {
-        return display.getFolder().getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
     }
 
     // A preferences file as the program writes it, with no device search or receive at start-up,
@@ -37,30 +31,18 @@ protected:
     // "MainWindowHeight", and the preset window shown at start-up or not.
     void writePreferences (std::optional<juce::Rectangle<int>> window, bool presetWindow = false)
     {
-        juce::XmlElement root ("PreferencesData");
-        auto add = [&] (const char* key, int value) { root.createNewChildElement (key)->setAttribute ("Value", value); };
-        add ("MidiPortAutoScan", 0);
-        add ("AutoReceive", 0);
-        add ("ShowPresetWindow", presetWindow ? 1 : 0);
+        std::vector<std::pair<const char*, int>> values { { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 },
+                                                          { "ShowPresetWindow", presetWindow ? 1 : 0 } };
         if (window)
-        {
-            add ("MainWindowPositionX", window->getX());
-            add ("MainWindowPositionY", window->getY());
-            add ("MainWindowWidth", window->getWidth());
-            add ("MainWindowHeight", window->getHeight());
-        }
-        ASSERT_TRUE (root.writeTo (preferencesFile()));
+            values.insert (values.end(), { { "MainWindowPositionX", window->getX() }, { "MainWindowPositionY", window->getY() },
+                                           { "MainWindowWidth", window->getWidth() }, { "MainWindowHeight", window->getHeight() } });
+        ASSERT_TRUE (display.writePreferences (values));
     }
 
     // The window keys of the preferences file: x, y, width, height.
     juce::Rectangle<int> readStoredWindow() const
     {
-        const auto root = juce::XmlDocument::parse (preferencesFile());
-        auto value = [&] (const char* key)
-        {
-            const auto* e = root != nullptr ? root->getChildByName (key) : nullptr;
-            return e != nullptr ? e->getIntAttribute ("Value", -1000) : -1000;
-        };
+        auto value = [&] (const char* key) { return display.readPreference (key).value_or (-1000); };
         return { value ("MainWindowPositionX"), value ("MainWindowPositionY"), value ("MainWindowWidth"), value ("MainWindowHeight") };
     }
 
@@ -70,12 +52,7 @@ protected:
     // not waited for.
     void start (FramedWindow& shown, FramedWindow& settled)
     {
-        const auto folder = display.getFolder().getFullPathName().toStdString();
-        ASSERT_TRUE (juce::File (folder + "/runtime").createDirectory());
-        ASSERT_TRUE (app.start ({ QZ_APPLICATION },
-                                { { "DISPLAY", display.getName().toStdString() }, { "HOME", folder },
-                                  { "XDG_CONFIG_HOME", folder + "/config" }, { "XDG_RUNTIME_DIR", folder + "/runtime" } },
-                                display.getFolder().getChildFile ("application.log")));
+        ASSERT_TRUE (display.startProgram (app));
 
         // The window is shown and framed by the server and the window manager: nothing here
         // needs the program to read anything.
@@ -116,7 +93,7 @@ protected:
         EXPECT_EQ (readStoredWindow().toString(), atQuit.content.toString());
     }
 
-    juce::String log() const { return display.getFolder().getChildFile ("application.log").loadFileAsString(); }
+    juce::String log() const { return display.getProgramLog(); }
 
     qztest::FramedDisplay display;
     qztest::SpawnedProcess app;
