@@ -77,7 +77,18 @@ protected:
         return last;
     }
 
+    // The program's largest window, once shown.
+    void waitForTheMainWindow (qztest::FramedDisplay::ShownWindow& main)
+    {
+        std::vector<qztest::FramedDisplay::ShownWindow> windows;
+        ASSERT_TRUE (waitFor ([&] { return ! (windows = display.findShownWindows (app.getPid())).empty(); }))
+            << "no window:\n" << log();
+        main = windows.front();
+    }
+
     juce::String log() const { return display.getProgramLog(); }
+
+    const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
 
     qztest::FramedDisplay display { GetParam() };
     qztest::SpawnedProcess app;
@@ -86,11 +97,8 @@ protected:
 
 TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
 {
-    const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
-    std::vector<qztest::FramedDisplay::ShownWindow> windows;
-    ASSERT_TRUE (waitFor ([&] { return ! (windows = display.findShownWindows (app.getPid())).empty(); }))
-        << "no window:\n" << log();
-    const auto main = windows.front();
+    qztest::FramedDisplay::ShownWindow main;
+    ASSERT_NO_FATAL_FAILURE (waitForTheMainWindow (main));
     const auto before = settledPicture (main.content);
 
     // Whether the library holds the close's events back depends on when they come: the chooser
@@ -139,11 +147,8 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
 
 TEST_P (ScreenAfterCloseTest, WhereADragImageWasDroppedTheListShowsAtOnce)
 {
-    const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
-    std::vector<qztest::FramedDisplay::ShownWindow> windows;
-    ASSERT_TRUE (waitFor ([&] { return ! (windows = display.findShownWindows (app.getPid())).empty(); }))
-        << "no window:\n" << log();
-    const auto main = windows.front();
+    qztest::FramedDisplay::ShownWindow main;
+    ASSERT_NO_FATAL_FAILURE (waitForTheMainWindow (main));
     settledPicture (main.content);
 
     // A program dragged down the program list by its name (the third row onto the eighth), as
