@@ -240,6 +240,8 @@ public:
         core->deletePort (port);
     }
 
+    int getSysExBytesPerSecond() const override { return core->pacer.getBytesPerSecond(); }
+
     // Writes to a port without subscribers succeed, so only the announcements tell.
     bool isLost() const override { return *lost; }
 

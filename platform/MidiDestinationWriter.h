@@ -28,6 +28,10 @@ public:
     // ended with an end-of-exclusive byte where the back end can send one.
     virtual bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) = 0;
 
+    // The pace System Exclusive messages are written at (bytes per second), so that a message
+    // is through the cable when write returns; 0 when they go out as fast as the driver takes them.
+    virtual int getSysExBytesPerSecond() const { return 0; }
+
     // True once the destination cannot be reached any more (device unplugged, client gone,
     // connection to the peer dropped): every later write is lost. Any thread.
     virtual bool isLost() const { return false; }

@@ -35,7 +35,7 @@ MidiOutput::~MidiOutput()
 
     for (auto& job : dropped)
         if (job.onDone != nullptr)
-            job.onDone (false);
+            job.onDone (job.ticket, false);
 }
 
 MidiOutput::Ticket MidiOutput::send (std::vector<uint8_t> message, Completion onDone)
@@ -52,7 +52,7 @@ MidiOutput::Ticket MidiOutput::send (std::vector<uint8_t> message, Completion on
     }
 
     if (onDone != nullptr)
-        onDone (false);
+        onDone (0, false);
     return 0;
 }
 
@@ -80,7 +80,7 @@ void MidiOutput::giveUp (Ticket ticket)
     }
 
     if (dropped.onDone != nullptr)
-        dropped.onDone (false);
+        dropped.onDone (ticket, false);
 }
 
 void MidiOutput::run (std::shared_ptr<State> state)
@@ -111,7 +111,7 @@ void MidiOutput::run (std::shared_ptr<State> state)
         }
 
         if (job.onDone != nullptr)
-            job.onDone (sent);
+            job.onDone (job.ticket, sent);
     }
 }
 

@@ -15,15 +15,15 @@ namespace platform
 
 // An open output. Messages are written whole and in the order given, on a thread of the
 // output's own, so a sender never blocks on a slow driver longer than it chooses to wait.
-// Each message has its own completion, called on that thread once the message is written
-// (true) or when it is dropped or given up (false).
+// Each message has its own completion, called on that thread with the message's ticket once
+// the message is written (true) or when it is dropped or given up (false).
 class MidiOutput
 {
 public:
-    using Completion = std::function<void (bool sent)>;
-
     // Names one message sent, among those of every output of the process; 0 is none.
     using Ticket = uint64_t;
+
+    using Completion = std::function<void (Ticket ticket, bool sent)>;
 
     MidiOutput (std::unique_ptr<MidiDestinationWriter> writer, int destinationIndex);
 
@@ -41,6 +41,9 @@ public:
     void giveUp (Ticket ticket);
 
     int getDestinationIndex() const noexcept { return destinationIndex; }
+
+    // See MidiDestinationWriter::getSysExBytesPerSecond.
+    int getSysExBytesPerSecond() const { return state->writer->getSysExBytesPerSecond(); }
 
     // True once its destination has gone; what is sent is lost (any thread).
     bool isLost() const { return state->writer->isLost(); }

@@ -67,6 +67,8 @@ public:
         return stop == WriteStop::none && writeFrame (data, size, stop);
     }
 
+    int getSysExBytesPerSecond() const override { return pacer.getBytesPerSecond(); }
+
     bool isLost() const override { return ! link->alive; }
 
 private:

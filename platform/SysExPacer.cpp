@@ -59,18 +59,26 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
 {
     static const uint8_t endOfExclusive = 0xf7;
     auto due = Clock::now();
+    bool begun = false;
+
+    // Once a part is out, the receiver must see the message end whatever cut it (a give-up seen
+    // between pieces, or by the writer in its call or while it waited for room), else the next
+    // message's F0 would follow an unfinished one. Only a closing port writes nothing more.
+    const auto cut = [&]
+    {
+        if (begun && stop.load() != WriteStop::port)
+            writePiece (&endOfExclusive, 1, true);
+        return false;
+    };
 
     for (auto& piece : split (size, (size_t) chunkSize))
     {
-        if (const auto why = stop.load(); why != WriteStop::none)
-        {
-            if (why == WriteStop::message && piece.offset > 0)
-                writePiece (&endOfExclusive, 1, true);
-            return false;
-        }
+        if (stop.load() != WriteStop::none)
+            return cut();
 
         if (! writePiece (data + piece.offset, piece.size, false))
-            return false;
+            return cut();
+        begun = true;
 
         // Keep to the cable's speed: the next piece leaves when this one is through.
         due = pieceDue (due, Clock::now(), piece.size, bytesPerSecond);

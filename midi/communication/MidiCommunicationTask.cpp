@@ -94,6 +94,11 @@ void MidiCommunicationTask::PortListener::onSysExMessage (CQRVMidi*, const CQRVM
     queueMessage (target, message.getData(), message.getLength());
 }
 
+void MidiCommunicationTask::PortListener::onSysExSendEnded (CQRVMidi*, std::uint64_t ticket)
+{
+    target.noteSent (ticket);
+}
+
 void MidiCommunicationTask::onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message)
 {
     deliver (message.getData(), message.getLength());
@@ -123,7 +128,10 @@ void MidiCommunicationTask::sendMessage (const Message& message)
     if (outlet != nullptr)
         outlet (message.data(), (int) message.size());
     else if (midi != nullptr)
+    {
+        queue.forgetSent();
         lastSent = midi->send (message.data(), (int) message.size());
+    }
 }
 
 AnalyzedInformation MidiCommunicationTask::exchange (const Message& message, const std::vector<int>& kinds,
@@ -142,27 +150,33 @@ AnalyzedInformation MidiCommunicationTask::waitForMessage (const std::vector<int
 {
     auto reply = waitForReply (kinds, timeoutMs, expectedNumber, onExitRequest);
 
-    if (reply.kind == AnalyzedInformation::none && lastSent != 0 && midi != nullptr)
-        midi->giveUp (lastSent);
+    if (reply.kind == AnalyzedInformation::none && lastSent.ticket != 0 && midi != nullptr)
+        midi->giveUp (lastSent.ticket);
 
-    lastSent = 0;
+    lastSent = {};
     return reply;
 }
 
 AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>& kinds, int timeoutMs, int expectedNumber,
                                                          const std::function<void()>& onExitRequest)
 {
-    const auto start = clock->getMillisecondCounter();
+    const auto realNow = [] { return juce::Time::getMillisecondCounter(); };
     const auto limit = (juce::uint32) juce::jmax (0, clock->getReplyTimeout (timeoutMs));
     const int familyCode = getFamilyCode();
     const ExitWatch exitWatch (queue);
     bool exiting = false;
     juce::uint32 graceEnd = 0;
 
+    // A paced request may take longer on the cable than its reply time: the count starts once
+    // it has gone out whole (the port layer tells the queue). Meanwhile the real clock bounds
+    // the wait, so that a writer that stalls cannot hold it for ever.
+    const auto ticket = lastSent.wireTimeMs > 0 ? lastSent.ticket : 0;
+    bool out = ticket == 0 || queue.hasSent (ticket);
+    const juce::uint32 outBy = realNow() + (juce::uint32) lastSent.wireTimeMs + limit;
+    juce::uint32 start = clock->getMillisecondCounter();
+
     for (;;)
     {
-        const juce::uint32 elapsed = clock->getMillisecondCounter() - start;
-
         if (exitWatch.exitRequested())
         {
             // A run given up on waits for nothing, not even the reply to a command under way.
@@ -173,7 +187,7 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
             // a reply that comes within it. The interrupt has done its job of waking the wait.
             if (! exiting)
             {
-                graceEnd = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
+                graceEnd = realNow() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
                 if (onExitRequest != nullptr)
                     onExitRequest();
             }
@@ -181,23 +195,34 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
             queue.clearInterrupt();
         }
 
-        if (elapsed > limit)
+        if (! out && queue.hasSent (ticket))
+        {
+            out = true;
+            start = clock->getMillisecondCounter();
+        }
+
+        // How long the wait may still last: the reply time once the request is out, else
+        // until the bound on its way out.
+        const auto left = out ? (juce::int64) limit - (juce::int64) (juce::uint32) (clock->getMillisecondCounter() - start)
+                              : (juce::int64) (juce::int32) (outBy - realNow());
+        if (left < 0)
             return AnalyzedInformation::timeoutResult();
 
         juce::MemoryBlock message;
         if (! queue.pop (message))
         {
-            if (! exiting)
+            if (exiting)
             {
-                clock->waitForMessage (queue, (int) (limit - elapsed) + 1);
-                continue;
+                const auto graceLeft = (juce::int32) (graceEnd - realNow());
+                if (graceLeft < 0)
+                    return AnalyzedInformation::timeoutResult();
+
+                queue.waitForMessageOrSent (out ? 0 : ticket, (int) juce::jmin ((juce::int64) graceLeft, left) + 1);
             }
-
-            const auto graceLeft = (juce::int32) (graceEnd - juce::Time::getMillisecondCounter());
-            if (graceLeft < 0)
-                return AnalyzedInformation::timeoutResult();
-
-            queue.waitForMessage (juce::jmin ((int) graceLeft + 1, (int) (limit - elapsed) + 1));
+            else if (! out)
+                queue.waitForMessageOrSent (ticket, (int) left + 1);   // real time: the cable does not skip
+            else
+                clock->waitForMessage (queue, (int) left + 1);
             continue;
         }
 

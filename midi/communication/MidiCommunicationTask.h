@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/protocol/AnalyzedInformation.h"
+#include "midi/port/CQRVMidi.h"
 #include "midi/port/CQRVMidiListener.h"
 #include "midi/communication/ExchangeClock.h"
 #include "midi/communication/MidiMessageQueue.h"
@@ -9,8 +10,6 @@
 #include <functional>
 #include <initializer_list>
 #include <vector>
-
-class CQRVMidi;
 
 namespace x40893_midi
 {
@@ -52,7 +51,10 @@ public:
     static constexpr int exitGraceMs = 500;
 
     // Waits for the first message whose kind is in the list, for at most timeoutMs from
-    // now. With expectedNumber >= 0, a numbered dump (program, scale, octave, unit slot
+    // now, or, for a request of this task that the port paces and that is still on its way,
+    // from when it has gone out whole (its time on the cable is not part of its reply time;
+    // one that is not out by its time on the cable plus timeoutMs has had its time).
+    // With expectedNumber >= 0, a numbered dump (program, scale, octave, unit slot
     // status) carrying another number is passed over. Gives the timeout result (kind 1)
     // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
     // closing progress window, a stopping sender) wakes the wait at once and cuts what is
@@ -119,6 +121,7 @@ private:
     public:
         explicit PortListener (midi::MidiMessageQueue& q) noexcept : target (q) {}
         void onSysExMessage (CQRVMidi*, const CQRVMidiMessage& message) override;
+        void onSysExSendEnded (CQRVMidi*, std::uint64_t ticket) override;
 
     private:
         midi::MidiMessageQueue& target;
@@ -129,7 +132,7 @@ private:
     ExchangeClock* clock;
     Outlet outlet;
     int familyCodeOverride = -1;
-    std::uint64_t lastSent = 0;   // the request awaiting its reply (used on the task's thread only)
+    CQRVMidi::Sending lastSent;   // the request awaiting its reply (used on the task's thread only)
 
     JUCE_DECLARE_NON_COPYABLE (MidiCommunicationTask)
 };

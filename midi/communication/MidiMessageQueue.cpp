@@ -1,5 +1,7 @@
 #include "midi/communication/MidiMessageQueue.h"
 
+#include <algorithm>
+
 namespace midi
 {
 
@@ -25,10 +27,39 @@ bool MidiMessageQueue::pop (juce::MemoryBlock& message)
 
 bool MidiMessageQueue::waitForMessage (int milliseconds)
 {
+    return waitForMessageOrSent (0, milliseconds);
+}
+
+bool MidiMessageQueue::waitForMessageOrSent (std::uint64_t ticket, int milliseconds)
+{
     std::unique_lock<std::mutex> guard (lock);
-    arrived.wait_for (guard, std::chrono::milliseconds (juce::jmax (0, milliseconds)),
-                      [this] { return interrupted || ! messages.empty(); });
+    arrived.wait_for (guard, std::chrono::milliseconds (juce::jmax (0, milliseconds)), [this, ticket]
+    {
+        return interrupted || ! messages.empty()
+            || (ticket != 0 && std::find (sent.begin(), sent.end(), ticket) != sent.end());
+    });
     return ! messages.empty();
+}
+
+void MidiMessageQueue::noteSent (std::uint64_t ticket)
+{
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        sent.push_back (ticket);
+    }
+    arrived.notify_all();
+}
+
+bool MidiMessageQueue::hasSent (std::uint64_t ticket) const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return std::find (sent.begin(), sent.end(), ticket) != sent.end();
+}
+
+void MidiMessageQueue::forgetSent()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    sent.clear();
 }
 
 void MidiMessageQueue::interrupt()

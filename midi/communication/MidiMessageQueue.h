@@ -3,8 +3,10 @@
 #include <juce_core/juce_core.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace midi
 {
@@ -31,6 +33,16 @@ public:
     void interrupt();
     void clearInterrupt();
 
+    // The messages sent (tickets of CQRVMidi::send) that have left the output since
+    // forgetSent: a wait for a reply counts its time once its request is out. The port layer
+    // may tell before send has even returned the ticket, hence the record.
+    void noteSent (std::uint64_t ticket);
+    bool hasSent (std::uint64_t ticket) const;
+    void forgetSent();
+
+    // waitForMessage that also returns once the message `ticket` has left.
+    bool waitForMessageOrSent (std::uint64_t ticket, int milliseconds);
+
     void clear();
     bool isEmpty() const;
     size_t size() const;
@@ -39,6 +51,7 @@ private:
     mutable std::mutex lock;
     std::condition_variable arrived;
     std::deque<juce::MemoryBlock> messages;
+    std::vector<std::uint64_t> sent;
     bool interrupted = false;
 
     JUCE_DECLARE_NON_COPYABLE (MidiMessageQueue)

@@ -169,10 +169,10 @@ bool CQRVMidi::hasLostPort() const
     return (input != nullptr && input->isLost()) || (output != nullptr && output->isLost());
 }
 
-CQRVMidi::SendTicket CQRVMidi::send (const unsigned char* bytes, int length)
+CQRVMidi::Sending CQRVMidi::send (const unsigned char* bytes, int length)
 {
     if (bytes == nullptr || length <= 0 || bytes[0] < 0x80)
-        return 0;
+        return {};
 
     std::shared_ptr<platform::MidiOutput> out;
     {
@@ -181,28 +181,31 @@ CQRVMidi::SendTicket CQRVMidi::send (const unsigned char* bytes, int length)
     }
 
     if (out == nullptr)
-        return 0;
+        return {};
 
     if (bytes[0] == 0xf0)
     {
+        Sending sending;
+        if (const int pace = out->getSysExBytesPerSecond(); pace > 0)
+            sending.wireTimeMs = (int) (((long long) length * 1000 + pace - 1) / pace);
+
         // Each message has its own completion, so a sender never wakes on another's.
         auto done = std::make_shared<juce::WaitableEvent>();
-        const auto ticket = out->send ({ bytes, bytes + length }, [this, done, length] (bool sent)
+        sending.ticket = out->send ({ bytes, bytes + length }, [this, done, length] (platform::MidiOutput::Ticket ticket, bool sent)
         {
-            if (sent)
-                sysExSendCompleted (length);
+            sysExSendEnded (ticket, sent, length);
             done->signal();
         });
         out.reset();
         done->wait (sysExSendTimeoutMs);
-        return ticket;
+        return sending;
     }
 
     // Exactly the length the status calls for: bytes a short message lacks go out as 0, so
     // the receiver never takes the next message's status byte for data.
     std::vector<uint8_t> message ((size_t) getMessageLength (bytes[0]), 0);
     std::copy (bytes, bytes + std::min (length, (int) message.size()), message.begin());
-    return out->send (std::move (message));
+    return { out->send (std::move (message)), 0 };
 }
 
 void CQRVMidi::giveUp (SendTicket ticket)
@@ -267,9 +270,17 @@ void CQRVMidi::notifyProc()
     callListeners ([this] (CQRVMidiListener& l) { l.onMidiSetupChanged (this, 0, 0); });
 }
 
-void CQRVMidi::sysExSendCompleted (int length)
+void CQRVMidi::sysExSendEnded (SendTicket ticket, bool sent, int length)
 {
-    callListeners ([this, length] (CQRVMidiListener& l) { l.onSysExSent (this, length); });
+    if (ticket == 0)
+        return;   // never queued: the sender saw no ticket
+
+    callListeners ([this, ticket, sent, length] (CQRVMidiListener& l)
+    {
+        if (sent)
+            l.onSysExSent (this, length);
+        l.onSysExSendEnded (this, ticket);
+    });
 }
 
 int CQRVMidi::getNumInputs()   { return platform::MidiSystem::getNumSources(); }

@@ -54,12 +54,18 @@ public:
     // Sends one whole message; nothing while no output is open, for an empty message or
     // for one that does not start with a status byte. A System Exclusive message (first
     // byte F0) goes out as given, and send returns once this very message has been written
-    // or after 500 ms, whichever comes first. Any other message goes out with as many bytes
-    // as its status byte calls for (missing ones as 0) and is queued without waiting.
-    // Messages never interleave. The result names the message for giveUp; 0 when nothing
-    // was queued.
+    // or after 500 ms, whichever comes first; the listeners hear when it has left
+    // (onSysExSendEnded). Any other message goes out with as many bytes as its status byte
+    // calls for (missing ones as 0) and is queued without waiting. Messages never interleave.
     using SendTicket = std::uint64_t;
-    SendTicket send (const unsigned char* bytes, int length);
+
+    struct Sending
+    {
+        SendTicket ticket = 0;   // names the message for giveUp; 0 when nothing was queued
+        int wireTimeMs = 0;      // a System Exclusive message's time on the cable where the output paces it, else 0
+    };
+
+    Sending send (const unsigned char* bytes, int length);
 
     // Gives up a message sent earlier whose reply will not be awaited: what of it has not gone
     // out is dropped, and a System Exclusive message cut short is ended with F7, so that the
@@ -93,7 +99,7 @@ private:
 
     void readProc (const unsigned char* bytes, int length);
     void notifyProc();
-    void sysExSendCompleted (int length);
+    void sysExSendEnded (SendTicket ticket, bool sent, int length);
 
     // Every delivery is one pass over a snapshot of the listeners with the listener lock held.
     template <typename Callback>

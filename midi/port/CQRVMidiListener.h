@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class CQRVMidi;
 class CQRVMidiMessage;
 
@@ -21,6 +23,10 @@ public:
 
     // A System Exclusive message of that many bytes has been written out.
     virtual void onSysExSent (CQRVMidi* sender, int length) {}
+
+    // The System Exclusive message that CQRVMidi::send named by this ticket has left the
+    // output: written whole, given up or dropped.
+    virtual void onSysExSendEnded (CQRVMidi* sender, std::uint64_t ticket) {}
 
     // The list of MIDI ports changed; the two further arguments are always 0.
     virtual void onMidiSetupChanged (CQRVMidi* sender, int, int) {}

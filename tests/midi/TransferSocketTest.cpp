@@ -276,3 +276,72 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     EXPECT_FALSE (state["units"]["4"].hasProperty ("0"));
 }
+
+namespace
+{
+// Real time, with a unit command's reply time cut to that of the test.
+class ShortUnitCommandClock final : public x40893_midi::ExchangeClock
+{
+public:
+    explicit ShortUnitCommandClock (int ms) : replyMs (ms) { x40893_midi::MidiCommunicationTask::setDefaultClock (this); }
+    ~ShortUnitCommandClock() override { x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr); }
+
+    juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
+    void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
+
+    int getReplyTimeout (int timeoutMs) override
+    {
+        return timeoutMs == x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs ? replyMs : timeoutMs;
+    }
+
+    const int replyMs;
+};
+} // namespace
+
+// A unit dump on a cable-paced port may take longer on the wire than its command's reply time
+// (100 KB take 37 s at 3125 bytes/s, the reply time is 30 s): the reply time starts once the
+// dump is out whole, so the dump is neither given up nor cut, and the instrument's
+// acknowledgement confirms it. Here the reply time is cut to 1.2 s and the dump takes 3.3 s.
+TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndConfirmed)
+{
+    constexpr int pace = 3125;
+    const auto log = juce::File::createTempFile ("frames.log");
+    SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+    const ShortUnitCommandClock clock (1200);
+
+    Bytes record (9000);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = (uint8_t) (i * 11 + 5);
+    record[0] = 0x01;   // the header's target: an occupied slot
+    x40893_data::UserData model;
+    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    ASSERT_GT ((int) (wholeDump * 1000 / pace), 2 * clock.replyMs) << "the dump must outlast its reply time on the wire";
+
+    {
+        x40893_midi::WriteUserDataProcess process (&model);
+        ProcessRunner runner (process);
+        EXPECT_EQ (NoError, runner.runToEnd());
+    }
+    EXPECT_EQ (UserUnitSlotState::OnDevice, model.userOscData[0].state);
+    EXPECT_EQ (0, model.userOscData[0].slotIndex);
+    EXPECT_EQ (0u, model.unconfirmedOscSlots);
+
+    // It arrived whole, once, and is stored.
+    const auto frames = readFrames (log);
+    log.deleteFile();
+    auto first = std::find_if (frames.begin(), frames.end(), [] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith ("4a"); });
+    ASSERT_NE (first, frames.end()) << "no unit write arrived";
+    auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+    ASSERT_NE (end, frames.end()) << "the dump was never ended";
+    size_t received = 0;
+    for (auto f = first; f <= end; ++f)
+        received += (size_t) f->size;
+    EXPECT_EQ (wholeDump, received);
+
+    const auto state = instrument.readState();
+    EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
+    const auto stored = qztest::SocketInstrument::bytesOf (state["units"]["4"]["0"]);
+    EXPECT_TRUE (stored.matches (record.data(), record.size())) << "stored: " << stored.getSize() << " bytes";
+}

@@ -1,6 +1,10 @@
 #include "midi/CQRVMidiTestSupport.h"
 
+#include "midi/communication/ExchangeClock.h"
+#include "midi/communication/MidiCommunicationError.h"
+#include "midi/communication/MidiMessageQueue.h"
 #include "midi/device/MidiDeviceManager.h"
+#include "midi/exchanges/UserOscDataTransmitter.h"
 #include "platform/MidiAlsaBackend.h"
 #include "platform/MidiOutput.h"
 #include "platform/MidiPacketSplitter.h"
@@ -11,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <poll.h>
 #include <sys/socket.h>
@@ -94,7 +99,7 @@ TEST (MidiOutputTest, ClosingDropsQueuedMessagesAndReportsThem)
         EXPECT_EQ (output.getDestinationIndex(), 3);
 
         for (int i = 0; i < 3; ++i)
-            output.send ({ 0xF0, (uint8_t) i, 0xF7 }, [&, i] (bool sent)
+            output.send ({ 0xF0, (uint8_t) i, 0xF7 }, [&, i] (platform::MidiOutput::Ticket, bool sent)
             {
                 std::lock_guard<std::mutex> g (doneLock);
                 done.push_back ({ i, sent });
@@ -142,8 +147,17 @@ TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
     auto* w = writer.get();
     auto written = w->written;
     std::map<int, bool> done;
+    std::map<int, platform::MidiOutput::Ticket> endedTickets;
     std::mutex doneLock;
-    auto completion = [&] (int i) { return [&, i] (bool sent) { std::lock_guard<std::mutex> g (doneLock); done[i] = sent; }; };
+    auto completion = [&] (int i)
+    {
+        return [&, i] (platform::MidiOutput::Ticket ticket, bool sent)
+        {
+            std::lock_guard<std::mutex> g (doneLock);
+            done[i] = sent;
+            endedTickets[i] = ticket;
+        };
+    };
     auto doneSoFar = [&] { std::lock_guard<std::mutex> g (doneLock); return done; };
 
     platform::MidiOutput output (std::move (writer), 0);
@@ -162,6 +176,11 @@ TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     EXPECT_EQ (doneSoFar(), (std::map<int, bool> { { 0, false }, { 1, true }, { 2, false } }));
     EXPECT_EQ (w->stoppedBy.load(), platform::WriteStop::message);
+    {
+        // Each completion names its own message.
+        std::lock_guard<std::mutex> g (doneLock);
+        EXPECT_EQ (endedTickets, (std::map<int, platform::MidiOutput::Ticket> { { 0, held }, { 1, next }, { 2, queued } }));
+    }
 
     // Written already: nothing happens; the output goes on.
     output.giveUp (next);
@@ -524,4 +543,49 @@ TEST (MidiSocketBackendTest, SearchFindsTheSimulatorInAnotherProcess)
     ASSERT_TRUE (logFile.loadFileAsData (log));
     const Bytes received ((const uint8_t*) log.getData(), (const uint8_t*) log.getData() + log.getSize());
     EXPECT_EQ (received, frame (midi::MidiDeviceScanner::makeSearchRequest (0)) + frame (dump) + frame (hangUp));
+}
+
+// A paced request that cannot get out whole (the peer reads nothing more and the socket is full)
+// does not hold its exchange for ever, although its reply time starts only once it is out: the
+// wait ends with the timeout once its time on the cable and its reply time have passed.
+TEST (MidiSocketBackendTest, AWaitForAPacedRequestStuckOnItsWayOutEndsWithATimeout)
+{
+    // Real time, every reply time 0.5 s.
+    struct ShortReplyClock final : x40893_midi::ExchangeClock
+    {
+        juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
+        void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
+        int getReplyTimeout (int) override { return 500; }
+    } clock;
+
+    TempFolder temp;
+    const auto path = temp.folder.getChildFile ("midi");
+    SocketPeer peer (path);   // accepts, and reads nothing
+    ASSERT_TRUE (peer.listening);
+
+    std::shared_ptr<platform::MidiSocketBackend> backend;
+    {
+        ScopedEnvironment pace (platform::MidiSocketBackend::paceEnvironmentVariable, "1000000");
+        backend = std::make_shared<platform::MidiSocketBackend> (path.getFullPathName());
+    }
+    platform::MidiSystem::setBackend (backend);
+    {
+        CQRVMidi midi;
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        ASSERT_TRUE (peer.accept());
+        ASSERT_TRUE (midi.openOutput (0));
+
+        x40893_midi::UserOscDataTransmitter task (&midi, 0);
+        task.setFamilyCode (0x151);
+        task.setClock (clock);
+        const juce::MemoryBlock record (512 * 1024, true);   // 0.6 s on the cable, far more than the socket holds unread
+        auto result = std::async (std::launch::async, [&] { return task.write (0, record); });
+
+        const bool ended = result.wait_for (std::chrono::seconds (30)) == std::future_status::ready;
+        EXPECT_TRUE (ended) << "the wait went on while the request stayed stuck";
+        if (! ended)
+            midi.closeOutput();   // ends the write, and with it the wait
+        EXPECT_EQ (ErrorTimeout, result.get());
+    }
+    platform::MidiSystem::setBackend (nullptr);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 using platform::SysExPacer;
@@ -39,45 +40,71 @@ TEST (SysExPacer, KeepsToTheCableAndCountsFromEachHandOver)
     EXPECT_EQ (SysExPacer::pieceDue (start, late, 256, 0), late);
 }
 
-// A write stopped before a piece: given up after a part went out, the message is ended with
-// F7 (and that piece may wait for room only as long as the port is open); given up before
-// anything went out, or with the port closing, nothing more is written.
-TEST (SysExPacer, AMessageGivenUpOnTheWayEndsWithItsEndOfExclusiveByte)
+// A write cut short: given up (between pieces, in the writer's call, or while the writer waits
+// for room), or a piece refused by the driver. Once a part went out, the message is ended with F7
+// (a piece the back ends give up on a give-up, the F7 only when the port closes); before
+// anything went out, or with the port closing, nothing more is written. `written` is what went
+// out.
+TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
 {
     Bytes message (600, 0x11);
     message.front() = 0xF0;
     message.back() = 0xF7;
 
-    struct Case { const char* what; int stopAfterPieces; WriteStop stop; std::vector<size_t> written; bool endingWritten; };
+    enum class At { afterThePiece, inTheCall, whileWaitingForRoom, refused };
+    struct Case { const char* what; int piece; At at; WriteStop stop; std::vector<size_t> written; };
     const Case cases[] = {
-        { "not stopped", -1, WriteStop::none, { 256, 256, 88 }, false },
-        { "given up after one piece", 1, WriteStop::message, { 256, 1 }, true },
-        { "given up after two pieces", 2, WriteStop::message, { 256, 256, 1 }, true },
-        { "given up before anything went out", 0, WriteStop::message, {}, false },
-        { "port closing after one piece", 1, WriteStop::port, { 256 }, false },
+        { "not stopped",                                -1, At::afterThePiece,       WriteStop::none,    { 256, 256, 88 } },
+        { "given up after one piece",                    1, At::afterThePiece,       WriteStop::message, { 256, 1 } },
+        { "given up after two pieces",                   2, At::afterThePiece,       WriteStop::message, { 256, 256, 1 } },
+        { "given up before anything went out",           0, At::afterThePiece,       WriteStop::message, {} },
+        { "port closing after one piece",                1, At::afterThePiece,       WriteStop::port,    { 256 } },
+        { "given up as the second piece is handed over", 2, At::inTheCall,           WriteStop::message, { 256, 1 } },
+        { "given up while waiting for room for the third", 3, At::whileWaitingForRoom, WriteStop::message, { 256, 256, 1 } },
+        { "the second piece refused by the driver",      2, At::refused,             WriteStop::none,    { 256, 1 } },
+        { "given up as the first piece is handed over",  1, At::inTheCall,           WriteStop::message, {} },
+        { "port closing while waiting for room",         2, At::whileWaitingForRoom, WriteStop::port,    { 256 } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         const SysExPacer pacer (0, 256);
-        std::atomic<WriteStop> stop { c.stopAfterPieces == 0 ? c.stop : WriteStop::none };
+        std::atomic<WriteStop> stop { c.piece == 0 ? c.stop : WriteStop::none };
         std::vector<size_t> written;
-        bool endingWritten = false;
+        bool endedWithF7 = false;
+        int calls = 0;
 
         const bool whole = pacer.write (message.data(), message.size(), stop, [&] (const uint8_t* piece, size_t size, bool ending)
         {
+            const bool thisOne = ! ending && ++calls == c.piece;
+            if (thisOne && c.at == At::refused)
+                return false;
+            if (thisOne && c.at == At::inTheCall)
+                stop = c.stop;
+            if (thisOne && c.at == At::whileWaitingForRoom)
+            {
+                // No room comes; the give-up does, from another thread.
+                std::thread giver ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (5)); stop = c.stop; });
+                while (stop.load() == WriteStop::none)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                giver.join();
+            }
+
+            // As the back ends do: a piece is refused once given up, the F7 only with the port closing.
+            if (stop.load() >= (ending ? WriteStop::port : WriteStop::message))
+                return false;
+
             written.push_back (size);
-            if (ending)
-                endingWritten = size == 1 && piece[0] == 0xF7;
-            if ((int) written.size() == c.stopAfterPieces)
+            endedWithF7 = ending && size == 1 && piece[0] == 0xF7;
+            if (thisOne && c.at == At::afterThePiece)
                 stop = c.stop;
             return true;
         });
 
-        EXPECT_EQ (c.stop == WriteStop::none, whole);
+        EXPECT_EQ (c.stop == WriteStop::none && c.at != At::refused, whole);
         EXPECT_EQ (c.written, written);
-        EXPECT_EQ (c.endingWritten, endingWritten);
+        EXPECT_EQ (! written.empty() && written.back() == 1, endedWithF7) << "the last piece out is the F7 alone, and only then";
     }
 }
 
