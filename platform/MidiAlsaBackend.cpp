@@ -71,11 +71,11 @@ struct MidiAlsaBackend::Core
             snd_seq_delete_simple_port (seq, port);
     }
 
-    // Gives up when stop reaches `givingUpAt`.
-    bool writeEvent (snd_seq_event_t& ev, const std::atomic<WriteStop>& stop, WriteStop givingUpAt)
+    // Gives up on any stop; without one (the end of a message cut short), only after the second.
+    bool writeEvent (snd_seq_event_t& ev, const std::atomic<WriteStop>* stop)
     {
         // The kernel's pool may be full for a moment: try again for up to a second.
-        for (int attempt = 0; attempt < 200 && stop.load() < givingUpAt; ++attempt)
+        for (int attempt = 0; attempt < 200 && (stop == nullptr || stop->load() == WriteStop::none); ++attempt)
         {
             int result;
             {
@@ -258,7 +258,7 @@ public:
             return false;
 
         prepare (ev);
-        return core->writeEvent (ev, stop, WriteStop::message);
+        return core->writeEvent (ev, &stop);
     }
 
 private:
@@ -278,7 +278,7 @@ private:
             prepare (ev);
             snd_seq_ev_set_sysex (&ev, (unsigned) pieceSize, const_cast<uint8_t*> (piece));
 
-            return core->writeEvent (ev, stop, ending ? WriteStop::port : WriteStop::message);
+            return core->writeEvent (ev, ending ? nullptr : &stop);
         });
     }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -59,9 +60,9 @@ public:
         // Paced, a System Exclusive message crosses as one frame per piece: parts of one
         // message, the first starting with its F0, the last ending with F7.
         if (data[0] == 0xf0 && pacer.getBytesPerSecond() > 0)
-            return pacer.write (data, size, stop, [this, &stop] (const uint8_t* piece, size_t pieceSize, bool)
+            return pacer.write (data, size, stop, [this, &stop] (const uint8_t* piece, size_t pieceSize, bool ending)
             {
-                return writeFrame (piece, pieceSize, stop);
+                return ending ? writeEnd (piece, pieceSize) : writeFrame (piece, pieceSize, stop);
             });
 
         return stop == WriteStop::none && writeFrame (data, size, stop);
@@ -72,9 +73,18 @@ public:
     bool isLost() const override { return ! link->alive; }
 
 private:
-    // A frame once begun is finished, unless the port closes: half a frame cannot be taken
-    // back, and the connection is unusable after it.
-    bool writeFrame (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop)
+    // The end of a message cut short goes out whatever the stop says, the port closing too, but
+    // waits for room in the socket no longer than a second.
+    bool writeEnd (const uint8_t* data, size_t size)
+    {
+        static const std::atomic<WriteStop> noStop { WriteStop::none };
+        return writeFrame (data, size, noStop, std::chrono::steady_clock::now() + std::chrono::seconds (1));
+    }
+
+    // A frame once begun is finished, unless the port closes or the deadline passes: half a
+    // frame cannot be taken back, and the connection is unusable after it.
+    bool writeFrame (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop,
+                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max())
     {
         const auto frame = makeFrame (data, size);
         const std::lock_guard<std::mutex> guard (link->writeLock);
@@ -84,7 +94,7 @@ private:
             if (! link->alive)
                 return false;
 
-            if (stop == WriteStop::port)
+            if (stop == WriteStop::port || std::chrono::steady_clock::now() >= deadline)
             {
                 if (sent > 0)
                     link->cut();

@@ -62,11 +62,11 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
     bool begun = false;
 
     // Once a part is out, the receiver must see the message end whatever cut it (a give-up seen
-    // between pieces, or by the writer in its call or while it waited for room), else the next
-    // message's F0 would follow an unfinished one. Only a closing port writes nothing more.
+    // between pieces, or by the writer in its call or while it waited for room, or the port
+    // closing), else the next message's F0 would follow an unfinished one.
     const auto cut = [&]
     {
-        if (begun && stop.load() != WriteStop::port)
+        if (begun)
             writePiece (&endOfExclusive, 1, true);
         return false;
     };

@@ -53,15 +53,15 @@ public:
                                        size_t bytes, int bytesPerSecond);
 
     // Hands one piece to the driver; false when it could not. A piece that waits for room may
-    // give up on the write's stop, the end-of-exclusive byte of a message cut short (ending)
-    // only when the port closes, and waits for room a bounded time.
+    // give up on the write's stop; the end-of-exclusive byte of a message cut short (ending)
+    // is written whatever the stop says, waiting for room a bounded time.
     using PieceWriter = std::function<bool (const uint8_t* data, size_t size, bool ending)>;
 
     // Writes the message piece by piece, each one once the one before is through the cable.
     // A stop is looked at before each piece and ends the wait between pieces at once. Cut
-    // short after a part went out (given up, or a later piece refused), the message is ended
-    // with an end-of-exclusive byte, so that the receiver discards what it got; a closing port
-    // (WriteStop::port) writes nothing more. True when the whole message went out.
+    // short after a part went out (given up, the port closing, or a later piece refused), the
+    // message is ended with an end-of-exclusive byte, so that the receiver discards what it got
+    // and never takes the next message for a part of it. True when the whole message went out.
     bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece) const;
 
 private:

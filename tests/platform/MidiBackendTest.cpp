@@ -589,3 +589,44 @@ TEST (MidiSocketBackendTest, AWaitForAPacedRequestStuckOnItsWayOutEndsWithATimeo
     }
     platform::MidiSystem::setBackend (nullptr);
 }
+
+// A paced dump still on its way when its port closes (a quit, other ports chosen) is ended with
+// F7 all the same, so that the instrument never takes what follows on the cable for part of it.
+TEST (MidiSocketBackendTest, ADumpCutShortByClosingItsPortEndsWithItsEndOfExclusiveByte)
+{
+    TempFolder temp;
+    const auto path = temp.folder.getChildFile ("midi");
+    SocketPeer peer (path);
+    ASSERT_TRUE (peer.listening);
+
+    std::shared_ptr<platform::MidiSocketBackend> backend;
+    {
+        ScopedEnvironment pace (platform::MidiSocketBackend::paceEnvironmentVariable, "1280");   // 0.2 s a piece
+        backend = std::make_shared<platform::MidiSocketBackend> (path.getFullPathName());
+    }
+    platform::MidiSystem::setBackend (backend);
+    {
+        CQRVMidi midi;
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        ASSERT_TRUE (peer.accept());
+        ASSERT_TRUE (midi.openOutput (0));
+
+        const Bytes dump = makeDump (1992);   // 2000 bytes: 1.6 s on the cable
+        midi.send (dump.data(), (int) dump.size());   // returns after 0.5 s, the dump on its way
+        midi.closeOutput();
+
+        std::vector<Bytes> frames;
+        for (Bytes length; (length = peer.read (4, 1000)).size() == 4;)
+            frames.push_back (peer.read ((size_t) length[0] | (size_t) length[1] << 8 | (size_t) length[2] << 16));
+
+        ASSERT_GE (frames.size(), 2u);
+        EXPECT_EQ (frames.back(), Bytes { 0xF7 });
+        Bytes sent;
+        for (size_t i = 0; i + 1 < frames.size(); ++i)
+            sent = sent + frames[i];
+        EXPECT_GT (sent.size(), 0u);
+        EXPECT_LT (sent.size(), dump.size());
+        EXPECT_EQ (sent, Bytes (dump.begin(), dump.begin() + (long) std::min (sent.size(), dump.size())));
+    }
+    platform::MidiSystem::setBackend (nullptr);
+}

@@ -40,11 +40,10 @@ TEST (SysExPacer, KeepsToTheCableAndCountsFromEachHandOver)
     EXPECT_EQ (SysExPacer::pieceDue (start, late, 256, 0), late);
 }
 
-// A write cut short: given up (between pieces, in the writer's call, or while the writer waits
-// for room), or a piece refused by the driver. Once a part went out, the message is ended with F7
-// (a piece the back ends give up on a give-up, the F7 only when the port closes); before
-// anything went out, or with the port closing, nothing more is written. `written` is what went
-// out.
+// A write cut short: given up or the port closing (between pieces, in the writer's call, or while
+// the writer waits for room), or a piece refused by the driver. Once a part went out, the message
+// is ended with F7 (the back ends give a piece up on any stop, never the F7); before anything went
+// out, nothing more is written. `written` is what went out.
 TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
 {
     Bytes message (600, 0x11);
@@ -58,12 +57,13 @@ TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
         { "given up after one piece",                    1, At::afterThePiece,       WriteStop::message, { 256, 1 } },
         { "given up after two pieces",                   2, At::afterThePiece,       WriteStop::message, { 256, 256, 1 } },
         { "given up before anything went out",           0, At::afterThePiece,       WriteStop::message, {} },
-        { "port closing after one piece",                1, At::afterThePiece,       WriteStop::port,    { 256 } },
+        { "port closing after one piece",                1, At::afterThePiece,       WriteStop::port,    { 256, 1 } },
         { "given up as the second piece is handed over", 2, At::inTheCall,           WriteStop::message, { 256, 1 } },
         { "given up while waiting for room for the third", 3, At::whileWaitingForRoom, WriteStop::message, { 256, 256, 1 } },
         { "the second piece refused by the driver",      2, At::refused,             WriteStop::none,    { 256, 1 } },
         { "given up as the first piece is handed over",  1, At::inTheCall,           WriteStop::message, {} },
-        { "port closing while waiting for room",         2, At::whileWaitingForRoom, WriteStop::port,    { 256 } },
+        { "port closing while waiting for room",         2, At::whileWaitingForRoom, WriteStop::port,    { 256, 1 } },
+        { "port closing before anything went out",       0, At::afterThePiece,       WriteStop::port,    {} },
     };
 
     for (const auto& c : cases)
@@ -91,8 +91,8 @@ TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
                 giver.join();
             }
 
-            // As the back ends do: a piece is refused once given up, the F7 only with the port closing.
-            if (stop.load() >= (ending ? WriteStop::port : WriteStop::message))
+            // As the back ends do: a piece is refused on any stop, the F7 never.
+            if (! ending && stop.load() != WriteStop::none)
                 return false;
 
             written.push_back (size);
