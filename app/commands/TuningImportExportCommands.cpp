@@ -112,7 +112,8 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! scalaFile)
         return;
 
-    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm");
+    // The map belongs beside its scale: its chooser opens there, with the scale's name.
+    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm", scalaFile->withFileExtension (".kbm"));
     if (! mapFile)
         return;
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 
 using namespace tuningtest;
@@ -123,11 +124,70 @@ TEST_F (TuningCommands, ExportWritesTheScaleAndTheMapThatPlacesEntryZero)
     EXPECT_EQ (chooser.requests[0].mode, x40893_application::FileChooserRequest::Mode::save);
     EXPECT_EQ (chooser.requests[1].title, CQRVResource::getLocalizedString ("FileExportTuneOctMapTitle"));
     EXPECT_EQ (chooser.requests[1].patterns, "*.kbm");
+    EXPECT_EQ (chooser.requests[0].initialFile.getFullPathName(), "");
+    EXPECT_EQ (chooser.requests[1].initialFile.getFullPathName(), folder.getChildFile ("octave.kbm").getFullPathName());   // beside its scale
     EXPECT_TRUE (chooser.modalFlagWhileOpen[1]);
     EXPECT_FALSE (modalFlag());
 
     // Writing files is no edit.
     EXPECT_FALSE (undoManager().canUndo());
+}
+
+// The map's chooser is the framework's own here (what a desktop without zenity or kdialog gets):
+// it opens in the scale's folder with the scale's name, and a name typed there without a folder
+// puts the map beside its scale, not in the working folder.
+TEST_F (TuningCommands, TheMapChooserOpensBesideItsScaleAndABareNameLandsThere)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's chooser (zenity or kdialog) is a program of its own, which this test does not drive";
+
+    const auto scales = folder.getChildFile ("scales");
+    ASSERT_TRUE (scales.createDirectory());
+    const juce::String typed ("qz bare map name");
+    const auto strayMap = juce::File::getCurrentWorkingDirectory().getChildFile (typed + ".kbm");
+    ASSERT_FALSE (strayMap.exists());
+
+    currentTuningSlot = 1;
+    chooser.answer (scales.getChildFile ("mine"));
+    chooser.passToFrameworkChooser();
+
+    juce::File shownFolder;
+    juce::String proposed;
+    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+    {
+        std::function<juce::FileBrowserComponent* (juce::Component&)> findBrowser = [&] (juce::Component& c) -> juce::FileBrowserComponent*
+        {
+            if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (&c))
+                return browser;
+            for (auto* child : c.getChildren())
+                if (auto* found = findBrowser (*child))
+                    return found;
+            return nullptr;
+        };
+        auto* browser = dynamic_cast<juce::FileChooserDialogBox*> (&modal) != nullptr ? findBrowser (modal) : nullptr;
+        auto* save = browser != nullptr ? qztest::findDescendantAs<juce::TextButton> (modal, browser->getActionVerb()) : nullptr;
+        if (save == nullptr)
+            return false;
+
+        shownFolder = browser->getRoot();
+        proposed = browser->getSelectedFile (0).getFileName();
+        browser->setFileName (typed);
+        save->triggerClick();
+        return true;
+    });
+    x40893_menu::exportTuning();
+
+    const bool strayed = strayMap.existsAsFile();
+    strayMap.deleteFile();   // what the fault wrote into the working folder goes again
+    EXPECT_TRUE (driver.stepDone());
+    EXPECT_EQ (shownFolder.getFullPathName(), scales.getFullPathName());
+    EXPECT_EQ (proposed, "mine.kbm");
+    EXPECT_FALSE (strayed);
+    ASSERT_TRUE (scales.getChildFile (typed + ".kbm").existsAsFile());
+    EXPECT_EQ (linesOf (scales.getChildFile (typed + ".kbm"))[0], "! " + typed + ".kbm\r");
+    EXPECT_TRUE (scales.getChildFile ("mine.scl").existsAsFile());
+    EXPECT_TRUE (user.writeErrors.empty());
+    EXPECT_FALSE (modalFlag());
 }
 
 TEST_F (TuningCommands, AnExportedScaleAndMapImportBackAsTheyWere)
