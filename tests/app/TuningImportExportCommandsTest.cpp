@@ -77,6 +77,15 @@ protected:
         });
     }
 
+    // The application's own message dialogs in place of the scripted user while it lives.
+    struct RealDialogs : x40893_menu::TuningCommandInteraction
+    {
+        explicit RealDialogs (x40893_menu::TuningCommandInteraction& scripted) : previous (scripted) { x40893_menu::setTuningCommandInteraction (this); }
+        ~RealDialogs() override { x40893_menu::setTuningCommandInteraction (&previous); }
+        juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
+        x40893_menu::TuningCommandInteraction& previous;
+    };
+
     ScriptedUser user;
     qztest::ScriptedFileChooser chooser;
     juce::File folder { juce::File::createTempFile ("qz-tuning-commands") };
@@ -414,16 +423,7 @@ TEST_F (TuningCommands, ACopyLeftByAnExportCutShortNeverReplacesTheScaleThereNow
     const auto leftOver = PreviousFileKeeper::keptFileFor (scl);
     const juce::String newer ("! pair.scl\r\nnewer, written since\r\n 1\r\n 2/1\r\n");
 
-    struct RealDialogs : x40893_menu::TuningCommandInteraction
-    {
-        juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
-    } realDialogs;
-    struct Restore
-    {
-        ~Restore() { x40893_menu::setTuningCommandInteraction (previous); }
-        x40893_menu::TuningCommandInteraction* previous;
-    } restore { &user };
-    x40893_menu::setTuningCommandInteraction (&realDialogs);
+    RealDialogs realDialogs (user);
 
     for (const bool mapFits : { false, true })
     {
@@ -467,6 +467,63 @@ TEST_F (TuningCommands, ACopyLeftByAnExportCutShortNeverReplacesTheScaleThereNow
                 << message;
         }
     }
+}
+
+// Copies left by exports cut short that take every name the scale there now could be kept under
+// stop every export to that name, since the scale could not be taken back should the map fail.
+// The message names them, says they are what stops the export and that removing them lets it go
+// on; removed, it does.
+TEST_F (TuningCommands, CopiesTakingEveryKeptNameAreNamedAsWhatStopsTheExport)
+{
+    currentTuningSlot = 0;
+    const auto scl = folder.getChildFile ("full.scl"), kbm = folder.getChildFile ("full.kbm");
+    ASSERT_TRUE (scl.replaceWithText ("scale there now"));
+    ASSERT_TRUE (kbm.replaceWithText ("map there now"));
+    juce::StringArray copies;
+    for (int i = 0; i < PreviousFileKeeper::maxKeptCopies; ++i)
+    {
+        const auto copy = PreviousFileKeeper::keptFileFor (scl, i);
+        ASSERT_TRUE (copy.replaceWithText ("left copy " + juce::String (i)));
+        copies.add (copy.getFullPathName());
+    }
+    RealDialogs realDialogs (user);
+    const auto text = [] (const char* key) { return CQRVResource::getLocalizedString (key); };
+
+    chooser.answer (scl);
+    chooser.answer (kbm);
+    {
+        Alerts alerts;
+        alerts.buttons = { 1, 1, 1 };   // replace both, then OK on the message
+        alerts.lastPictureName = "ExportLeftOverScalesStopExport";
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+
+        ASSERT_EQ (alerts.messages.size(), 3);
+        EXPECT_EQ (alerts.titles[2], text ("CommonErrorDialogTitle"));
+        ASSERT_TRUE (text ("ExportLeftOverScalesStopExport").contains ("Remove them"));
+        EXPECT_EQ (alerts.messages[2], text ("WriteErrorDeleteFile") + "\n" + text ("ExportLeftOverScalesStopExport") + "\n"
+                                           + copies.joinIntoString ("\n"));
+    }
+    EXPECT_EQ (scl.loadFileAsString(), "scale there now");
+    EXPECT_EQ (kbm.loadFileAsString(), "map there now");
+    for (int i = 0; i < copies.size(); ++i)
+        EXPECT_EQ (juce::File (copies[i]).loadFileAsString(), "left copy " + juce::String (i));
+
+    // Removed as the message says: the export goes on and replaces both, with no message.
+    for (const auto& copy : copies)
+        ASSERT_TRUE (juce::File (copy).deleteFile());
+    chooser.answer (scl);
+    chooser.answer (kbm);
+    {
+        Alerts alerts;
+        alerts.buttons = { 1, 1 };
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+        EXPECT_EQ (alerts.titles, juce::StringArray (text ("FileOverwriteCheckTitle"), text ("FileOverwriteCheckTitle")));
+    }
+    EXPECT_TRUE (scl.loadFileAsString().startsWith ("! full.scl\r\n!\r\n Export parvoline qz"));
+    EXPECT_TRUE (kbm.loadFileAsString().startsWith ("! full.kbm\r\n! Export parvoline qz"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
 TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)
