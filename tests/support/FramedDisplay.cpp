@@ -1,4 +1,5 @@
 #include "support/FramedDisplay.h"
+#include "support/FolderRemoval.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -133,7 +134,8 @@ FramedDisplay::~FramedDisplay()
         xcb_disconnect (static_cast<xcb_connection_t*> (connection));
     windowManager.stop();
     server.stop();
-    folder.deleteRecursively();
+    // A program killed there left its socket in its runtime folder.
+    removeFolder (folder);
 }
 
 bool FramedDisplay::startProgram (SpawnedProcess& program) const

@@ -15,7 +15,8 @@ namespace qztest
 // that need real frames, or without one, for tests that need a screen no other program draws on
 // or sends events to. The tests' shared display has no window manager, and one started there
 // would reframe every other test's windows. The server picks a free display number itself. Both
-// programs end and the folder goes with the object.
+// programs end and the folder goes with the object, with all that a program killed there left in
+// it (its socket too).
 class FramedDisplay
 {
 public:
