@@ -1,6 +1,7 @@
 // The program itself on a screen of its own, with and without a window manager: a file chooser
-// opens at once on its key, closes at once on Escape, and the area it uncovers shows the main
-// window again at once; a dragged program's picture is gone from the list soon after the drop;
+// (the framework's own, or the desktop's where zenity or kdialog is on the PATH: a window of
+// another program) opens at once on its key, closes at once on Escape, and the area it uncovers
+// shows the main window again at once; a dragged program's picture is gone from the list soon after the drop;
 // all with no further input (no pointer move). Each of these waited at times for the next event
 // from the server, which a test screen never sends. The pictures are looked at only as "like
 // the main window or not"; one that is not goes to build/snapshots.
@@ -106,12 +107,13 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
     for (int round = 1; round <= 10; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        // The library's Open command shows the file chooser over the main window.
+        // The library's Open command shows the file chooser over the main window; the desktop's
+        // is a program that the program starts.
         ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'o'));
         std::optional<qztest::FramedDisplay::ShownWindow> chooser;
         ASSERT_TRUE (waitFor ([&]
         {
-            for (const auto& w : display.findShownWindows (app.getPid()))
+            for (const auto& w : display.findShownWindowsOf (app.getProcessTree()))
                 if (w.id != main.id && w.content.getWidth() > 200 && w.content.getHeight() > 200)
                     chooser = w;
             return chooser.has_value();
@@ -128,7 +130,7 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         ASSERT_TRUE (display.typeKeys (chooser->id, { escape }));
         ASSERT_TRUE (waitFor ([&]
         {
-            for (const auto& w : display.findShownWindows (app.getPid()))
+            for (const auto& w : display.findShownWindowsOf (app.getProcessTree()))
                 if (w.id == chooser->id)
                     return false;
             return true;
@@ -141,6 +143,10 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         if (share >= 0.05)
             EXPECT_TRUE (qztest::writeSnapshot (after, "screen-after-file-chooser-" + name));
         ASSERT_LT (share, 0.05) << "the chooser's picture stayed where it was";
+
+        // A desktop's chooser may outlive its window a little; the program waits for it to end
+        // before it takes keys again, so the next round's key waits for that.
+        ASSERT_TRUE (waitFor ([&] { return app.getProcessTree().size() == 1; })) << "the chooser's program did not end:\n" << log();
     }
     EXPECT_TRUE (app.isRunning());
 }

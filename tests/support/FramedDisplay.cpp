@@ -228,6 +228,11 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
 
 std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t process) const
 {
+    return findShownWindowsOf ({ process });
+}
+
+std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindowsOf (const std::set<pid_t>& processes) const
+{
     std::vector<ShownWindow> shown;
     auto* c = static_cast<xcb_connection_t*> (connection);
     if (c == nullptr || ! problem.isEmpty())
@@ -249,7 +254,7 @@ std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t p
                 continue;
 
             const auto pid = property32 (c, window, "_NET_WM_PID");
-            if (pid.size() == 1 && (pid_t) pid[0] == process)
+            if (pid.size() == 1 && processes.count ((pid_t) pid[0]) != 0)
             {
                 XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
                 XcbReply<xcb_translate_coordinates_reply_t> onScreen (

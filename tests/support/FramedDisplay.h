@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace qztest
@@ -78,6 +79,9 @@ public:
         juce::Rectangle<int> content;
     };
     std::vector<ShownWindow> findShownWindows (pid_t process) const;
+    // The same for several processes: with SpawnedProcess::getProcessTree, those of the program
+    // and of the programs it started (a desktop's file chooser, zenity or kdialog, is one).
+    std::vector<ShownWindow> findShownWindowsOf (const std::set<pid_t>& processes) const;
 
     // What the screen shows in the area (RGB), as another program on the display would see it.
     juce::Image grabScreen (juce::Rectangle<int> area) const;
