@@ -89,6 +89,19 @@ protected:
 
     juce::String log() const { return display.getProgramLog(); }
 
+    // What the program started and still runs (or has not reaped), for messages.
+    juce::String childProcesses() const
+    {
+        juce::StringArray lines;
+        for (const auto pid : app.getProcessTree())
+            if (pid != app.getPid())
+            {
+                const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+                lines.add (stat.substring (0, stat.lastIndexOfChar (')') + 3));
+            }
+        return lines.joinIntoString ("\n");
+    }
+
     const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
 
     qztest::FramedDisplay display { GetParam() };
@@ -122,9 +135,12 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         const auto covered = main.content.getIntersection (chooser->content);
         ASSERT_FALSE (covered.isEmpty());
         const auto local = covered - main.content.getPosition();
-        const auto withChooser = settledPicture (covered);
-        // The chooser looks unlike what it covers, or the test could not tell them apart.
-        ASSERT_GT (differingShare (withChooser, before.getClippedImage (local).createCopy()), 0.2);
+        const auto coveredBefore = before.getClippedImage (local).createCopy();
+        // The chooser has painted once it looks unlike what it covers (else the test could not
+        // tell them apart): on a loaded machine it may stay blank a while.
+        ASSERT_TRUE (waitFor ([&] { return differingShare (display.grabScreen (covered), coveredBefore) > 0.2; }))
+            << "the chooser looks like what it covers";
+        settledPicture (covered);
 
         constexpr unsigned long escape = 0xff1b;   // XK_Escape: the chooser's Cancel
         ASSERT_TRUE (display.typeKeys (chooser->id, { escape }));
@@ -139,14 +155,15 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         // What a person sees right after the close, without moving the mouse.
         juce::Thread::sleep (300);
         const auto after = display.grabScreen (covered);
-        const auto share = differingShare (after, before.getClippedImage (local).createCopy());
+        const auto share = differingShare (after, coveredBefore);
         if (share >= 0.05)
             EXPECT_TRUE (qztest::writeSnapshot (after, "screen-after-file-chooser-" + name));
         ASSERT_LT (share, 0.05) << "the chooser's picture stayed where it was";
 
         // A desktop's chooser may outlive its window a little; the program waits for it to end
         // before it takes keys again, so the next round's key waits for that.
-        ASSERT_TRUE (waitFor ([&] { return app.getProcessTree().size() == 1; })) << "the chooser's program did not end:\n" << log();
+        ASSERT_TRUE (waitFor ([&] { return chooser->process == app.getPid() || app.getProcessTree().count (chooser->process) == 0; }))
+            << "the chooser's program did not end:\n" << childProcesses() << "\n" << log();
     }
     EXPECT_TRUE (app.isRunning());
 }

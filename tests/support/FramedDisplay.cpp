@@ -260,7 +260,7 @@ std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindowsOf (const
                 XcbReply<xcb_translate_coordinates_reply_t> onScreen (
                     xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, tree->root, 0, 0), nullptr));
                 if (geometry != nullptr && onScreen != nullptr)
-                    shown.push_back ({ window, { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height } });
+                    shown.push_back ({ window, { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height }, (pid_t) pid[0] });
             }
             else if (depth < 3)
             {

@@ -77,6 +77,7 @@ public:
     {
         unsigned int id;
         juce::Rectangle<int> content;
+        pid_t process = 0;   // whose window it is
     };
     std::vector<ShownWindow> findShownWindows (pid_t process) const;
     // The same for several processes: with SpawnedProcess::getProcessTree, those of the program
