@@ -130,6 +130,7 @@ public:
         }
         return tree;
     }
+
     bool isRunning() { return pid != 0 && ! exitStatus && reap (WNOHANG); }
 
     // One line of its standard output, waiting at most 'timeoutMs'; nothing on time-out or end.
