@@ -72,6 +72,7 @@ PreviousFileKeeper::PreviousFileKeeper (const juce::File& requested)
     }
 
     keptWhole = false;
+    stoppedByLeftOvers = true;
 }
 
 bool PreviousFileKeeper::keepAs (const juce::File& candidate)

@@ -19,6 +19,10 @@ public:
     // False when a previous file exists that could not be kept: it must not be replaced then.
     bool canBePutBack() const noexcept { return keptWhole; }
 
+    // Why it could not be kept: every kept name is taken by what earlier keepers left
+    // (findLeftOvers). Removing those lets it be kept.
+    bool isStoppedByLeftOvers() const noexcept { return stoppedByLeftOvers; }
+
     // Puts the previous file back in place of whatever was written there since. When that
     // fails, the kept copy stays (getKeptFile).
     bool putBack();
@@ -39,6 +43,7 @@ private:
 
     juce::File file, kept;
     bool keptWhole = true;
+    bool stoppedByLeftOvers = false;
     bool retained = false;
 
     JUCE_DECLARE_NON_COPYABLE (PreviousFileKeeper)

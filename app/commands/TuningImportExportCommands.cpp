@@ -112,23 +112,30 @@ void exportSlot (const char* scalaTitleKey, const char* mapTitleKey)
     if (! scalaFile)
         return;
 
-    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm");
+    // The map belongs beside its scale: its chooser opens there, with the scale's name.
+    const auto mapFile = x40893_application::chooseFileToSave (mapTitleKey, ".kbm", scalaFile->withFileExtension (".kbm"));
     if (! mapFile)
         return;
 
     // Copies of the scale that exports to this name kept and could not remove, as when they were
     // cut short: the scale there now may be newer than they are, so they stay as they are (this
     // export keeps under another name), and every message of this export says where they are.
+    const auto leftOvers = PreviousFileKeeper::findLeftOvers (*scalaFile);
+
+    // A map that then cannot be written must leave no new scale beside the old map.
+    PreviousFileKeeper previousScale (*scalaFile);
+
+    // When they take every name the scale could be kept under, they are what stops the export,
+    // and the user has to hear that removing them lets it go on.
     juce::StringArray leftOverNotes;
-    if (const auto leftOvers = PreviousFileKeeper::findLeftOvers (*scalaFile); ! leftOvers.isEmpty())
+    if (! leftOvers.isEmpty())
     {
-        leftOverNotes.add (CQRVResource::getLocalizedString ("ExportLeftOverScaleKept"));
+        leftOverNotes.add (CQRVResource::getLocalizedString (previousScale.isStoppedByLeftOvers() ? "ExportLeftOverScalesStopExport"
+                                                                                                   : "ExportLeftOverScaleKept"));
         for (const auto& f : leftOvers)
             leftOverNotes.add (f.getFullPathName());
     }
 
-    // A map that then cannot be written must leave no new scale beside the old map.
-    PreviousFileKeeper previousScale (*scalaFile);
     if (! previousScale.canBePutBack())
     {
         reportWriteError (WriteErrorCode::DeleteFile, leftOverNotes);

@@ -44,11 +44,14 @@ void importTuningMap();
 // Command 13: the current slot as a ".scl" file and its keyboard map as a ".kbm" file, which
 // together give every key the slot's pitch as the two formats define them. The extension is
 // forced onto each chosen name before the user is asked about replacing that file (through the
-// application's file chooser, x40893_application::chooseFileToSave). Both names are settled
-// before either file is written: a cancel or a No writes nothing, and a map that cannot be
-// written puts the previous scale file back (or, should that fail, says where it is kept); its
-// message names the map. A previous scale that an export cut short kept aside is never put back
+// application's file chooser, x40893_application::chooseFileToSave); the map's chooser opens in
+// the scale's folder with the scale's name, so that a name typed alone puts the map beside its
+// scale. Both names are settled before either file is written: a cancel or a No writes nothing,
+// and a map that cannot be written puts the previous scale file back (or, should that fail, says
+// where it is kept); its message names the map. A previous scale that an export cut short kept aside is never put back
 // (the scale there now may be newer): every message of a later export to that name, a success
-// too, says where it is. Does nothing while a modal dialog is open.
+// too, says where it is; when such copies take every name the scale could be kept under, the
+// scale is not replaced and the message says that removing them lets the export go on. Does
+// nothing while a modal dialog is open.
 void exportTuning();
 } // namespace x40893_menu

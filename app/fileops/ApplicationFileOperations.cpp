@@ -318,7 +318,7 @@ std::optional<juce::File> chooseFile (const FileChooserRequest& request)
     return chosen;
 }
 
-std::optional<juce::File> chooseFileToSave (const juce::String& titleKey, const juce::String& extension)
+std::optional<juce::File> chooseFileToSave (const juce::String& titleKey, const juce::String& extension, const juce::File& initialFile)
 {
     bool wasOpen = false;
     modalState().enterModal (wasOpen);
@@ -330,6 +330,7 @@ std::optional<juce::File> chooseFileToSave (const juce::String& titleKey, const 
     request.title = CQRVResource::getLocalizedString (titleKey);
     request.patterns = "*" + extension;
     request.mode = FileChooserRequest::Mode::save;
+    request.initialFile = initialFile;
 
     std::optional<juce::File> target;
     if (const auto chosen = FileChooserSeam::current().choose (request))

@@ -78,6 +78,8 @@ std::optional<juce::File> chooseFile (const FileChooserRequest& request);
 
 // Asks for a file to write with the given extension forced onto the chosen name. When the file
 // so named exists already, the user is asked whether to replace it (the chooser could not ask:
-// it saw the name before the extension was added). Nothing when cancelled at either step.
-std::optional<juce::File> chooseFileToSave (const juce::String& titleKey, const juce::String& extension);
+// it saw the name before the extension was added). Nothing when cancelled at either step. The
+// chooser opens where 'initialFile' says (see FileChooserRequest).
+std::optional<juce::File> chooseFileToSave (const juce::String& titleKey, const juce::String& extension,
+                                            const juce::File& initialFile = {});
 } // namespace x40893_application

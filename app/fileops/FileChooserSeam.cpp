@@ -28,8 +28,8 @@ void FileChooserSeam::replace (FileChooserSeam* chooser) noexcept
 
 std::optional<juce::File> NativeFileChooser::choose (const FileChooserRequest& request)
 {
-    // No initial file or folder, the desktop's own dialog, packages not treated as folders.
-    juce::FileChooser chooser (request.title, juce::File(), request.patterns, true, false, nullptr);
+    // The desktop's own dialog where there is one, packages not treated as folders.
+    juce::FileChooser chooser (request.title, request.initialFile, request.patterns, true, false, nullptr);
 
     bool chosen = false;
 

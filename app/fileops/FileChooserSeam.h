@@ -19,6 +19,11 @@ struct FileChooserRequest
     juce::String title;      // already translated
     juce::String patterns;   // "*.ext" entries joined by ";"
     Mode mode = Mode::open;
+
+    // Where the chooser opens: a folder, or a file, whose folder it shows with the file's name
+    // proposed. A name typed there without a folder lands in the folder shown. None: the
+    // working folder.
+    juce::File initialFile;
 };
 
 // The file chooser behind every file command. The application uses the framework's chooser;

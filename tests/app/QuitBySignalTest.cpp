@@ -4,6 +4,7 @@
 
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
+#include "platform/SingleInstanceChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -166,3 +167,33 @@ TEST_P (QuitBySignalTest, AFirstStartSignalledWritesThePreferences)
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, QuitBySignalTest, ::testing::Values (SIGTERM, SIGINT), signalName);
+
+// A program ended by SIGKILL cannot remove its socket; the folder the test gave it as its home
+// and runtime folder still goes, socket and all, and leaves nothing in the temporary folder.
+TEST (ProgramKilled, LeavesNothingInTheTemporaryFolder)
+{
+    juce::File home, socket;
+    {
+        qztest::FramedDisplay display (qztest::FramedDisplay::WindowManager::none);
+        if (display.getMissing().isNotEmpty())
+            GTEST_SKIP() << display.getMissing().toStdString();
+        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
+        home = display.getFolder();
+        socket = home.getChildFile ("runtime").getChildFile (juce::String (platform::SingleInstanceChannel::defaultName) + ".socket");
+
+        qztest::SpawnedProcess app;
+        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 } }));
+        ASSERT_TRUE (display.startProgram (app));
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while (! socket.exists() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        ASSERT_TRUE (socket.exists()) << "no socket:\n" << display.getProgramLog();
+
+        ASSERT_EQ (::kill (app.getPid(), SIGKILL), 0);
+        app.waitForExit (30000);
+        ASSERT_FALSE (app.isRunning());
+        EXPECT_TRUE (socket.exists());   // what the kill left
+    }
+    EXPECT_FALSE (socket.exists());
+    EXPECT_FALSE (home.exists());
+}

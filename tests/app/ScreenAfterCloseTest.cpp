@@ -1,6 +1,7 @@
 // The program itself on a screen of its own, with and without a window manager: a file chooser
-// opens at once on its key, closes at once on Escape, and the area it uncovers shows the main
-// window again at once; a dragged program's picture is gone from the list soon after the drop;
+// (the framework's own, or the desktop's where zenity or kdialog is on the PATH: a window of
+// another program) opens at once on its key, closes at once on Escape, and the area it uncovers
+// shows the main window again at once; a dragged program's picture is gone from the list soon after the drop;
 // all with no further input (no pointer move). Each of these waited at times for the next event
 // from the server, which a test screen never sends. The pictures are looked at only as "like
 // the main window or not"; one that is not goes to build/snapshots.
@@ -88,6 +89,19 @@ protected:
 
     juce::String log() const { return display.getProgramLog(); }
 
+    // What the program started and still runs (or has not reaped), for messages.
+    juce::String childProcesses() const
+    {
+        juce::StringArray lines;
+        for (const auto pid : app.getProcessTree())
+            if (pid != app.getPid())
+            {
+                const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+                lines.add (stat.substring (0, stat.lastIndexOfChar (')') + 3));
+            }
+        return lines.joinIntoString ("\n");
+    }
+
     const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
 
     qztest::FramedDisplay display { GetParam() };
@@ -106,12 +120,13 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
     for (int round = 1; round <= 10; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        // The library's Open command shows the file chooser over the main window.
+        // The library's Open command shows the file chooser over the main window; the desktop's
+        // is a program that the program starts.
         ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'o'));
         std::optional<qztest::FramedDisplay::ShownWindow> chooser;
         ASSERT_TRUE (waitFor ([&]
         {
-            for (const auto& w : display.findShownWindows (app.getPid()))
+            for (const auto& w : display.findShownWindowsOf (app.getProcessTree()))
                 if (w.id != main.id && w.content.getWidth() > 200 && w.content.getHeight() > 200)
                     chooser = w;
             return chooser.has_value();
@@ -120,15 +135,18 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         const auto covered = main.content.getIntersection (chooser->content);
         ASSERT_FALSE (covered.isEmpty());
         const auto local = covered - main.content.getPosition();
-        const auto withChooser = settledPicture (covered);
-        // The chooser looks unlike what it covers, or the test could not tell them apart.
-        ASSERT_GT (differingShare (withChooser, before.getClippedImage (local).createCopy()), 0.2);
+        const auto coveredBefore = before.getClippedImage (local).createCopy();
+        // The chooser has painted once it looks unlike what it covers (else the test could not
+        // tell them apart): on a loaded machine it may stay blank a while.
+        ASSERT_TRUE (waitFor ([&] { return differingShare (display.grabScreen (covered), coveredBefore) > 0.2; }))
+            << "the chooser looks like what it covers";
+        settledPicture (covered);
 
         constexpr unsigned long escape = 0xff1b;   // XK_Escape: the chooser's Cancel
         ASSERT_TRUE (display.typeKeys (chooser->id, { escape }));
         ASSERT_TRUE (waitFor ([&]
         {
-            for (const auto& w : display.findShownWindows (app.getPid()))
+            for (const auto& w : display.findShownWindowsOf (app.getProcessTree()))
                 if (w.id == chooser->id)
                     return false;
             return true;
@@ -137,10 +155,15 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
         // What a person sees right after the close, without moving the mouse.
         juce::Thread::sleep (300);
         const auto after = display.grabScreen (covered);
-        const auto share = differingShare (after, before.getClippedImage (local).createCopy());
+        const auto share = differingShare (after, coveredBefore);
         if (share >= 0.05)
             EXPECT_TRUE (qztest::writeSnapshot (after, "screen-after-file-chooser-" + name));
         ASSERT_LT (share, 0.05) << "the chooser's picture stayed where it was";
+
+        // A desktop's chooser may outlive its window a little; the program waits for it to end
+        // before it takes keys again, so the next round's key waits for that.
+        ASSERT_TRUE (waitFor ([&] { return chooser->process == app.getPid() || app.getProcessTree().count (chooser->process) == 0; }))
+            << "the chooser's program did not end:\n" << childProcesses() << "\n" << log();
     }
     EXPECT_TRUE (app.isRunning());
 }

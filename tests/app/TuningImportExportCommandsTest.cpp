@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 
 using namespace tuningtest;
@@ -76,6 +77,15 @@ protected:
         });
     }
 
+    // The application's own message dialogs in place of the scripted user while it lives.
+    struct RealDialogs : x40893_menu::TuningCommandInteraction
+    {
+        explicit RealDialogs (x40893_menu::TuningCommandInteraction& scripted) : previous (scripted) { x40893_menu::setTuningCommandInteraction (this); }
+        ~RealDialogs() override { x40893_menu::setTuningCommandInteraction (&previous); }
+        juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
+        x40893_menu::TuningCommandInteraction& previous;
+    };
+
     ScriptedUser user;
     qztest::ScriptedFileChooser chooser;
     juce::File folder { juce::File::createTempFile ("qz-tuning-commands") };
@@ -123,11 +133,70 @@ TEST_F (TuningCommands, ExportWritesTheScaleAndTheMapThatPlacesEntryZero)
     EXPECT_EQ (chooser.requests[0].mode, x40893_application::FileChooserRequest::Mode::save);
     EXPECT_EQ (chooser.requests[1].title, CQRVResource::getLocalizedString ("FileExportTuneOctMapTitle"));
     EXPECT_EQ (chooser.requests[1].patterns, "*.kbm");
+    EXPECT_EQ (chooser.requests[0].initialFile.getFullPathName(), "");
+    EXPECT_EQ (chooser.requests[1].initialFile.getFullPathName(), folder.getChildFile ("octave.kbm").getFullPathName());   // beside its scale
     EXPECT_TRUE (chooser.modalFlagWhileOpen[1]);
     EXPECT_FALSE (modalFlag());
 
     // Writing files is no edit.
     EXPECT_FALSE (undoManager().canUndo());
+}
+
+// The map's chooser is the framework's own here (what a desktop without zenity or kdialog gets):
+// it opens in the scale's folder with the scale's name, and a name typed there without a folder
+// puts the map beside its scale, not in the working folder.
+TEST_F (TuningCommands, TheMapChooserOpensBesideItsScaleAndABareNameLandsThere)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's chooser (zenity or kdialog) is a program of its own, which this test does not drive";
+
+    const auto scales = folder.getChildFile ("scales");
+    ASSERT_TRUE (scales.createDirectory());
+    const juce::String typed ("qz bare map name");
+    const auto strayMap = juce::File::getCurrentWorkingDirectory().getChildFile (typed + ".kbm");
+    ASSERT_FALSE (strayMap.exists());
+
+    currentTuningSlot = 1;
+    chooser.answer (scales.getChildFile ("mine"));
+    chooser.passToFrameworkChooser();
+
+    juce::File shownFolder;
+    juce::String proposed;
+    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+    {
+        std::function<juce::FileBrowserComponent* (juce::Component&)> findBrowser = [&] (juce::Component& c) -> juce::FileBrowserComponent*
+        {
+            if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (&c))
+                return browser;
+            for (auto* child : c.getChildren())
+                if (auto* found = findBrowser (*child))
+                    return found;
+            return nullptr;
+        };
+        auto* browser = dynamic_cast<juce::FileChooserDialogBox*> (&modal) != nullptr ? findBrowser (modal) : nullptr;
+        auto* save = browser != nullptr ? qztest::findDescendantAs<juce::TextButton> (modal, browser->getActionVerb()) : nullptr;
+        if (save == nullptr)
+            return false;
+
+        shownFolder = browser->getRoot();
+        proposed = browser->getSelectedFile (0).getFileName();
+        browser->setFileName (typed);
+        save->triggerClick();
+        return true;
+    });
+    x40893_menu::exportTuning();
+
+    const bool strayed = strayMap.existsAsFile();
+    strayMap.deleteFile();   // what the fault wrote into the working folder goes again
+    EXPECT_TRUE (driver.stepDone());
+    EXPECT_EQ (shownFolder.getFullPathName(), scales.getFullPathName());
+    EXPECT_EQ (proposed, "mine.kbm");
+    EXPECT_FALSE (strayed);
+    ASSERT_TRUE (scales.getChildFile (typed + ".kbm").existsAsFile());
+    EXPECT_EQ (linesOf (scales.getChildFile (typed + ".kbm"))[0], "! " + typed + ".kbm\r");
+    EXPECT_TRUE (scales.getChildFile ("mine.scl").existsAsFile());
+    EXPECT_TRUE (user.writeErrors.empty());
+    EXPECT_FALSE (modalFlag());
 }
 
 TEST_F (TuningCommands, AnExportedScaleAndMapImportBackAsTheyWere)
@@ -354,16 +423,7 @@ TEST_F (TuningCommands, ACopyLeftByAnExportCutShortNeverReplacesTheScaleThereNow
     const auto leftOver = PreviousFileKeeper::keptFileFor (scl);
     const juce::String newer ("! pair.scl\r\nnewer, written since\r\n 1\r\n 2/1\r\n");
 
-    struct RealDialogs : x40893_menu::TuningCommandInteraction
-    {
-        juce::File chooseFileToOpen (const juce::String&, const juce::String&) override { return {}; }
-    } realDialogs;
-    struct Restore
-    {
-        ~Restore() { x40893_menu::setTuningCommandInteraction (previous); }
-        x40893_menu::TuningCommandInteraction* previous;
-    } restore { &user };
-    x40893_menu::setTuningCommandInteraction (&realDialogs);
+    RealDialogs realDialogs (user);
 
     for (const bool mapFits : { false, true })
     {
@@ -407,6 +467,63 @@ TEST_F (TuningCommands, ACopyLeftByAnExportCutShortNeverReplacesTheScaleThereNow
                 << message;
         }
     }
+}
+
+// Copies left by exports cut short that take every name the scale there now could be kept under
+// stop every export to that name, since the scale could not be taken back should the map fail.
+// The message names them, says they are what stops the export and that removing them lets it go
+// on; removed, it does.
+TEST_F (TuningCommands, CopiesTakingEveryKeptNameAreNamedAsWhatStopsTheExport)
+{
+    currentTuningSlot = 0;
+    const auto scl = folder.getChildFile ("full.scl"), kbm = folder.getChildFile ("full.kbm");
+    ASSERT_TRUE (scl.replaceWithText ("scale there now"));
+    ASSERT_TRUE (kbm.replaceWithText ("map there now"));
+    juce::StringArray copies;
+    for (int i = 0; i < PreviousFileKeeper::maxKeptCopies; ++i)
+    {
+        const auto copy = PreviousFileKeeper::keptFileFor (scl, i);
+        ASSERT_TRUE (copy.replaceWithText ("left copy " + juce::String (i)));
+        copies.add (copy.getFullPathName());
+    }
+    RealDialogs realDialogs (user);
+    const auto text = [] (const char* key) { return CQRVResource::getLocalizedString (key); };
+
+    chooser.answer (scl);
+    chooser.answer (kbm);
+    {
+        Alerts alerts;
+        alerts.buttons = { 1, 1, 1 };   // replace both, then OK on the message
+        alerts.lastPictureName = "ExportLeftOverScalesStopExport";
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+
+        ASSERT_EQ (alerts.messages.size(), 3);
+        EXPECT_EQ (alerts.titles[2], text ("CommonErrorDialogTitle"));
+        ASSERT_TRUE (text ("ExportLeftOverScalesStopExport").contains ("Remove them"));
+        EXPECT_EQ (alerts.messages[2], text ("WriteErrorDeleteFile") + "\n" + text ("ExportLeftOverScalesStopExport") + "\n"
+                                           + copies.joinIntoString ("\n"));
+    }
+    EXPECT_EQ (scl.loadFileAsString(), "scale there now");
+    EXPECT_EQ (kbm.loadFileAsString(), "map there now");
+    for (int i = 0; i < copies.size(); ++i)
+        EXPECT_EQ (juce::File (copies[i]).loadFileAsString(), "left copy " + juce::String (i));
+
+    // Removed as the message says: the export goes on and replaces both, with no message.
+    for (const auto& copy : copies)
+        ASSERT_TRUE (juce::File (copy).deleteFile());
+    chooser.answer (scl);
+    chooser.answer (kbm);
+    {
+        Alerts alerts;
+        alerts.buttons = { 1, 1 };
+        auto driver = answer (alerts);
+        x40893_menu::exportTuning();
+        EXPECT_EQ (alerts.titles, juce::StringArray (text ("FileOverwriteCheckTitle"), text ("FileOverwriteCheckTitle")));
+    }
+    EXPECT_TRUE (scl.loadFileAsString().startsWith ("! full.scl\r\n!\r\n Export parvoline qz"));
+    EXPECT_TRUE (kbm.loadFileAsString().startsWith ("! full.kbm\r\n! Export parvoline qz"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
 TEST_F (TuningCommands, ExportDoesNothingWhileAModalDialogIsOpen)

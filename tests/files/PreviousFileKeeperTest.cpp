@@ -78,6 +78,7 @@ TEST (PreviousFileKeeper, ACopyLeftBehindIsNeverPutBackNorOverwritten)
     {
         PreviousFileKeeper keeper (file);
         ASSERT_TRUE (keeper.canBePutBack());
+        EXPECT_FALSE (keeper.isStoppedByLeftOvers());
         EXPECT_EQ (keeper.getKeptFile(), PreviousFileKeeper::keptFileFor (file, 1));
         ASSERT_EQ (SafeFileWriter::write (file, juce::String ("this run's scale")), 0);
         EXPECT_TRUE (keeper.putBack());
@@ -94,6 +95,7 @@ TEST (PreviousFileKeeper, ACopyLeftBehindIsNeverPutBackNorOverwritten)
     {
         PreviousFileKeeper keeper (file);
         EXPECT_FALSE (keeper.canBePutBack());
+        EXPECT_TRUE (keeper.isStoppedByLeftOvers());
     }
     EXPECT_EQ (file.loadFileAsString(), "newer scale");
     EXPECT_EQ (leftOver.loadFileAsString(), "old scale");

@@ -1,4 +1,5 @@
 #include "support/FramedDisplay.h"
+#include "support/FolderRemoval.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -133,7 +134,8 @@ FramedDisplay::~FramedDisplay()
         xcb_disconnect (static_cast<xcb_connection_t*> (connection));
     windowManager.stop();
     server.stop();
-    folder.deleteRecursively();
+    // A program killed there left its socket in its runtime folder.
+    removeFolder (folder);
 }
 
 bool FramedDisplay::startProgram (SpawnedProcess& program) const
@@ -226,6 +228,11 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
 
 std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t process) const
 {
+    return findShownWindowsOf ({ process });
+}
+
+std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindowsOf (const std::set<pid_t>& processes) const
+{
     std::vector<ShownWindow> shown;
     auto* c = static_cast<xcb_connection_t*> (connection);
     if (c == nullptr || ! problem.isEmpty())
@@ -247,13 +254,13 @@ std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t p
                 continue;
 
             const auto pid = property32 (c, window, "_NET_WM_PID");
-            if (pid.size() == 1 && (pid_t) pid[0] == process)
+            if (pid.size() == 1 && processes.count ((pid_t) pid[0]) != 0)
             {
                 XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
                 XcbReply<xcb_translate_coordinates_reply_t> onScreen (
                     xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, tree->root, 0, 0), nullptr));
                 if (geometry != nullptr && onScreen != nullptr)
-                    shown.push_back ({ window, { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height } });
+                    shown.push_back ({ window, { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height }, (pid_t) pid[0] });
             }
             else if (depth < 3)
             {

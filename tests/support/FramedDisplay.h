@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace qztest
@@ -15,7 +16,8 @@ namespace qztest
 // that need real frames, or without one, for tests that need a screen no other program draws on
 // or sends events to. The tests' shared display has no window manager, and one started there
 // would reframe every other test's windows. The server picks a free display number itself. Both
-// programs end and the folder goes with the object.
+// programs end and the folder goes with the object, with all that a program killed there left in
+// it (its socket too).
 class FramedDisplay
 {
 public:
@@ -75,8 +77,12 @@ public:
     {
         unsigned int id;
         juce::Rectangle<int> content;
+        pid_t process = 0;   // whose window it is
     };
     std::vector<ShownWindow> findShownWindows (pid_t process) const;
+    // The same for several processes: with SpawnedProcess::getProcessTree, those of the program
+    // and of the programs it started (a desktop's file chooser, zenity or kdialog, is one).
+    std::vector<ShownWindow> findShownWindowsOf (const std::set<pid_t>& processes) const;
 
     // What the screen shows in the area (RGB), as another program on the display would see it.
     juce::Image grabScreen (juce::Rectangle<int> area) const;

@@ -10,7 +10,8 @@
 namespace qztest
 {
 // Stands in for the file chooser while it lives: answers each request with the next scripted
-// file (or a cancel), and records what was asked and whether the modal flag was set meanwhile.
+// file (or a cancel, or the framework's own chooser), and records what was asked and whether the
+// modal flag was set meanwhile.
 class ScriptedFileChooser : public x40893_application::FileChooserSeam
 {
 public:
@@ -19,6 +20,8 @@ public:
 
     void answer (const juce::File& file) { answers.push_back (file); }
     void cancel()                        { answers.push_back (std::nullopt); }
+    // The next request goes to the framework's chooser, for the test to drive.
+    void passToFrameworkChooser()        { answers.push_back (passOn()); }
 
     std::optional<juce::File> choose (const x40893_application::FileChooserRequest& request) override
     {
@@ -30,6 +33,8 @@ public:
 
         auto next = answers.front();
         answers.pop_front();
+        if (next == passOn())
+            return x40893_application::NativeFileChooser().choose (request);
         return next;
     }
 
@@ -37,6 +42,8 @@ public:
     std::vector<bool> modalFlagWhileOpen;
 
 private:
+    static juce::File passOn() { return juce::File ("/qz-scripted-chooser/pass on"); }
+
     std::deque<std::optional<juce::File>> answers;
 
     JUCE_DECLARE_NON_COPYABLE (ScriptedFileChooser)

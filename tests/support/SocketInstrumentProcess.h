@@ -7,6 +7,7 @@
 
 #include "platform/MidiSystem.h"
 
+#include "support/FolderRemoval.h"
 #include "support/ScopedEnvironment.h"
 
 #include <juce_core/juce_core.h>
@@ -37,7 +38,8 @@ public:
     {
         if (process.isRunning())
             process.kill();
-        folder.deleteRecursively();
+        // The killed simulator's socket is still there when nobody reached it.
+        removeFolder (folder);
     }
 
     // Makes the socket back end the one the next MIDI use chooses; true when it did.

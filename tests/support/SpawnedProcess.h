@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -98,6 +99,38 @@ public:
     }
 
     pid_t getPid() const noexcept { return pid; }
+
+    // The program and every process it started, at any depth, that has not been reaped yet.
+    std::set<pid_t> getProcessTree() const
+    {
+        if (pid == 0)
+            return {};
+
+        // Each one's parent, from /proc/<pid>/stat: "pid (name) state ppid ...", where the name
+        // may hold spaces and parentheses itself.
+        std::multimap<pid_t, pid_t> children;
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (! entry.getFileName().containsOnly ("0123456789"))
+                continue;
+            const auto stat = entry.getChildFile ("stat").loadFileAsString();
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+            if (fields.size() > 1)
+                children.emplace ((pid_t) fields[1].getIntValue(), (pid_t) entry.getFileName().getIntValue());
+        }
+
+        std::set<pid_t> tree { pid };
+        for (std::vector<pid_t> next { pid }; ! next.empty();)
+        {
+            const auto parent = next.back();
+            next.pop_back();
+            for (auto [child, end] = children.equal_range (parent); child != end; ++child)
+                if (tree.insert (child->second).second)
+                    next.push_back (child->second);
+        }
+        return tree;
+    }
+
     bool isRunning() { return pid != 0 && ! exitStatus && reap (WNOHANG); }
 
     // One line of its standard output, waiting at most 'timeoutMs'; nothing on time-out or end.
