@@ -1,5 +1,7 @@
 #include "app/fileops/FileChooserSeam.h"
 
+#include <memory>
+
 namespace x40893_application
 {
 namespace
@@ -28,21 +30,32 @@ void FileChooserSeam::replace (FileChooserSeam* chooser) noexcept
 
 std::optional<juce::File> NativeFileChooser::choose (const FileChooserRequest& request)
 {
-    // The desktop's own dialog where there is one, packages not treated as folders.
-    juce::FileChooser chooser (request.title, request.initialFile, request.patterns, true, false, nullptr);
-
-    bool chosen = false;
-
+    using Browser = juce::FileBrowserComponent;
+    int flags = Browser::canSelectFiles;
     switch (request.mode)
     {
-        case FileChooserRequest::Mode::open:        chosen = chooser.browseForFileToOpen(); break;
-        case FileChooserRequest::Mode::openSeveral: chosen = chooser.browseForMultipleFilesToOpen(); break;
-        case FileChooserRequest::Mode::save:        chosen = chooser.browseForFileToSave (false); break;
+        case FileChooserRequest::Mode::open:        flags |= Browser::openMode; break;
+        case FileChooserRequest::Mode::openSeveral: flags |= Browser::openMode | Browser::canSelectMultipleItems; break;
+        case FileChooserRequest::Mode::save:        flags |= Browser::saveMode; break;
     }
 
-    if (! chosen || chooser.getResults().isEmpty())
+    bool answered = false;
+
+    // The desktop's own dialog where there is one, packages not treated as folders.
+    auto chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFile, request.patterns, true, false, nullptr);
+
+    // A loop of our own rather than the framework's blocking call: a desktop's chooser is another
+    // program, whose answer the blocking call would wait for even once the application has been
+    // told to quit (a signal, the session ending). A quit ends this loop, and the chooser goes
+    // with its program.
+    chooser->launchAsync (flags, [&answered] (const juce::FileChooser&) { answered = true; });
+    while (! answered)
+        if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (50))
+            break;
+
+    if (! answered || chooser->getResults().isEmpty())
         return std::nullopt;
 
-    return chooser.getResults().getFirst();
+    return chooser->getResults().getFirst();
 }
 } // namespace x40893_application
