@@ -9,6 +9,7 @@
 #include "base/PreferencesData.h"
 #include "midi/device/MidiDeviceManager.h"
 #include "window/MainWindowManager.h"
+#include "ui/ContentPlacedWindows.h"
 #include "ui/presets/PresetWindowManager.h"
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
@@ -21,6 +22,9 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
 
     x40893_application::setUpLanguageAndFonts();
     x40893_application::initialiseApplicationData();
+
+    // Every window's position is its content's, whatever frame a window manager puts around it.
+    ui::ContentPlacedWindows::install();
 
     auto* windows = x40893_ui::MainWindowManager::getInstance();
     if (windows->getMainWindow() == nullptr)
@@ -70,6 +74,9 @@ void qzRezudadidApplication::shutdown()
         x40893_ui::PresetWindowManager::getInstance()->deletePresetWindow();
     if (x40893_debug::DebugWindowManager::hasInstance())
         x40893_debug::DebugWindowManager::getInstance()->deleteDebugWindow();
+
+    // Every window's position is its content's, whatever frame a window manager puts around it.
+    ui::ContentPlacedWindows::install();
 
     auto* windows = x40893_ui::MainWindowManager::getInstance();
     if (windows->getMainWindow() != nullptr)

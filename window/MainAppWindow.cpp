@@ -5,6 +5,7 @@
 #include "base/PreferencesData.h"
 #include "ui/ApplicationLink.h"
 #include "ui/ResourceImage.h"
+#include "platform/WindowContentPlace.h"
 #include "ui/WindowPlacement.h"
 #include "window/MainComponent.h"
 #include "window/TooltipWindowManager.h"
@@ -27,19 +28,22 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
 
     // A position partly beyond the left or top screen edge is not restored, nor one that no
     // screen shows any more (a screen that was there when the window was stored has gone).
-    const bool restorePosition = x >= 0 && y >= 0
-        && ui::isOnAnyScreen ({ x, y, storedWidth, juce::jlimit (minStoredHeight, maxStoredHeight, height) });
+    height = juce::jlimit (minStoredHeight, maxStoredHeight, height);
+    const bool restorePosition = x >= 0 && y >= 0 && ui::isOnAnyScreen ({ x, y, storedWidth, height });
     if (! restorePosition)
     {
-        centreWithSize (getWidth(), height);
+        // At its built width, as far as the screen has room.
+        const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        centreWithSize (screen != nullptr ? juce::jmin (getWidth(), screen->userArea.getWidth()) : getWidth(), height);
     }
     else
     {
         setResizeLimits (storedWidth, minStoredHeight, storedWidth, maxStoredHeight);
-        height = juce::jlimit (minStoredHeight, maxStoredHeight, height);
-        // Its menu bar stays within reach (the title bar too, once the frame is known).
-        setBounds (ui::keepBarsOnScreen ({ x, y, storedWidth, height }, {}, menuBarHeight, minStoredHeight));
+        setBounds (x, y, storedWidth, height);
     }
+    // Its menu bar within reach and no taller than the screen, whatever the path (the title bar
+    // too, once the frame is known).
+    setBounds (ui::keepBarsOnScreen (getBounds(), {}, menuBarHeight, minStoredHeight));
 
     rememberBounds();
 
@@ -56,14 +60,7 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     if (placeOnDesktop)
     {
         addToDesktop();
-        // The content, not the frame a window manager adds, goes on the stored position and
-        // keeps the width and the height limits.
-        if (restorePosition)
-            boundsKeeper.place ({ x, y, storedWidth, height }, { storedWidth, minStoredHeight }, { storedWidth, maxStoredHeight },
-                                menuBarHeight);
-        setVisible (true);
-        if (restorePosition)
-            boundsKeeper.watch();
+        placer.show();
     }
 
     const auto icon = ui::loadResourceImage ("WindowIcon_png");
@@ -77,6 +74,13 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
 MainAppWindow::~MainAppWindow()
 {
     using namespace x40893_preferences;
+    // Where the window is now, as the server has it: a move the framework has not heard of yet
+    // (a quit by a signal right after it) counts too.
+    if (auto* peer = getPeer())
+        if (const auto shown = platform::WindowContentPlace::contentOnScreen ((std::uintptr_t) peer->getNativeHandle()))
+            if (shown->width > 0 && shown->height > 0 && ! isMinimised())
+                lastBounds = { shown->x, shown->y, shown->width, shown->height };
+
     auto* preferences = PreferencesData::getInstance();
     preferences->setInt (keys::mainWindowPositionX, lastBounds.getX());
     preferences->setInt (keys::mainWindowPositionY, lastBounds.getY());

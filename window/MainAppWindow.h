@@ -4,7 +4,7 @@
 #include "base/LastSavedFileStatus.h"
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/RestoredBoundsKeeper.h"
+#include "ui/WindowPlacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +47,7 @@ private:
 
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     juce::Rectangle<int> lastBounds;
-    ui::RestoredBoundsKeeper boundsKeeper { *this };
+    ui::WindowPlacer placer { *this, menuBarHeight, minStoredHeight };
 
     ScopedListenerRegistration<application::DataEditStatus, application::DataEditStatusListener> editRegistration;
     ScopedListenerRegistration<application::LastSavedFileStatus, application::LastSavedFileStatusListener> fileRegistration;

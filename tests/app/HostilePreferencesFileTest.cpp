@@ -153,7 +153,7 @@ TEST_F (HostilePreferencesFile, WhatIsDrawnFollowsTheValueHeldInRange)
                                    25, 15, true, { 100, 100 } },
         { "preset window huge",    { { "PresetWindowPositionX", "40" }, { "PresetWindowPositionY", "50" },
                                      { "PresetWindowWidth", "100000" }, { "PresetWindowHeight", "99999999999" } },
-                                   25, 15, false, screenSize.withPosition (40, 50) },
+                                   25, 15, false, screenSize.withPosition (0, 50) },   // its whole width on the screen
         { "preset window far off", { { "PresetWindowPositionX", "99999999999" }, { "PresetWindowPositionY", "10" },
                                      { "PresetWindowWidth", "300" }, { "PresetWindowHeight", "400" } },
                                    25, 15, true, { 300, 400 } },

@@ -62,12 +62,24 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 }
 } // namespace
 
+const char* FramedDisplay::nameOf (WindowManager manager)
+{
+    switch (manager)
+    {
+        case WindowManager::openbox: return "openbox";
+        case WindowManager::twm:     return "twm";
+        case WindowManager::fluxbox: return "fluxbox";
+        case WindowManager::none:    break;
+    }
+    return "no window manager";
+}
+
 FramedDisplay::FramedDisplay (WindowManager windowManagerToRun, juce::Point<int> screenSize)
     : folder (juce::File::createTempFile ("qz-framed-display").getNonexistentSibling()),
       manager (windowManagerToRun)
 {
-    for (const char* program : { "Xvfb", "openbox" })
-        if ((manager == WindowManager::openbox || juce::String (program) == "Xvfb") && ! isOnPath (program))
+    for (const char* program : { "Xvfb", nameOf (manager) })
+        if ((manager != WindowManager::none || juce::String (program) == "Xvfb") && ! isOnPath (program))
         {
             missing = juce::String (program) + " is not installed";
             return;
@@ -113,19 +125,30 @@ FramedDisplay::FramedDisplay (WindowManager windowManagerToRun, juce::Point<int>
 
     // Its settings and caches stay in the folder.
     const auto home = folder.getFullPathName().toStdString();
-    if (! windowManager.start ({ "openbox", "--sm-disable" },
+    juce::StringArray command { nameOf (manager) };
+    if (manager == WindowManager::openbox)
+        command.add ("--sm-disable");
+    const juce::String log = juce::String (nameOf (manager)) + ".log";
+    if (! windowManager.start (command,
                                { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
                                  { "XDG_CACHE_HOME", home + "/cache" }, { "XDG_DATA_HOME", home + "/data" } },
-                               folder.getChildFile ("openbox.log")))
+                               folder.getChildFile (log)))
     {
-        problem = "openbox did not start";
+        problem = juce::String (nameOf (manager)) + " did not start";
         return;
     }
 
-    // A window manager announces itself on the root window once it manages the screen.
-    if (! waitFor ([&] { return ! property32 (c, rootOf (c), "_NET_SUPPORTING_WM_CHECK").empty() || ! windowManager.isRunning(); }, 30000)
-        || ! windowManager.isRunning())
-        problem = "openbox did not take the screen: " + folder.getChildFile ("openbox.log").loadFileAsString();
+    // A window manager is the one client that redirects what the root window's children ask for
+    // (which every client can see without asking for it itself); one that announces itself on the
+    // root window does so once it manages the screen (twm does not).
+    const auto managed = [&]
+    {
+        XcbReply<xcb_get_window_attributes_reply_t> root (xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, rootOf (c)), nullptr));
+        return root != nullptr && (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0
+            && (manager == WindowManager::twm || ! property32 (c, rootOf (c), "_NET_SUPPORTING_WM_CHECK").empty());
+    };
+    if (! waitFor ([&] { return ! windowManager.isRunning() || managed(); }, 30000) || ! windowManager.isRunning())
+        problem = juce::String (nameOf (manager)) + " did not take the screen: " + folder.getChildFile (log).loadFileAsString();
 }
 
 FramedDisplay::~FramedDisplay()
@@ -181,14 +204,23 @@ std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) cons
     if (c == nullptr || ! problem.isEmpty())
         return std::nullopt;
 
-    // Only the windows the window manager manages (not the tooltip, not its own frames).
+    // Only the windows the window manager manages (not the tooltip, not its own frames); the
+    // largest is the main window.
+    std::optional<unsigned int> largest;
+    int largestArea = -1;
     for (const auto window : property32 (c, rootOf (c), "_NET_CLIENT_LIST"))
     {
         const auto pid = property32 (c, window, "_NET_WM_PID");
-        if (pid.size() == 1 && (pid_t) pid[0] == process)
-            return window;
+        XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
+        if (pid.size() == 1 && (pid_t) pid[0] == process && geometry != nullptr && geometry->width * geometry->height > largestArea)
+        {
+            largest = window;
+            largestArea = geometry->width * geometry->height;
+        }
     }
-    // Without a window manager nobody lists the clients.
+    if (largest)
+        return largest;
+    // Without a window manager, or one that does not list them, the shown windows.
     if (const auto shown = findShownWindows (process); ! shown.empty())
         return shown.front().id;
     return std::nullopt;
@@ -206,24 +238,36 @@ std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_
     if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
 
-    // Framed: the window manager has put the window into a frame of its own and said how thick it
-    // is. Without one, a shown window has no frame.
-    auto extents = property32 (c, *window, "_NET_FRAME_EXTENTS");
-    XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, *window), nullptr));
-    if (manager == WindowManager::none)
-        extents.assign (4, 0);
-    if (tree == nullptr || extents.size() != 4 || (manager == WindowManager::openbox && tree->parent == tree->root))
+    // Framed: the window manager has put the window into a frame of its own, the child of the
+    // root that holds it. Without a window manager a shown window has no frame.
+    auto frameWindow = (xcb_window_t) *window;
+    for (int depth = 0; depth < 8; ++depth)
+    {
+        XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, frameWindow), nullptr));
+        if (tree == nullptr)
+            return std::nullopt;
+        if (tree->parent == rootOf (c))
+            break;
+        frameWindow = tree->parent;
+    }
+    if (manager != WindowManager::none && frameWindow == *window)
         return std::nullopt;
 
     XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, *window), nullptr));
     XcbReply<xcb_translate_coordinates_reply_t> onScreen (
-        xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, *window, tree->root, 0, 0), nullptr));
-    if (geometry == nullptr || onScreen == nullptr)
+        xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, *window, rootOf (c), 0, 0), nullptr));
+    XcbReply<xcb_get_geometry_reply_t> outer (xcb_get_geometry_reply (c, xcb_get_geometry (c, frameWindow), nullptr));
+    if (geometry == nullptr || onScreen == nullptr || outer == nullptr)
         return std::nullopt;
 
-    // _NET_FRAME_EXTENTS is left, right, top, bottom.
-    return FramedWindow { { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height },
-                          { (int) extents[2], (int) extents[0], (int) extents[3], (int) extents[1] } };
+    const juce::Rectangle<int> content (onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height);
+    // A window's position is its border's outer corner; its size leaves its border out.
+    const juce::Rectangle<int> frame (outer->x, outer->y, outer->width + 2 * outer->border_width,
+                                      outer->height + 2 * outer->border_width);
+    if (frameWindow == *window)
+        return FramedWindow { content, {} };
+    return FramedWindow { content, { content.getY() - frame.getY(), content.getX() - frame.getX(),
+                                     frame.getBottom() - content.getBottom(), frame.getRight() - content.getRight() } };
 }
 
 std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindows (pid_t process) const
@@ -394,6 +438,16 @@ bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigne
         typed = input.key (*code, false) && typed;
     input.sync();
     return typed;
+}
+
+bool FramedDisplay::movePointer (juce::Point<int> to) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    const bool moved = input.moveTo (to);
+    input.sync();
+    return moved;
 }
 
 bool FramedDisplay::drag (juce::Point<int> from, juce::Point<int> to) const

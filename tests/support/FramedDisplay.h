@@ -12,16 +12,18 @@
 
 namespace qztest
 {
-// A private X server with a window manager that frames its windows (Xvfb and openbox), for tests
-// that need real frames, or without one, for tests that need a screen no other program draws on
-// or sends events to. The tests' shared display has no window manager, and one started there
+// A private X server with a window manager that frames its windows (Xvfb and openbox, twm or
+// fluxbox: each frames windows in its own way, and only openbox and fluxbox say how thick their
+// frames are), for tests that need real frames, or without one, for tests that need a screen no
+// other program draws on or sends events to. The tests' shared display has no window manager, and one started there
 // would reframe every other test's windows. The server picks a free display number itself. Both
 // programs end and the folder goes with the object, with all that a program killed there left in
 // it (its socket too).
 class FramedDisplay
 {
 public:
-    enum class WindowManager { openbox, none };
+    enum class WindowManager { openbox, twm, fluxbox, none };
+    static const char* nameOf (WindowManager manager);
 
     // Starts the server with one screen of 'screenSize' (and the window manager) and waits until
     // it runs; see getProblem().
@@ -54,7 +56,7 @@ public:
     struct FramedWindow
     {
         juce::Rectangle<int> content;   // the window's client area on screen
-        juce::BorderSize<int> frame;    // what the window manager adds around it
+        juce::BorderSize<int> frame;    // what the window manager adds around it, as the windows on the server show
     };
 
     // The top-level window of the process, once the window manager has framed and shown it;
@@ -70,6 +72,8 @@ public:
     // Presses the left button at one screen position, moves the pointer to the other one and lets
     // go there, as a hand would; the pointer stays there.
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
+    // Moves the pointer to a screen position, as a hand would, with no button pressed.
+    bool movePointer (juce::Point<int> to) const;
 
     // The process's top-level windows that are shown, with their client areas on screen, largest
     // first; with or without a window manager.

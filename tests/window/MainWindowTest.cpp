@@ -30,7 +30,9 @@
 #include "support/InkedRuns.h"
 #include "support/Snapshot.h"
 
+#include <cstdlib>
 #include <optional>
+#include <xcb/xcb.h>
 
 using x40893_preferences::PreferencesData;
 using x40893_ui::MainWindowManager;
@@ -88,14 +90,15 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
         int expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        { "nothing stored: built size",         none, none, none,  true,  870, 590 },
+        { "nothing stored: built width, least height", none, none, none, true, 870, 620 },
+        { "no place, taller than the screen",   none, none, 1300,  true,  870, juce::jmin (1300, area.getHeight()) },
         { "height above the limit (and screen)", 100,  80,   2000,  false, 940, juce::jmin (1400, area.getHeight()) },
         { "height below the limit",             100,  80,   300,   false, 940, 620 },
         { "height within the limits",           100,  80,   700,   false, 940, 700 },
         { "at the origin",                      0,    0,    620,   false, 940, 620 },
         { "no height stored: built, limited",   100,  80,   none,  false, 940, 620 },
         { "x beyond the left edge",             -1,   80,   700,   true,  870, 700 },
-        { "y beyond the top edge: unlimited",   100,  -5,   300,   true,  870, 300 },
+        { "y beyond the top edge: least height", 100, -5,   300,   true,  870, 620 },
         { "on no screen any more",              5000, 80,   700,   true,  870, 700 },
         { "below every screen",                 100,  4000, 700,   true,  870, 700 },
     };
@@ -150,6 +153,32 @@ TEST_F (MainWindowTest, TheWindowStoresTheBoundsOfItsLastMoveOrResize)
 
     // The next window opens where this one was.
     EXPECT_EQ (openWindow().getBounds(), juce::Rectangle<int> (150, 90, 940, 800));
+}
+
+TEST_F (MainWindowTest, TheWindowStoresWhereItIsEvenBeforeItHasHeardOfItsLastMove)
+{
+    // A quit (a signal) handled before the window has read the move the server already made, as
+    // in a slow build: the move is made on a connection of the test's own and not waited for.
+    storePosition (100, 80, 700);
+    auto& window = openWindow();
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    auto* c = xcb_connect (nullptr, nullptr);
+    ASSERT_EQ (xcb_connection_has_error (c), 0);
+    const uint32_t place[] = { 170, 130, 940, 760 };
+    xcb_configure_window (c, (xcb_window_t) (std::uintptr_t) peer->getNativeHandle(),
+                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, place);
+    std::free (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+    xcb_disconnect (c);
+
+    EXPECT_EQ (window.getLastBounds(), juce::Rectangle<int> (100, 80, 940, 700));   // not heard of yet
+    closeWindow();
+
+    auto* preferences = PreferencesData::getInstance();
+    EXPECT_EQ (preferences->getInt ("MainWindowPositionX", -5), 170);
+    EXPECT_EQ (preferences->getInt ("MainWindowPositionY", -5), 130);
+    EXPECT_EQ (preferences->getInt ("MainWindowHeight", -5), 760);
 }
 
 TEST_F (MainWindowTest, TheTitleNamesTheFileAndMarksAnEditedLibrary)

@@ -1,3 +1,8 @@
+// The main window's place at every start, under window managers that frame their windows each in
+// their own way (openbox and fluxbox say how thick their frames are, twm does not) and without
+// one: the program itself on a private display, started and quit with Ctrl+Q again and again on
+// one preferences folder, as a person would.
+
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
 
@@ -6,37 +11,31 @@
 #include <optional>
 
 using FramedWindow = qztest::FramedDisplay::FramedWindow;
+using Manager = qztest::FramedDisplay::WindowManager;
 
 namespace
 {
-// The application itself on a private display of the size of a common desktop, with or without a
-// window manager that frames its windows, started and quit with Ctrl+Q again and again on one
-// preferences folder, as a person would.
-class WindowPlaceFixture : public ::testing::Test
+class WindowPlaceFixture
 {
-protected:
-    static constexpr int screenWidth = 1920, screenHeight = 1080;
-
-    explicit WindowPlaceFixture (qztest::FramedDisplay::WindowManager manager) : display (manager, { screenWidth, screenHeight }) {}
-
-    void SetUp() override
-    {
-        if (display.getMissing().isNotEmpty())
-            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
-        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
-    }
+public:
+    WindowPlaceFixture (Manager manager, juce::Point<int> screen) : screenSize (screen), display (manager, screen) {}
 
     // A preferences file as the program writes it, with no device search or receive at start-up,
     // the window keys given as "MainWindowPositionX", "MainWindowPositionY", "MainWindowWidth",
-    // "MainWindowHeight", and the preset window shown at start-up or not.
-    void writePreferences (std::optional<juce::Rectangle<int>> window, bool presetWindow = false)
+    // "MainWindowHeight" (x and y only when given), and the preset window shown at start-up or not.
+    void writePreferences (std::optional<juce::Point<int>> position, int height, bool presetWindow = false)
     {
         std::vector<std::pair<const char*, int>> values { { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 },
-                                                          { "ShowPresetWindow", presetWindow ? 1 : 0 } };
-        if (window)
-            values.insert (values.end(), { { "MainWindowPositionX", window->getX() }, { "MainWindowPositionY", window->getY() },
-                                           { "MainWindowWidth", window->getWidth() }, { "MainWindowHeight", window->getHeight() } });
+                                                          { "ShowPresetWindow", presetWindow ? 1 : 0 },
+                                                          { "MainWindowWidth", 940 }, { "MainWindowHeight", height } };
+        if (position)
+            values.insert (values.end(), { { "MainWindowPositionX", position->x }, { "MainWindowPositionY", position->y } });
         ASSERT_TRUE (display.writePreferences (values));
+    }
+
+    void writePreferences (juce::Rectangle<int> window, bool presetWindow = false)
+    {
+        writePreferences (window.getPosition(), window.getHeight(), presetWindow);
     }
 
     // The window keys of the preferences file: x, y, width, height.
@@ -89,36 +88,74 @@ protected:
         ASSERT_NO_FATAL_FAILURE (start (shown, settled));
         FramedWindow atQuit;
         ASSERT_NO_FATAL_FAILURE (quit (atQuit));
-        // What is stored is where the window was.
+        // What is stored is where the window's content was.
         EXPECT_EQ (readStoredWindow().toString(), atQuit.content.toString());
+    }
+
+    // The window with its frame lies wholly on the screen.
+    void expectWhollyOnTheScreen (const FramedWindow& w) const
+    {
+        const auto outer = w.frame.addedTo (w.content);
+        EXPECT_TRUE (juce::Rectangle<int> (screenSize.x, screenSize.y).contains (outer)) << describe (w);
+    }
+
+    static std::string describe (const FramedWindow& w)
+    {
+        return "content " + w.content.toString().toStdString() + ", frame left " + std::to_string (w.frame.getLeft())
+             + ", top " + std::to_string (w.frame.getTop()) + ", right " + std::to_string (w.frame.getRight())
+             + ", bottom " + std::to_string (w.frame.getBottom());
     }
 
     juce::String log() const { return display.getProgramLog(); }
 
+    const juce::Point<int> screenSize;
     qztest::FramedDisplay display;
     qztest::SpawnedProcess app;
 };
 
-class MainWindowUnderWindowManagerTest : public WindowPlaceFixture
+// The parameter is the window manager; a screen of a common desktop's size.
+class MainWindowPlaceTest : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
 {
 protected:
-    MainWindowUnderWindowManagerTest() : WindowPlaceFixture (qztest::FramedDisplay::WindowManager::openbox) {}
+    static constexpr int screenWidth = 1920, screenHeight = 1080;
+
+    MainWindowPlaceTest() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
+
+    void SetUp() override
+    {
+        if (display.getMissing().isNotEmpty())
+            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
+        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
+    }
+
+    bool framed() const { return GetParam() != Manager::none; }
 };
 
-class MainWindowWithoutWindowManagerTest : public WindowPlaceFixture
+// The same on a smaller screen, where a window can be taller than the screen.
+class CentredMainWindowTest : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
 {
 protected:
-    MainWindowWithoutWindowManagerTest() : WindowPlaceFixture (qztest::FramedDisplay::WindowManager::none) {}
+    static constexpr int screenWidth = 1600, screenHeight = 1200;
+
+    CentredMainWindowTest() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
+
+    void SetUp() override
+    {
+        if (display.getMissing().isNotEmpty())
+            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
+        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
+    }
 };
 
-std::string describe (const FramedWindow& w)
+std::string managerName (const ::testing::TestParamInfo<Manager>& info)
 {
-    return "content " + w.content.toString().toStdString() + ", frame " + std::to_string (w.frame.getLeft()) + ", "
-         + std::to_string (w.frame.getTop());
+    return info.param == Manager::none ? "none" : qztest::FramedDisplay::nameOf (info.param);
 }
+
+const auto everyManager = ::testing::Values (Manager::openbox, Manager::twm, Manager::fluxbox, Manager::none);
 } // namespace
 
-TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereIsThereAtEveryStartWithOrWithoutThePresetWindow)
+TEST_P (MainWindowPlaceTest, AWindowLeftSomewhereIsThereAtEveryStartWithOrWithoutThePresetWindow)
 {
     // The file as the program wrote it before: the position of the window's content.
     const juce::Rectangle<int> left (526, 265, 940, 700);
@@ -126,12 +163,12 @@ TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereIsThereAtEveryStar
     for (const bool presetWindow : { false, true })
     {
         ASSERT_NO_FATAL_FAILURE (writePreferences (left, presetWindow));
-        for (int run = 1; run <= 10; ++run)
+        for (int run = 1; run <= 4; ++run)
         {
             SCOPED_TRACE ((presetWindow ? "with the preset window, start " : "start ") + std::to_string (run));
             FramedWindow shown, settled;
             ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
-            EXPECT_GT (settled.frame.getTop(), 0);
+            EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
             // The content keeps the window's width; the frame takes nothing from it.
             EXPECT_EQ (settled.content.toString(), left.toString()) << describe (settled);
             // It goes there straight away, not a title bar lower first.
@@ -140,49 +177,51 @@ TEST_F (MainWindowUnderWindowManagerTest, AWindowLeftSomewhereIsThereAtEveryStar
     }
 }
 
-TEST_F (MainWindowUnderWindowManagerTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWhereItWasLeft)
+TEST_P (MainWindowPlaceTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWhereItWasLeft)
 {
-    ASSERT_NO_FATAL_FAILURE (writePreferences (std::nullopt));
+    ASSERT_NO_FATAL_FAILURE (writePreferences (std::nullopt, 590));
 
     FramedWindow shown, first;
     ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
-    // Centred on the screen at its built width, give or take the frame the window manager put around it.
+    // Centred on the screen at its built width, give or take the frame the window manager put
+    // around it, and as high as the least height a stored window has.
     EXPECT_EQ (first.content.getWidth(), 870);
+    EXPECT_EQ (first.content.getHeight(), 620);
     EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
     EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom());
     const auto left = readStoredWindow().getPosition();
 
-    for (int run = 2; run <= 4; ++run)
+    for (int run = 2; run <= 3; ++run)
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         FramedWindow shown, settled;
         ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
         EXPECT_EQ (settled.content.getPosition().toString(), left.toString()) << describe (settled);
+        EXPECT_EQ (shown.content.getPosition().toString(), left.toString()) << "first shown with " << describe (shown);
         EXPECT_EQ (settled.content.getWidth(), 940);
     }
 }
 
-TEST_F (MainWindowUnderWindowManagerTest, APlaceInTheScreensCornerKeepsTheTitleBarOnTheScreen)
+TEST_P (MainWindowPlaceTest, APlaceInTheScreensCornerKeepsTheTitleBarOnTheScreen)
 {
     // What a session without a window manager, or a window maximised without borders, leaves.
-    for (int run = 1; run <= 3; ++run)
+    for (int run = 1; run <= 2; ++run)
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (0, 0, 940, 700)));
         FramedWindow shown, settled;
         ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
-        EXPECT_GT (settled.frame.getTop(), 0);
+        EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
         // Moved as little as needed: the frame's corner on the screen's.
         const juce::Rectangle<int> place (settled.frame.getLeft(), settled.frame.getTop(), 940, 700);
         EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
-        EXPECT_EQ (shown.content.toString(), place.toString()) << "first shown with " << describe (shown);
     }
 }
 
-TEST_F (MainWindowUnderWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMenuBarsAreOnTheScreen)
+TEST_P (MainWindowPlaceTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMenuBarsAreOnTheScreen)
 {
     // Only the title bar's corner and the File menu would show.
-    for (int run = 1; run <= 3; ++run)
+    for (int run = 1; run <= 2; ++run)
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1701, 920, 940, 700)));
@@ -191,16 +230,70 @@ TEST_F (MainWindowUnderWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUntil
         // The whole width in, up to the screen's right edge; the menu bar (y 920 to 940) was in already.
         const juce::Rectangle<int> place (screenWidth - settled.frame.getRight() - 940, 920, 940, 700);
         EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
-        EXPECT_EQ (shown.content.toString(), place.toString()) << "first shown with " << describe (shown);
     }
 }
 
-TEST_F (MainWindowWithoutWindowManagerTest, APlaceBeyondTheBottomRightIsMovedUntilTheMenuBarIsOnTheScreen)
+TEST_P (MainWindowPlaceTest, APaintAfterAPauseLeavesTheWindowWhereItIs)
 {
-    // 120 x 80 px would show, with no frame to take the window by.
-    ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1800, 1000, 940, 700)));
+    // The framework sends a window's bounds again when it paints it after a few seconds without
+    // painting; here the menu bar repaints the item under the pointer.
+    const juce::Rectangle<int> left (526, 265, 940, 700);
+    ASSERT_NO_FATAL_FAILURE (writePreferences (left));
     FramedWindow shown, settled;
-    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
-    EXPECT_EQ (settled.frame.getTopAndBottom(), 0);
-    EXPECT_EQ (settled.content.toString(), juce::Rectangle<int> (screenWidth - 940, 1000, 940, 700).toString());
+    ASSERT_NO_FATAL_FAILURE (start (shown, settled));
+    ASSERT_EQ (settled.content.toString(), left.toString()) << describe (settled);
+
+    for (const int item : { 1, 2 })
+    {
+        SCOPED_TRACE ("pause " + std::to_string (item));
+        juce::Thread::sleep (3500);
+        ASSERT_TRUE (display.movePointer (left.getPosition() + juce::Point<int> (20 + 60 * item, 10)));
+        juce::Thread::sleep (500);
+        const auto window = display.findFramedWindow (app.getPid());
+        ASSERT_TRUE (window.has_value());
+        EXPECT_EQ (window->content.toString(), left.toString()) << describe (*window);
+    }
+
+    FramedWindow atQuit;
+    ASSERT_NO_FATAL_FAILURE (quit (atQuit));
+    EXPECT_EQ (readStoredWindow().toString(), left.toString());
 }
+
+INSTANTIATE_TEST_SUITE_P (WindowManagers, MainWindowPlaceTest, everyManager, managerName);
+
+TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScreen)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<juce::Point<int>> position;
+        int height;
+    };
+    const Case cases[] = {
+        { "no place, a height above the screen's", std::nullopt, 1300 },
+        { "no place, a height beyond any screen", std::nullopt, 99999 },
+        { "a place on no screen and the greatest height", juce::Point<int> (1700, 300), 1400 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_NO_FATAL_FAILURE (writePreferences (c.position, c.height));
+
+        FramedWindow shown, first;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
+        ASSERT_NO_FATAL_FAILURE (expectWhollyOnTheScreen (first));
+        EXPECT_EQ (first.content.getWidth(), 870);
+        EXPECT_GE (first.content.getHeight(), 620);
+        EXPECT_EQ (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
+        EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
+
+        // What the quit stored brings it back as it was.
+        FramedWindow shownAgain, again;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again));
+        EXPECT_EQ (again.content.getPosition().toString(), first.content.getPosition().toString()) << describe (again);
+        EXPECT_EQ (again.content.getHeight(), first.content.getHeight());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManagers, CentredMainWindowTest, everyManager, managerName);

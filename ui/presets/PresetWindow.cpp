@@ -48,6 +48,11 @@ void PresetWindow::recordBounds()
     height = getHeight();
 }
 
+void PresetWindow::show()
+{
+    placer.show();
+}
+
 void PresetWindow::closeButtonPressed()
 {
     // Deleted once this click has been handled.

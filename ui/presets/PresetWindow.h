@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WindowPlacer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace x40893_ui
@@ -18,10 +20,17 @@ public:
     void closeButtonPressed() override;
 
     void recordBounds();
+    // Shows the window on its bounds, its title bar kept on a screen.
+    void show();
+
+    // A stored side is never below this.
+    static constexpr int minimumSize = 100;
 
     juce::int32 x = 0, y = 0, width = 0, height = 0;
 
 private:
+    ui::WindowPlacer placer { *this, 0, minimumSize };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetWindow)
 };
 } // namespace x40893_ui

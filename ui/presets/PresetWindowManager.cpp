@@ -12,7 +12,7 @@ namespace x40893_ui
 {
 namespace
 {
-constexpr int minimumStoredSize = 100;
+constexpr int minimumStoredSize = PresetWindow::minimumSize;
 
 // The stored bounds, each number held in its range once, here: a side within 100 and the largest
 // screen's, a position only when neither coordinate is negative and it lies on the desktop (none
@@ -89,8 +89,8 @@ void PresetWindowManager::showPresetWindow()
     if (auto* peer = window->getPeer(); peer != nullptr && icon.isValid())
         peer->setIcon (icon);
 
-    window->setVisible (true);
     window->setResizable (true, false);
+    window->show();
 
     presetWindow = std::move (window);
     using namespace x40893_preferences;
