@@ -358,7 +358,9 @@ TEST_F (OptionCommands, TheAboutBoxShowsTheVersionAndClosesOnAClickOnThePicture)
             labelClickKeptItOpen = true;
             if (useEscape)
             {
-                modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                // As the window system hands the key over.
+                if (auto* peer = modal.getPeer())
+                    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
             }
             else
             {
