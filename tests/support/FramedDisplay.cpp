@@ -161,11 +161,13 @@ FramedDisplay::~FramedDisplay()
     removeFolder (folder);
 }
 
-bool FramedDisplay::startProgram (SpawnedProcess& program) const
+bool FramedDisplay::startProgram (SpawnedProcess& program, const juce::StringArray& arguments) const
 {
     const auto home = folder.getFullPathName().toStdString();
+    juce::StringArray command { QZ_APPLICATION };
+    command.addArray (arguments);
     return folder.getChildFile ("runtime").createDirectory()
-        && program.start ({ QZ_APPLICATION },
+        && program.start (command,
                           { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
                             { "XDG_RUNTIME_DIR", home + "/runtime" } },
                           folder.getChildFile ("application.log"));
@@ -319,6 +321,21 @@ std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindowsOf (const
     return shown;
 }
 
+juce::String FramedDisplay::titleOf (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return {};
+    for (const auto name : { atom (c, "_NET_WM_NAME"), (xcb_atom_t) XCB_ATOM_WM_NAME })
+    {
+        XcbReply<xcb_get_property_reply_t> reply (xcb_get_property_reply (c, xcb_get_property (c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+        if (reply != nullptr && reply->format == 8 && xcb_get_property_value_length (reply.get()) > 0)
+            return juce::String::fromUTF8 (static_cast<const char*> (xcb_get_property_value (reply.get())),
+                                           xcb_get_property_value_length (reply.get()));
+    }
+    return {};
+}
+
 juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
@@ -412,6 +429,11 @@ private:
 } // namespace
 
 bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const
+{
+    return typeKeys (window, std::vector<unsigned long> (keysyms));
+}
+
+bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
     auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
