@@ -1,8 +1,12 @@
 // The keys a person types, on the program itself on a display of its own, under a window manager
 // and without one: the windows that end a transfer or report an error close with Return, Escape
-// and space (Tab keeps the focus on their one button), and the application's shortcuts work while
-// the preset window has the focus. After each the main window still answers Ctrl+Q.
+// and space (Tab keeps the focus on their one button), a question takes Escape for Cancel and space
+// on the button Tab went to, and the application's shortcuts work while the preset window has the
+// focus. After each the main window still answers Ctrl+Q.
 
+#include "data/ProgramData.h"
+#include "files/ProgramFileWriter.h"
+#include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
 
@@ -62,17 +66,17 @@ protected:
         ASSERT_TRUE (display.startProgram (app, arguments));
     }
 
-    // Waits for the window and types into it until it goes, a few times at most: a key that
-    // came before the window was at its end (Escape or space pressing Cancel while it ran)
-    // only brings that end.
-    void typeUntilClosed (const juce::String& title, const Typing& typing)
+    // Waits for the window and types into it until it goes, 'attempts' times at most: for the
+    // transfer window, a key that came before it was at its end (Escape or space pressing Cancel
+    // while it ran) only brings that end.
+    void typeUntilClosed (const juce::String& title, const Typing& typing, int attempts = 1)
     {
         std::optional<unsigned int> window;
         ASSERT_TRUE (waitFor ([&] { return (window = windowTitled (title)).has_value(); }))
             << "no window \"" << title << "\"; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
 
         bool closed = false;
-        for (int attempt = 0; attempt < 5 && ! closed; ++attempt)
+        for (int attempt = 0; attempt < attempts && ! closed; ++attempt)
         {
             for (const auto& chord : typing)
             {
@@ -85,10 +89,13 @@ protected:
         EXPECT_TRUE (closed) << "\"" << title << "\" is still open:\n" << log();
     }
 
-    // Ctrl+Q typed into the main window ends the program.
-    void quitWithCtrlQ()
+    // Ctrl+Q typed into the main window ends the program, once the question about unsaved
+    // changes, if any, is answered with the typing.
+    void quitWithCtrlQ (const Typing& answer = {})
     {
         ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'q'));
+        if (! answer.empty())
+            ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("FileDiscardCheckTitle"), answer));
         waitFor ([&] { return ! app.isRunning(); });
         ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
     }
@@ -125,13 +132,13 @@ TEST_P (TypedKeysTest, TheTransferWindowAtItsEndClosesWithItsKeys)
     {
         SCOPED_TRACE (c.what);
         ASSERT_NO_FATAL_FAILURE (start (true, false, false));
-        ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), c.typing));
+        ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), c.typing, 5));
         ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());
     }
 
     // The search finds no instrument: the same window says so.
     ASSERT_NO_FATAL_FAILURE (start (true, true, false));
-    ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), { { returnKey } }));
+    ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), { { returnKey } }, 5));
     ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());
 }
 
@@ -149,6 +156,41 @@ TEST_P (TypedKeysTest, TheErrorMessageClosesWithReturnEscapeAndSpace)
         ASSERT_NO_FATAL_FAILURE (start (false, false, false, { broken.getFullPathName() }));
         ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("CommonErrorDialogTitle"), c.typing));
         ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());
+    }
+}
+
+// A program file named on the command line edits the library; Ctrl+N then asks about the changes.
+TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheButtonTabReached)
+{
+    const auto programFile = display.getFolder().getChildFile ("typed.pvlnqzprog");
+    x40893_data::ProgramData program;
+    program.setProgramName ("Typed");
+    ASSERT_EQ (x40893_file::ProgramFileWriter (&program).write (programFile), WriteErrorCode::NoError);
+
+    struct Case { const char* what; Typing typing; bool discarded; };
+    const Case cases[] = {
+        { "Escape: Cancel",                          { { escapeKey } },                    false },
+        // Yes has the focus; the message's text and then No follow it.
+        { "Tab, Tab, space: No",                     { { tabKey }, { tabKey }, { spaceKey } }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_NO_FATAL_FAILURE (start (false, false, false, { programFile.getFullPathName() }));
+        std::optional<unsigned int> main;
+        ASSERT_TRUE (waitFor ([&]
+        {
+            const auto shown = display.findShownWindows (app.getPid());
+            return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
+        })) << "the program file edited nothing:\n" << log();
+
+        ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
+        ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("FileDiscardCheckTitle"), c.typing));
+        EXPECT_EQ (waitFor ([&] { return ! display.titleOf (*main).endsWith (text ("CommonWindowTitleModified")); }, c.discarded ? 30000 : 500),
+                   c.discarded) << display.titleOf (*main);
+        // Quit asks about the changes that are left.
+        ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ (c.discarded ? Typing() : Typing { { tabKey }, { tabKey }, { spaceKey } }));
     }
 }
 

@@ -452,10 +452,17 @@ bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned lo
     if (std::find (codes.begin(), codes.end(), 0) != codes.end())
         return false;
 
-    // Pressed in order, released in reverse.
+    // Pressed in order, held a moment as a hand holds them, released in reverse. The program
+    // reads the modifiers' state from the server now and then (after a click, a fake mouse
+    // move); a chord let go at once could be up there before the program reads its last key.
     bool typed = true;
     for (const auto code : codes)
+    {
         typed = input.key (code, true) && typed;
+        input.sync();
+        juce::Thread::sleep (20);
+    }
+    juce::Thread::sleep (150);
     for (auto code = codes.rbegin(); code != codes.rend(); ++code)
         typed = input.key (*code, false) && typed;
     input.sync();
