@@ -252,6 +252,8 @@ TEST_F (MidiCommunicationDialogTest, EscapeCancelsARunAndReturnOrEscapeClosesIts
     {
         SCOPED_TRACE (closingKey == returnKey ? "Return" : "Escape");
         ScriptedProcess process (true, NoError);
+        // A cancelled run ends at once (also one that a guard gives up).
+        process.releaseAfterCancel = true;
         int phase = 0;
         bool okHadTheFocus = false;
 
@@ -270,14 +272,8 @@ TEST_F (MidiCommunicationDialogTest, EscapeCancelsARunAndReturnOrEscapeClosesIts
                 return false;
             }
 
-            if (phase == 1)
-            {
-                if (! process.sawExitRequest.load())
-                    return false;
-                process.releaseAfterCancel = true;
-                phase = 2;
+            if (phase == 1 && ! process.sawExitRequest.load())
                 return false;
-            }
 
             if (! view.ok->isVisible())
                 return false;
