@@ -5,6 +5,7 @@
 
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
+#include "ui/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,8 @@ TEST_P (MainWindowPlaceTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWh
     EXPECT_EQ (first.content.getWidth(), 870);
     EXPECT_EQ (first.content.getHeight(), 620);
     EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
-    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom());
+    // (room is left for a frame, before it is known)
+    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom() + ui::likelyFrame().getTopAndBottom());
     const auto left = readStoredWindow().getPosition();
 
     for (int run = 2; run <= 3; ++run)
@@ -285,7 +287,9 @@ TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScree
         ASSERT_NO_FATAL_FAILURE (expectWhollyOnTheScreen (first));
         EXPECT_EQ (first.content.getWidth(), 870);
         EXPECT_GE (first.content.getHeight(), 620);
-        EXPECT_EQ (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
+        // As tall as the screen has room for, less what a frame may need (not the least height).
+        EXPECT_LE (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
+        EXPECT_GT (first.content.getHeight(), screenHeight - 100) << describe (first);
         EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
 
         // What the quit stored brings it back as it was.
