@@ -114,13 +114,14 @@ public:
     qztest::SpawnedProcess app;
 };
 
-// The parameter is the window manager; a screen of a common desktop's size.
-class MainWindowPlaceTest : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
+// The parameter is the window manager, on a screen of the given size.
+template <int width, int height>
+class ScreenOfItsOwn : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
 {
 protected:
-    static constexpr int screenWidth = 1920, screenHeight = 1080;
+    static constexpr int screenWidth = width, screenHeight = height;
 
-    MainWindowPlaceTest() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
+    ScreenOfItsOwn() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
 
     void SetUp() override
     {
@@ -128,24 +129,18 @@ protected:
             GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
     }
+};
 
+// A screen of a common desktop's size.
+class MainWindowPlaceTest : public ScreenOfItsOwn<1920, 1080>
+{
+protected:
     bool framed() const { return GetParam() != Manager::none; }
 };
 
-// The same on a smaller screen, where a window can be taller than the screen.
-class CentredMainWindowTest : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
+// A smaller screen, where a window can be taller than the screen.
+class CentredMainWindowTest : public ScreenOfItsOwn<1600, 1200>
 {
-protected:
-    static constexpr int screenWidth = 1600, screenHeight = 1200;
-
-    CentredMainWindowTest() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
-
-    void SetUp() override
-    {
-        if (display.getMissing().isNotEmpty())
-            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
-        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
-    }
 };
 
 std::string managerName (const ::testing::TestParamInfo<Manager>& info)
