@@ -14,17 +14,23 @@ namespace ui
 // Expose event left there keeps the picture of a closed file chooser or of a drag image on the
 // windows below it; a ConfigureNotify keeps a window's idea of its place stale.
 //
-// This looks at the queue (without any request) a hundred times a second and, when something
-// waits there, sends an event to a window of its own, so that data arrives and the framework
-// reads the whole queue. Does nothing without an X display.
-class WindowEventQueueWatcher : private juce::Timer
+// The library converts every event it queues with the converter registered for its type; this
+// puts its own in front of each, which only notes that an event came. Once the message thread is
+// free again it looks at the queue (without any request) and, when something still waits there,
+// sends an event to a window of its own, so that data arrives and the framework reads the whole
+// queue. With no event coming nothing runs at all: nothing looks at the queue by the clock.
+// Does nothing without an X display; one watcher at a time.
+class WindowEventQueueWatcher : private juce::AsyncUpdater
 {
 public:
     WindowEventQueueWatcher();
     ~WindowEventQueueWatcher() override;
 
+    // Called by the own converter for each event queued.
+    static void noteQueuedEvent();
+
 private:
-    void timerCallback() override;
+    void handleAsyncUpdate() override;
 
     void* display = nullptr;       // the framework's Display
     unsigned long window = 0;      // an unmapped window that only receives the wake-up events
