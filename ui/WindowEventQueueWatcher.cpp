@@ -21,12 +21,21 @@ Converter previousConverters[eventTypes] {};
 
 std::atomic<WindowEventQueueWatcher*> installed { nullptr };
 
+juce::Array<WindowEventQueueWatcher::FocusListener*>& focusListeners()
+{
+    static juce::Array<WindowEventQueueWatcher::FocusListener*> listeners;
+    return listeners;
+}
+
 Bool convertAndNote (Display* d, XEvent* event, xEvent* wire)
 {
     const auto previous = previousConverters[wire->u.u.type & 0x7f];
     const Bool queued = previous != nullptr ? previous (d, event, wire) : False;
     if (queued)
-        WindowEventQueueWatcher::noteQueuedEvent();
+    {
+        const auto type = wire->u.u.type & 0x7f;
+        WindowEventQueueWatcher::noteQueuedEvent (type == FocusIn || type == FocusOut);
+    }
     return queued;
 }
 } // namespace
@@ -93,12 +102,26 @@ WindowEventQueueWatcher::~WindowEventQueueWatcher()
     cancelPendingUpdate();
 }
 
-void WindowEventQueueWatcher::noteQueuedEvent()
+void WindowEventQueueWatcher::noteQueuedEvent (bool focusEvent)
 {
     // Called with the display locked, on whatever thread read the event: only asks the message
     // thread to look, once however many events come before it does.
     if (auto* watcher = installed.load())
+    {
+        if (focusEvent)
+            watcher->focusMoved = true;
         watcher->triggerAsyncUpdate();
+    }
+}
+
+void WindowEventQueueWatcher::addFocusListener (FocusListener* listener)
+{
+    focusListeners().addIfNotAlreadyThere (listener);
+}
+
+void WindowEventQueueWatcher::removeFocusListener (FocusListener* listener)
+{
+    focusListeners().removeAllInstancesOf (listener);
 }
 
 void WindowEventQueueWatcher::handleAsyncUpdate()
@@ -106,6 +129,11 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     if (windowSystem == nullptr || windowSystem->getDisplay() != display)
         return;
+
+    if (focusMoved.exchange (false))
+        for (int i = focusListeners().size(); --i >= 0;)
+            if (i < focusListeners().size())
+                focusListeners()[i]->windowFocusMoved();
 
     auto* d = static_cast<::Display*> (display);
     auto* x = juce::X11Symbols::getInstance();

@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 namespace ui
 {
 // Sees that window-system events are handled as soon as they have come.
@@ -27,7 +29,18 @@ public:
     ~WindowEventQueueWatcher() override;
 
     // Called by the own converter for each event queued.
-    static void noteQueuedEvent();
+    static void noteQueuedEvent (bool focusEvent);
+
+    // Told on the message thread, with no watcher only never, that the keyboard focus moved to or
+    // from a window of the program: the server says so as the event comes, the framework's own
+    // idea of the focus can lag or miss it. Message thread only.
+    struct FocusListener
+    {
+        virtual ~FocusListener() = default;
+        virtual void windowFocusMoved() = 0;
+    };
+    static void addFocusListener (FocusListener*);
+    static void removeFocusListener (FocusListener*);
 
 private:
     void handleAsyncUpdate() override;
@@ -35,6 +48,7 @@ private:
     void* display = nullptr;       // the framework's Display
     unsigned long window = 0;      // an unmapped window that only receives the wake-up events
     unsigned long wakeUpType = 0;  // the wake-up event's message type
+    std::atomic<bool> focusMoved { false };
 
     JUCE_DECLARE_NON_COPYABLE (WindowEventQueueWatcher)
 };

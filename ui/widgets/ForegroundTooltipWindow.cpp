@@ -2,6 +2,20 @@
 
 namespace ui
 {
+namespace
+{
+// Asks the server: the framework's own idea of the focus can stay set when the focus came and
+// went before the program read that it came, and tells nothing when the focus comes back to the
+// component that it thinks has it still.
+bool aWindowOfTheProgramHasTheFocus()
+{
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i); peer != nullptr && peer->isFocused())
+            return true;
+    return false;
+}
+} // namespace
+
 ForegroundTooltipWindow::ForegroundTooltipWindow (int millisecondsBeforeTipAppears)
     : juce::TooltipWindow (nullptr, millisecondsBeforeTipAppears),
       canFollow (pointerTimer().isTimerRunning()),
@@ -9,11 +23,13 @@ ForegroundTooltipWindow::ForegroundTooltipWindow (int millisecondsBeforeTipAppea
       following (canFollow)
 {
     juce::Desktop::getInstance().addFocusChangeListener (this);
+    WindowEventQueueWatcher::addFocusListener (this);
     followThePointerWhileInFront();
 }
 
 ForegroundTooltipWindow::~ForegroundTooltipWindow()
 {
+    WindowEventQueueWatcher::removeFocusListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
@@ -29,9 +45,14 @@ void ForegroundTooltipWindow::globalFocusChanged (juce::Component*)
     followThePointerWhileInFront();
 }
 
+void ForegroundTooltipWindow::windowFocusMoved()
+{
+    followThePointerWhileInFront();
+}
+
 void ForegroundTooltipWindow::followThePointerWhileInFront()
 {
-    const bool wanted = canFollow && juce::Process::isForegroundProcess();
+    const bool wanted = canFollow && aWindowOfTheProgramHasTheFocus();
     if (wanted == following)
         return;
 
