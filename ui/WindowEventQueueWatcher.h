@@ -21,7 +21,8 @@ namespace ui
 // free again it looks at the queue (without any request) and, when something still waits there,
 // sends an event to a window of its own, so that data arrives and the framework reads the whole
 // queue. With no event coming nothing runs at all: nothing looks at the queue by the clock.
-// Does nothing without an X display; one watcher at a time.
+// Focus events it passes on to its focus listeners. Does nothing without an X display (create it
+// once the first window is there); one watcher at a time.
 class WindowEventQueueWatcher : private juce::AsyncUpdater
 {
 public:
@@ -31,9 +32,10 @@ public:
     // Called by the own converter for each event queued.
     static void noteQueuedEvent (bool focusEvent);
 
-    // Told on the message thread, with no watcher only never, that the keyboard focus moved to or
-    // from a window of the program: the server says so as the event comes, the framework's own
-    // idea of the focus can lag or miss it. Message thread only.
+    // Told on the message thread, while a watcher exists, that the keyboard focus has moved to or
+    // from a window of the program, as soon as the server's focus event is queued: the
+    // framework's own idea of the focus can lag behind it or miss it. Added and removed on the
+    // message thread.
     struct FocusListener
     {
         virtual ~FocusListener() = default;
