@@ -5,3 +5,5 @@
 void runHostileFileBenchmark (bool quick);
 void runProgramListBenchmark (bool quick);
 void runTuningPageBenchmarks (bool quick);
+// Starts the program itself; measures its idle wake-ups.
+void runIdleBenchmark (bool quick);

@@ -352,5 +352,6 @@ int main (int argc, char** argv)
 
     runProgramListBenchmark (quick);
     runTuningPageBenchmarks (quick);
+    runIdleBenchmark (quick);
     return 0;
 }

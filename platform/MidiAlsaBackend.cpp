@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -52,6 +54,8 @@ struct MidiAlsaBackend::Core
 
     ~Core()
     {
+        if (wake >= 0)
+            ::close (wake);
         if (decoder != nullptr)
             snd_midi_event_free (decoder);
         if (seq != nullptr)
@@ -134,6 +138,7 @@ struct MidiAlsaBackend::Core
     std::map<int, Output> outputs;   // by our port number
 
     std::atomic<bool> stopping { false };
+    int wake = -1;   // readable once stopping is set: the receive thread waits with no timeout
 };
 
 //==============================================================================
@@ -317,6 +322,8 @@ MidiAlsaBackend::MidiAlsaBackend()
     if (announce >= 0 && snd_seq_connect_from (seq, announce, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0)
         snd_seq_delete_simple_port (seq, announce);
 
+    core->wake = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
+
     try
     {
         thread = std::thread (&MidiAlsaBackend::run, core, this);
@@ -334,6 +341,11 @@ MidiAlsaBackend::MidiAlsaBackend()
 MidiAlsaBackend::~MidiAlsaBackend()
 {
     core->stopping = true;
+    if (core->wake >= 0)
+    {
+        const uint64_t one = 1;
+        while (::write (core->wake, &one, sizeof (one)) < 0 && errno == EINTR) {}
+    }
 
     if (thread.joinable())
     {
@@ -525,17 +537,29 @@ void MidiAlsaBackend::run (std::shared_ptr<Core> core, MidiAlsaBackend* owner)
         }
     }
 
+    // The sequencer's descriptors, then the stop's: with it the wait needs no timeout, so an idle
+    // program is not woken here (without it, a stop is seen within 100 ms).
+    const auto sequencerDescriptors = fds.size();
+    if (core->wake >= 0)
+        fds.push_back ({ core->wake, POLLIN, 0 });
+    const int timeoutMs = core->wake >= 0 ? -1 : 100;
+
     // `owner` is touched only while stopping is unset: the destructor either joins this
     // thread first or, run from one of its callbacks, sets stopping before returning here.
     while (! core->stopping)
     {
-        const int ready = fds.empty() ? 0 : poll (fds.data(), (nfds_t) fds.size(), 100);
+        const int ready = fds.empty() ? 0 : poll (fds.data(), (nfds_t) fds.size(), timeoutMs);
         if (ready <= 0)
         {
             if (fds.empty() || (ready < 0 && errno != EINTR))
                 std::this_thread::sleep_for (std::chrono::milliseconds (100));
             continue;
         }
+
+        const bool sequencerReady = std::any_of (fds.begin(), fds.begin() + (std::ptrdiff_t) sequencerDescriptors,
+                                                 [] (const pollfd& p) { return p.revents != 0; });
+        if (! sequencerReady)
+            continue;
 
         while (! core->stopping)
         {

@@ -307,8 +307,9 @@ void MidiSocketBackend::read (std::shared_ptr<Link> link, MidiSocketBackend* own
 
     while (! link->stopping)
     {
+        // No timeout: a stop (retire) shuts the socket down, which ends the wait.
         pollfd p { link->fd, POLLIN, 0 };
-        const int ready = ::poll (&p, 1, 100);
+        const int ready = ::poll (&p, 1, -1);
         if (ready == 0 || (ready < 0 && errno == EINTR))
             continue;
 

@@ -1,8 +1,6 @@
 #include "tuning_ui/TuningArt.h"
 
-#if QZ_HAS_BINARY_DATA
- #include "BinaryData.h"
-#endif
+#include "ui/ResourceImage.h"
 
 namespace tuning_art
 {
@@ -11,17 +9,8 @@ namespace
 // An embedded picture by its file name ("Name.png"), or a transparent one of the given size.
 juce::Image fromResources (const juce::String& fileName, int width, int height)
 {
-#if QZ_HAS_BINARY_DATA
-    int size = 0;
-    if (const auto* data = BinaryData::getNamedResource (fileName.replaceCharacter ('.', '_').toRawUTF8(), size))
-    {
-        auto image = juce::ImageCache::getFromMemory (data, size);
-        if (image.isValid())
-            return image;
-    }
-#endif
-
-    return transparent (width, height);
+    auto image = ui::loadResourceImage (fileName.replaceCharacter ('.', '_').toRawUTF8());
+    return image.isValid() ? image : transparent (width, height);
 }
 
 juce::String twoDigits (int pitchClass)

@@ -14,9 +14,10 @@ namespace ui
 // nothing, lands a frame's thickness away from its place, and does so again each time the
 // framework re-sends its bounds (as it does when it paints a window after a pause).
 //
-// Installed, every size hint the framework writes names static gravity and the framework hears of
-// no frame: the positions it asks for, reads (the window's content on the screen) and stores, and
-// the resize limits it sends, are all the content's. Nothing waits for the window manager.
+// Installed, every size hint the framework writes names static gravity (and keeps what earlier
+// writes for that window said), and the framework hears of no frame: the positions it asks for,
+// reads (the window's content on the screen) and stores, and the resize limits it sends, are all
+// the content's. Nothing waits for the window manager.
 class ContentPlacedWindows
 {
 public:

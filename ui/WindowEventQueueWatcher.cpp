@@ -3,8 +3,43 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/Xlibint.h>
+
+#include <atomic>
+
 namespace ui
 {
+namespace
+{
+using Converter = Bool (*) (Display*, XEvent*, xEvent*);
+
+// The converters the library had before, by event type. Written only with the display locked
+// and before the own converter is in place; read by that converter, which the library calls
+// with the display locked.
+constexpr int eventTypes = 128;
+Converter previousConverters[eventTypes] {};
+
+std::atomic<WindowEventQueueWatcher*> installed { nullptr };
+
+juce::Array<WindowEventQueueWatcher::FocusListener*>& focusListeners()
+{
+    static juce::Array<WindowEventQueueWatcher::FocusListener*> listeners;
+    return listeners;
+}
+
+Bool convertAndNote (Display* d, XEvent* event, xEvent* wire)
+{
+    const auto previous = previousConverters[wire->u.u.type & 0x7f];
+    const Bool queued = previous != nullptr ? previous (d, event, wire) : False;
+    if (queued)
+    {
+        const auto type = wire->u.u.type & 0x7f;
+        WindowEventQueueWatcher::noteQueuedEvent (type == FocusIn || type == FocusOut);
+    }
+    return queued;
+}
+} // namespace
+
 WindowEventQueueWatcher::WindowEventQueueWatcher()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -12,55 +47,101 @@ WindowEventQueueWatcher::WindowEventQueueWatcher()
     if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr || x == nullptr)
         return;
 
-    auto* d = windowSystem->getDisplay();
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        XSetWindowAttributes attributes {};
-        window = x->xCreateWindow (d, x->xDefaultRootWindow (d), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
-    }
-    if (window == 0)
+    WindowEventQueueWatcher* none = nullptr;
+    if (! installed.compare_exchange_strong (none, this))
         return;
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        wakeUpType = x->xInternAtom (d, "QZ_WAKE_UP", False);
-    }
 
+    auto* d = windowSystem->getDisplay();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    XSetWindowAttributes attributes {};
+    window = x->xCreateWindow (d, x->xDefaultRootWindow (d), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+    if (window == 0)
+    {
+        installed = nullptr;
+        return;
+    }
+    wakeUpType = x->xInternAtom (d, "QZ_WAKE_UP", False);
+
+    // Types 0 and 1 are errors and replies. Held by the lock, no event is converted meanwhile.
+    for (int type = 2; type < eventTypes; ++type)
+    {
+        const auto previous = XESetWireToEvent (d, type, convertAndNote);
+        previousConverters[type] = previous != convertAndNote ? previous : nullptr;
+    }
     display = d;
-    startTimerHz (100);
 }
 
 WindowEventQueueWatcher::~WindowEventQueueWatcher()
 {
-    stopTimer();
     if (display == nullptr)
         return;
 
     // The framework may have closed its display already, at the very end of a run.
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (windowSystem == nullptr || windowSystem->getDisplay() != display)
-        return;
+    if (windowSystem != nullptr && windowSystem->getDisplay() == display)
+    {
+        auto* d = static_cast<::Display*> (display);
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        for (int type = 2; type < eventTypes; ++type)
+        {
+            // A converter that an extension registered since stays.
+            const auto current = XESetWireToEvent (d, type, previousConverters[type]);
+            if (current != convertAndNote)
+                XESetWireToEvent (d, type, current);
+        }
+        installed = nullptr;
 
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    auto* x = juce::X11Symbols::getInstance();
-    x->xDestroyWindow (static_cast<::Display*> (display), (::Window) window);
-    x->xFlush (static_cast<::Display*> (display));
+        auto* x = juce::X11Symbols::getInstance();
+        x->xDestroyWindow (d, (::Window) window);
+        x->xFlush (d);
+    }
+    else
+    {
+        installed = nullptr;
+    }
+    cancelPendingUpdate();
 }
 
-void WindowEventQueueWatcher::timerCallback()
+void WindowEventQueueWatcher::noteQueuedEvent (bool focusEvent)
+{
+    // Called with the display locked, on whatever thread read the event: only asks the message
+    // thread to look, once however many events come before it does.
+    if (auto* watcher = installed.load())
+    {
+        if (focusEvent)
+            watcher->focusMoved = true;
+        watcher->triggerAsyncUpdate();
+    }
+}
+
+void WindowEventQueueWatcher::addFocusListener (FocusListener* listener)
+{
+    focusListeners().addIfNotAlreadyThere (listener);
+}
+
+void WindowEventQueueWatcher::removeFocusListener (FocusListener* listener)
+{
+    focusListeners().removeAllInstancesOf (listener);
+}
+
+void WindowEventQueueWatcher::handleAsyncUpdate()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     if (windowSystem == nullptr || windowSystem->getDisplay() != display)
-    {
-        stopTimer();
         return;
-    }
+
+    if (focusMoved.exchange (false))
+        for (int i = focusListeners().size(); --i >= 0;)
+            if (i < focusListeners().size())
+                focusListeners()[i]->windowFocusMoved();
 
     auto* d = static_cast<::Display*> (display);
     auto* x = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
 
-    // Counts what the library holds already; reads nothing and asks the server nothing. A
-    // wake-up that was itself read into the queue by another request is followed by another one.
+    // Counts what the library holds already; reads nothing and asks the server nothing. Events
+    // the framework has read itself are handled by now. A wake-up that was itself read into the
+    // queue by another request is noted like any event and followed by another one.
     if (x->xEventsQueued (d, QueuedAlready) == 0)
         return;
 

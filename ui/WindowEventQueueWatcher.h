@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+
 namespace ui
 {
 // Sees that window-system events are handled as soon as they have come.
@@ -14,21 +16,41 @@ namespace ui
 // Expose event left there keeps the picture of a closed file chooser or of a drag image on the
 // windows below it; a ConfigureNotify keeps a window's idea of its place stale.
 //
-// This looks at the queue (without any request) a hundred times a second and, when something
-// waits there, sends an event to a window of its own, so that data arrives and the framework
-// reads the whole queue. Does nothing without an X display.
-class WindowEventQueueWatcher : private juce::Timer
+// The library converts every event it queues with the converter registered for its type; this
+// puts its own in front of each, which only notes that an event came. Once the message thread is
+// free again it looks at the queue (without any request) and, when something still waits there,
+// sends an event to a window of its own, so that data arrives and the framework reads the whole
+// queue. With no event coming nothing runs at all: nothing looks at the queue by the clock.
+// Focus events it passes on to its focus listeners. Does nothing without an X display (create it
+// once the first window is there); one watcher at a time.
+class WindowEventQueueWatcher : private juce::AsyncUpdater
 {
 public:
     WindowEventQueueWatcher();
     ~WindowEventQueueWatcher() override;
 
+    // Called by the own converter for each event queued.
+    static void noteQueuedEvent (bool focusEvent);
+
+    // Told on the message thread, while a watcher exists, that the keyboard focus has moved to or
+    // from a window of the program, as soon as the server's focus event is queued: the
+    // framework's own idea of the focus can lag behind it or miss it. Added and removed on the
+    // message thread.
+    struct FocusListener
+    {
+        virtual ~FocusListener() = default;
+        virtual void windowFocusMoved() = 0;
+    };
+    static void addFocusListener (FocusListener*);
+    static void removeFocusListener (FocusListener*);
+
 private:
-    void timerCallback() override;
+    void handleAsyncUpdate() override;
 
     void* display = nullptr;       // the framework's Display
     unsigned long window = 0;      // an unmapped window that only receives the wake-up events
     unsigned long wakeUpType = 0;  // the wake-up event's message type
+    std::atomic<bool> focusMoved { false };
 
     JUCE_DECLARE_NON_COPYABLE (WindowEventQueueWatcher)
 };

@@ -43,4 +43,20 @@ juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::Borde
     outer.setY (juce::jmax (area.getY(), juce::jmin (outer.getY(), area.getBottom() - bars.getHeight())));
     return frame.subtractedFrom (outer);
 }
+
+juce::BorderSize<int> likelyFrame()
+{
+    return { 32, 8, 8, 8 };
+}
+
+juce::Rectangle<int> centreOnScreen (juce::Point<int> size, juce::BorderSize<int> frame, int minimumHeight)
+{
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (screen == nullptr)
+        return { size.x, size.y };
+    const auto area = frame.subtractedFrom (screen->userArea);
+    const auto width = juce::jmax (1, juce::jmin (size.x, area.getWidth()));
+    const auto height = juce::jmin (size.y, juce::jmax (minimumHeight, area.getHeight()));
+    return juce::Rectangle<int> (width, height).withCentre (area.getCentre());
+}
 } // namespace ui

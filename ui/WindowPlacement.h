@@ -15,4 +15,13 @@ bool isOnAnyScreen (juce::Rectangle<int> bounds);
 // where no one can take it and move it back.
 juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::BorderSize<int> frame, int menuBarHeight,
                                        int minimumHeight);
+
+// Enough room for the frame a window manager puts around a window (a title bar and thin borders),
+// for placing a window before any frame is known.
+juce::BorderSize<int> likelyFrame();
+
+// Where a window's content of 'size' goes so that it, with 'frame' around it, is centred on the
+// main screen: limited to that screen, not below 'minimumHeight'. A window manager may refuse a
+// place whose frame would not be on the screen, and then put the window where it likes.
+juce::Rectangle<int> centreOnScreen (juce::Point<int> size, juce::BorderSize<int> frame, int minimumHeight);
 } // namespace ui

@@ -32,9 +32,8 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     const bool restorePosition = x >= 0 && y >= 0 && ui::isOnAnyScreen ({ x, y, storedWidth, height });
     if (! restorePosition)
     {
-        // At its built width, as far as the screen has room.
-        const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        centreWithSize (screen != nullptr ? juce::jmin (getWidth(), screen->userArea.getWidth()) : getWidth(), height);
+        // At its built width, as far as the screen has room, with room for a frame.
+        setBounds (ui::centreOnScreen ({ getWidth(), height }, ui::likelyFrame(), minStoredHeight));
     }
     else
     {

@@ -1,10 +1,12 @@
 #include "window/TooltipWindowManager.h"
 
+#include "ui/widgets/ForegroundTooltipWindow.h"
+
 namespace x40893_ui
 {
 void TooltipWindowManager::createTooltipWindow()
 {
     if (tooltipWindow == nullptr)
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMs);
+        tooltipWindow = std::make_unique<ui::ForegroundTooltipWindow> (tooltipDelayMs);
 }
 } // namespace x40893_ui

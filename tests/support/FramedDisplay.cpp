@@ -479,6 +479,50 @@ bool FramedDisplay::movePointer (juce::Point<int> to) const
     return moved;
 }
 
+bool FramedDisplay::focusAWindowOfItsOwn() const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    const auto* screen = xcb_setup_roots_iterator (xcb_get_setup (c)).data;
+    const auto window = xcb_generate_id (c);
+    const uint32_t background = screen->white_pixel;
+    xcb_create_window (c, XCB_COPY_FROM_PARENT, window, screen->root, (int16_t) (screen->width_in_pixels - 60),
+                       (int16_t) (screen->height_in_pixels - 60), 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                       screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+    const char title[] = "qz test window";
+    xcb_change_property (c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof (title) - 1, title);
+    xcb_map_window (c, window);
+    xcb_flush (c);
+
+    // A window manager shows it once it has framed it.
+    const bool shown = waitFor ([&]
+    {
+        XcbReply<xcb_get_window_attributes_reply_t> attributes (xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), nullptr));
+        return attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }, 10000);
+    if (! shown)
+        return false;
+
+    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    if (auto* error = xcb_request_check (c, focus))
+    {
+        std::free (error);
+        return false;
+    }
+    XcbReply<xcb_get_input_focus_reply_t> now (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+    return now != nullptr && now->focus == window;
+}
+
+juce::String FramedDisplay::getTitle (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    XcbReply<xcb_get_property_reply_t> reply (xcb_get_property_reply (c, xcb_get_property (c, 0, window, XCB_ATOM_WM_NAME,
+                                                                                           XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+    if (reply == nullptr || reply->format != 8)
+        return {};
+    return juce::String::fromUTF8 (static_cast<const char*> (xcb_get_property_value (reply.get())),
+                                   xcb_get_property_value_length (reply.get()));
+}
+
 bool FramedDisplay::drag (juce::Point<int> from, juce::Point<int> to) const
 {
     TestInput input (name);

@@ -42,8 +42,8 @@ public:
     const juce::File& getFolder() const noexcept { return folder; }
 
     // The application itself, started on this display with the folder as its home (its
-    // preferences, its runtime folder) and the arguments as its command line; what it prints
-    // goes to getProgramLog().
+    // preferences, its runtime folder) and the arguments on its command line; what it prints goes
+    // to getProgramLog().
     bool startProgram (SpawnedProcess& program, const juce::StringArray& arguments = {}) const;
     juce::String getProgramLog() const;
 
@@ -76,6 +76,11 @@ public:
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
     // Moves the pointer to a screen position, as a hand would, with no button pressed.
     bool movePointer (juce::Point<int> to) const;
+    // Shows a small window of the test's own in the screen's bottom right corner and gives it the
+    // keyboard focus, as a person turning to another program would. False when it could not.
+    bool focusAWindowOfItsOwn() const;
+    // The title a top-level window shows (its WM_NAME); empty when it has none.
+    juce::String getTitle (unsigned int window) const;
 
     // The process's top-level windows that are shown, with their client areas on screen, largest
     // first; with or without a window manager.

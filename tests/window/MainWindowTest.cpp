@@ -18,6 +18,7 @@
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/SelectedTabStatus.h"
+#include "ui/WindowPlacement.h"
 #include "window/MainComponent.h"
 #include "ui/programlist/ProgramPaneComponent.h"
 #include "tuning_ui/TuningPaneComponent.h"
@@ -80,6 +81,8 @@ protected:
 TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules)
 {
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    // A centred window leaves room for a frame that no window manager has put around it yet.
+    const auto roomy = ui::likelyFrame().subtractedFrom (area);
     const std::nullopt_t none = std::nullopt;
 
     struct Case
@@ -91,7 +94,7 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
     };
     const Case cases[] = {
         { "nothing stored: built width, least height", none, none, none, true, 870, 620 },
-        { "no place, taller than the screen",   none, none, 1300,  true,  870, juce::jmin (1300, area.getHeight()) },
+        { "no place, taller than the screen",   none, none, 1300,  true,  870, juce::jmin (1300, roomy.getHeight()) },
         { "height above the limit (and screen)", 100,  80,   2000,  false, 940, juce::jmin (1400, area.getHeight()) },
         { "height below the limit",             100,  80,   300,   false, 940, 620 },
         { "height within the limits",           100,  80,   700,   false, 940, 700 },
@@ -117,8 +120,8 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
         ASSERT_NE (limits, nullptr);
         if (c.centred)
         {
-            EXPECT_NEAR (bounds.getCentreX(), area.getCentreX(), 1);
-            EXPECT_NEAR (bounds.getCentreY(), area.getCentreY(), 1);
+            EXPECT_NEAR (bounds.getCentreX(), roomy.getCentreX(), 1);
+            EXPECT_NEAR (bounds.getCentreY(), roomy.getCentreY(), 1);
             // The framework's own limits: resizable in both directions, the width too.
             EXPECT_LT (limits->getMinimumWidth(), 870);
             EXPECT_GT (limits->getMaximumWidth(), 940);

@@ -5,6 +5,7 @@
 
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
+#include "ui/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -113,13 +114,14 @@ public:
     qztest::SpawnedProcess app;
 };
 
-// The parameter is the window manager; a screen of a common desktop's size.
-class MainWindowPlaceTest : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
+// The parameter is the window manager, on a screen of the given size.
+template <int width, int height>
+class ScreenOfItsOwn : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
 {
 protected:
-    static constexpr int screenWidth = 1920, screenHeight = 1080;
+    static constexpr int screenWidth = width, screenHeight = height;
 
-    MainWindowPlaceTest() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
+    ScreenOfItsOwn() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
 
     void SetUp() override
     {
@@ -127,24 +129,18 @@ protected:
             GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
     }
+};
 
+// A screen of a common desktop's size.
+class MainWindowPlaceTest : public ScreenOfItsOwn<1920, 1080>
+{
+protected:
     bool framed() const { return GetParam() != Manager::none; }
 };
 
-// The same on a smaller screen, where a window can be taller than the screen.
-class CentredMainWindowTest : public ::testing::TestWithParam<Manager>, protected WindowPlaceFixture
+// A smaller screen, where a window can be taller than the screen.
+class CentredMainWindowTest : public ScreenOfItsOwn<1600, 1200>
 {
-protected:
-    static constexpr int screenWidth = 1600, screenHeight = 1200;
-
-    CentredMainWindowTest() : WindowPlaceFixture (GetParam(), { screenWidth, screenHeight }) {}
-
-    void SetUp() override
-    {
-        if (display.getMissing().isNotEmpty())
-            GTEST_SKIP() << display.getMissing().toStdString() << ": the window's place on a display of its own is not tried";
-        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
-    }
 };
 
 std::string managerName (const ::testing::TestParamInfo<Manager>& info)
@@ -188,7 +184,8 @@ TEST_P (MainWindowPlaceTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWh
     EXPECT_EQ (first.content.getWidth(), 870);
     EXPECT_EQ (first.content.getHeight(), 620);
     EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
-    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom());
+    // (room is left for a frame, before it is known)
+    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom() + ui::likelyFrame().getTopAndBottom());
     const auto left = readStoredWindow().getPosition();
 
     for (int run = 2; run <= 3; ++run)
@@ -285,7 +282,9 @@ TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScree
         ASSERT_NO_FATAL_FAILURE (expectWhollyOnTheScreen (first));
         EXPECT_EQ (first.content.getWidth(), 870);
         EXPECT_GE (first.content.getHeight(), 620);
-        EXPECT_EQ (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
+        // As tall as the screen has room for, less what a frame may need (not the least height).
+        EXPECT_LE (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
+        EXPECT_GT (first.content.getHeight(), screenHeight - 100) << describe (first);
         EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
 
         // What the quit stored brings it back as it was.

@@ -5,14 +5,12 @@
 #include "data/actions/SetFavoriteParameterAction.h"
 #include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
+#include "ui/ResourceImage.h"
 #include "ui/favorites/FavoriteDragItem.h"
 #include "ui/widgets/DragDescription.h"
 #include "ui/widgets/DragTypeNames.h"
 #include "ui/widgets/ProgramListDragItem.h"
 
-#if QZ_HAS_BINARY_DATA
- #include "BinaryData.h"
-#endif
 
 #include <cstdlib>
 
@@ -24,13 +22,7 @@ const juce::Colour textColour (0xffd3d3d3);
 // plain panel).
 juce::Image loadSlotImage (const char* resourceName)
 {
-#if QZ_HAS_BINARY_DATA
-    int size = 0;
-    if (const auto* data = BinaryData::getNamedResource (resourceName, size))
-        return juce::ImageCache::getFromMemory (data, size);
-#endif
-    juce::ignoreUnused (resourceName);
-    return {};
+    return ui::loadResourceImage (resourceName);
 }
 
 void drawPlainPanel (juce::Graphics& g, juce::Rectangle<float> area, bool lit)

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "data/LibraryData.h"
+#include "files/LibraryFileWriter.h"
+#include "files/WriteErrorCode.h"
+#include "support/FramedDisplay.h"
+#include "support/SpawnedProcess.h"
+
+#include <map>
+
+namespace qztest
+{
+// The program itself on a private display with a library open while a window of another program
+// has the keyboard focus and nothing happens, and how often its threads are woken then: the
+// context switches, voluntary and not, that the system counts for each of its threads.
+class IdleProgram
+{
+public:
+    explicit IdleProgram (FramedDisplay::WindowManager manager) : display (manager) {}
+
+    // Starts the program with the library, waits until its window names the library, turns to a
+    // window of its own and waits until the program has settled: a second with at most
+    // 'settledPerSecond' wake-ups (what the start and the focus change set going ends within a few
+    // seconds), or 30 s. An empty text when all went well, else what did not.
+    juce::String start (int settledPerSecond)
+    {
+        if (display.getMissing().isNotEmpty())
+            return display.getMissing();
+        if (display.getProblem().isNotEmpty())
+            return display.getProblem();
+
+        // No device search or receive at start-up, no preset window.
+        if (! display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 },
+                                          { "MainWindowPositionX", 100 }, { "MainWindowPositionY", 60 },
+                                          { "MainWindowHeight", 800 } }))
+            return "the preferences were not written";
+        x40893_data::LibraryData library;
+        if (x40893_file::LibraryFileWriter (&library).write (libraryFile) != WriteErrorCode::NoError)
+            return "the library was not written";
+        if (! display.startProgram (app, { libraryFile.getFullPathName() }))
+            return "the program did not start";
+
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        for (;;)
+        {
+            const auto windows = display.findShownWindows (app.getPid());
+            if (! windows.empty() && display.getTitle (windows.front().id).endsWith (libraryFile.getFileName()))
+                break;
+            if (juce::Time::getMillisecondCounter() > end || ! app.isRunning())
+                return "the library did not open:\n" + display.getProgramLog();
+            juce::Thread::sleep (50);
+        }
+
+        if (! display.focusAWindowOfItsOwn())
+            return "no other window took the focus";
+
+        for (int second = 0; second < 30; ++second)
+            if (measure (1.0).wakeUps <= settledPerSecond)
+                break;
+        return app.isRunning() ? juce::String() : "the program ended:\n" + display.getProgramLog();
+    }
+
+    struct WakeUps
+    {
+        long long wakeUps = 0;
+        double seconds = 0;       // measured on the real clock
+        juce::String byThread;    // a line per thread: its id, name and wake-ups
+        double perSecond() const { return wakeUps / seconds; }
+    };
+
+    // The wake-ups of all the program's threads together over that time; a thread started
+    // meanwhile counts whole.
+    WakeUps measure (double seconds) const
+    {
+        WakeUps result;
+        const auto before = readThreads();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        juce::Thread::sleep ((int) (seconds * 1000));
+        const auto after = readThreads();
+        result.seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+        for (const auto& [id, thread] : after)
+        {
+            const auto earlier = before.find (id);
+            const auto count = thread.switches - (earlier != before.end() ? earlier->second.switches : 0);
+            result.wakeUps += count;
+            result.byThread << id << " " << thread.name << ": " << count << "\n";
+        }
+        return result;
+    }
+
+    // What is not installed for it (see FramedDisplay); empty when all is.
+    const juce::String& getMissing() const noexcept { return display.getMissing(); }
+    bool isRunning() { return app.isRunning(); }
+    juce::String getProgramLog() const { return display.getProgramLog(); }
+
+private:
+    struct Thread
+    {
+        juce::String name;
+        long long switches = 0;
+    };
+
+    // Every thread of the program, by its id.
+    std::map<juce::String, Thread> readThreads() const
+    {
+        std::map<juce::String, Thread> threads;
+        const juce::File tasks ("/proc/" + juce::String (app.getPid()) + "/task");
+        for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
+        {
+            Thread thread;
+            for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
+            {
+                if (line.startsWith ("Name:"))
+                    thread.name = line.fromFirstOccurrenceOf (":", false, false).trim();
+                else if (line.startsWith ("voluntary_ctxt_switches:") || line.startsWith ("nonvoluntary_ctxt_switches:"))
+                    thread.switches += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+            }
+            threads[task.getFileName()] = thread;
+        }
+        return threads;
+    }
+
+    FramedDisplay display;
+    const juce::File libraryFile = display.getFolder().getChildFile ("idle.pvlnqzlib");
+    SpawnedProcess app;
+};
+} // namespace qztest
