@@ -2,12 +2,13 @@
 
 #include "data/ProgramTuning.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The program-tuning dialog: chooses the tuning of a program among the 23 templates, the six
 // user scales and the six user octaves. OK keeps the chosen entry (0 to 34) and closes with 1,
-// Cancel closes with 0; the dialog changes nothing itself.
+// Cancel closes with 0; the dialog changes nothing itself. Return is OK, Escape Cancel.
 class ProgramTuningEditComponent : public juce::Component,
                                    public juce::ComboBox::Listener,
                                    public juce::Button::Listener
@@ -49,6 +50,7 @@ private:
     x40893_data::ProgramTuning programTuning;
     juce::ComboBox comboBox;
     juce::TextButton okButton { "OK" }, cancelButton { "Cancel" };
+    ui::DialogKeys keys { *this, &okButton, &cancelButton };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramTuningEditComponent)
 };

@@ -2,12 +2,14 @@
 
 #include "tuning_ui/OwnFontLabel.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The tuning-import dialog: imports a Scala scale file into the tuning being edited, loads or
 // clears the keyboard map that such imports go through, and shows which map is loaded. The
 // imports are the application's (reached through ui::ApplicationLink); the dialog keeps no state.
+// Return is OK; Escape closes the dialog.
 class TuningImportComponent : public juce::Component,
                               public juce::AsyncUpdater,
                               public juce::Button::Listener
@@ -43,6 +45,7 @@ private:
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     OwnFontLabel mapLabel, mapNameLabel, scalaLabel;
     juce::TextButton mapImportButton, clearButton, scalaImportButton, okButton;
+    ui::DialogKeys keys { *this, &okButton, nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningImportComponent)
 };

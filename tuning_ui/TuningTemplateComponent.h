@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The template dialog: choosing one of the 23 stored template tunings puts it into the user
-// octave or user scale being edited at once, each choice one undo step; OK closes the dialog.
+// octave or user scale being edited at once, each choice one undo step; OK closes the dialog, as
+// Return and Escape do.
 class TuningTemplateComponent : public juce::Component,
                                 public juce::ComboBox::Listener,
                                 public juce::Button::Listener
@@ -39,6 +41,7 @@ private:
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     juce::ComboBox comboBox;
     juce::TextButton okButton { "OK" };
+    ui::DialogKeys keys { *this, &okButton, nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TuningTemplateComponent)
 };

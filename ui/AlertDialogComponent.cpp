@@ -55,12 +55,14 @@ AlertDialogComponent::AlertDialogComponent (int dialogKind, const juce::String& 
             firstButton.setButtonText (CQRVResource::getLocalizedString ("CommonOK"));
             cancelButton.setButtonText (CQRVResource::getLocalizedString ("CommonCancel"));
             secondButton.setVisible (false);
+            keys.setButtons (&firstButton, &cancelButton);
             break;
 
         case kindYesNoCancel:
             firstButton.setButtonText (CQRVResource::getLocalizedString ("CommonYes"));
             secondButton.setButtonText (CQRVResource::getLocalizedString ("CommonNo"));
             cancelButton.setButtonText (CQRVResource::getLocalizedString ("CommonCancel"));
+            keys.setButtons (&firstButton, &cancelButton);
             break;
 
         default:
@@ -142,8 +144,9 @@ void AlertDialogComponent::buttonClicked (juce::Button* button)
 int AlertDialogComponent::showModal (int kind, const juce::String& title, const juce::String& message)
 {
     AlertDialogComponent content (kind, message);
+    // Escape is the content's key (its Cancel), not the window's.
     return juce::DialogWindow::showModalDialog (title, &content, nullptr, juce::Colour (0xffffffff),
-                                                true, false, false);
+                                                false, false, false);
 }
 
 void AlertDialogComponent::showMessage (const juce::String& title, const juce::String& message)

@@ -2,9 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 // The content of every message and question box: a read-only message over one, two or three
 // buttons. Results of its modal dialog: 1 OK / Yes, 2 No, 0 Cancel or the window closed.
+// Return presses OK / Yes, Escape Cancel (with OK alone it closes the window), space the focused
+// button.
 class AlertDialogComponent : public juce::Component,
                              public juce::Button::Listener
 {
@@ -35,7 +38,7 @@ public:
     static void showMessage (const juce::String& title, const juce::String& message);
 
     // Runs a dialog of the given kind in the application's standard dialog window (opaque white,
-    // Escape closes it, not resizable) and returns its result. No modal bracket: the caller's.
+    // not resizable) and returns its result. No modal bracket: the caller's.
     static int showModal (int kind, const juce::String& title, const juce::String& message);
 
     // The tallest message shown whole; a longer one scrolls within this height.
@@ -57,6 +60,7 @@ private:
     juce::String message;
     juce::TextEditor messageView;
     juce::TextButton firstButton, secondButton, cancelButton;
+    ui::DialogKeys keys { *this, &firstButton, nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlertDialogComponent)
 };

@@ -14,8 +14,9 @@ int runCommandDialog (juce::Component& content, const juce::String& titleKey)
 
     int result = -1;
     if (! wasOpen)
+        // Escape is the content's key (its Cancel, or the window's closing), not the window's own.
         result = juce::DialogWindow::showModalDialog (CQRVResource::getLocalizedString (titleKey), &content, nullptr,
-                                                      juce::Colour (0xffffffff), true, false, false);
+                                                      juce::Colour (0xffffffff), false, false, false);
 
     state->leaveModal (wasOpen);
     return result;

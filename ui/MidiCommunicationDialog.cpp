@@ -306,10 +306,13 @@ void MidiCommunicationDialog::handleAsyncUpdate()
 
 void MidiCommunicationDialog::showOkButton()
 {
+    // OK alone: it is what Return and Escape press, and it takes the focus from Cancel.
+    keys.setButtons (&okButton, &okButton);
     okButton.setButtonText (text ("CommonOK"));
     okButton.setVisible (true);
     okButton.setEnabled (true);
     cancelButton.setVisible (false);
+    keys.focusDefaultButton();
 }
 
 void MidiCommunicationDialog::closeDialog()

@@ -6,6 +6,7 @@
 #include "midi/communication/MidiCommunicationThread.h"
 #include "midi/device/MidiDeviceManagerListener.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 #include "ui/ProgressBarComponent.h"
 
 namespace midi
@@ -13,6 +14,8 @@ namespace midi
 
 // The content of the modal progress window of one transfer: status line, detail text,
 // progress bar and Cancel; at the end it closes itself on success, or shows the error and OK.
+// While it runs Escape and space (on the focused Cancel) press Cancel; at its end OK has the
+// keyboard focus and Return, Escape and space press it.
 // When it first becomes visible it opens the MIDI ports and starts the communication thread;
 // when opening the ports starts a device search (the instrument went away since they were
 // opened), it waits for the search and tries once more before it shows the port error.
@@ -87,6 +90,7 @@ private:
     juce::TextButton cancelButton { "CancelButton" };
     juce::Label statusLabel { "StatusMessage" };
     juce::TextEditor detailEditor { "DetailMessage" };
+    ui::DialogKeys keys { *this, nullptr, &cancelButton };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCommunicationDialog)
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/DialogKeys.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The about box's content: the application's picture with the version at the lower right and
-// the copyright line at the lower left. A click on the picture closes the dialog around it.
+// the copyright line at the lower left. A click on the picture closes the dialog around it, as
+// Escape does.
 class AboutComponent : public juce::Component
 {
 public:
@@ -23,5 +26,7 @@ public:
     juce::Image picture;
 
 private:
+    ui::DialogKeys keys { *this, nullptr, nullptr };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutComponent)
 };

@@ -94,6 +94,8 @@ std::vector<std::vector<int>> CommandTable::getMenuGroups (int menuIndex, bool d
             };
             if (developerMode)
                 groups.push_back ({ fileSavePreset });
+            // Quit ends the File menu, where Linux programs have it.
+            groups.push_back ({ fileExit });
             return groups;
         }
 

@@ -41,9 +41,9 @@ public:
     // The short name the user sees: the text of the row's key (or the fixed text).
     static juce::String getShortName (int commandId);
 
-    // The menus' items: groups of command ids with a separator between two groups. Menu 0 File,
-    // 1 Edit, 2 MIDI, 3 Option; the save-preset and debug-window commands only with their
-    // marker files. Any other index gives no groups.
+    // The menus' items: groups of command ids with a separator between two groups. Menu 0 File
+    // (Quit last), 1 Edit, 2 MIDI, 3 Option; the save-preset and debug-window commands only with
+    // their marker files. Any other index gives no groups.
     static std::vector<std::vector<int>> getMenuGroups (int menuIndex, bool developerMode, bool debugWindow);
 
     static constexpr int numMenus = 4;

@@ -232,7 +232,7 @@ TEST_F (CommandTableTest, MenusHoldTheirItemsInGroupsAndTheMarkerFilesAddTheirs)
         names.add (text (key));
     EXPECT_EQ (manager->getMenuBarNames(), names);
 
-    EXPECT_EQ (itemsOf (0), std::vector<int> ({ 1, 2, 3, 4, 0, 5, 6, 0, 7, 0, 8, 9, 0, 10, 13, 0, 14 }));
+    EXPECT_EQ (itemsOf (0), std::vector<int> ({ 1, 2, 3, 4, 0, 5, 6, 0, 7, 0, 8, 9, 0, 10, 13, 0, 14, 0, 17 }));
     EXPECT_EQ (itemsOf (1), std::vector<int> ({ 19, 20, 0, 21, 22, 23, 24 }));
     EXPECT_EQ (itemsOf (2), std::vector<int> ({ 26, 27, 0, 28, 29, 0, 39, 40 }));
     EXPECT_EQ (itemsOf (3), std::vector<int> ({ 34, 0, 33, 0, 35, 0, 36 }));
@@ -241,7 +241,7 @@ TEST_F (CommandTableTest, MenusHoldTheirItemsInGroupsAndTheMarkerFilesAddTheirs)
     auto* modes = x40893_application::DebugModeModel::getInstance();
     modes->developerMode = true;
     modes->debugWindow = true;
-    EXPECT_EQ (itemsOf (0), std::vector<int> ({ 1, 2, 3, 4, 0, 5, 6, 0, 7, 0, 8, 9, 0, 10, 13, 0, 14, 0, 16 }));
+    EXPECT_EQ (itemsOf (0), std::vector<int> ({ 1, 2, 3, 4, 0, 5, 6, 0, 7, 0, 8, 9, 0, 10, 13, 0, 14, 0, 16, 0, 17 }));
     EXPECT_EQ (itemsOf (3), std::vector<int> ({ 34, 0, 33, 0, 35, 0, 36, 0, 37 }));
 
     // Items show the command's name, shortcut and state as they are when the menu is built.

@@ -539,7 +539,10 @@ TEST_F (FileCommandsTest, SavePresetWritesOnlyWhenTheDialogSaysOk)
             {
                 case Ending::ok:     dialog->getOkButton().triggerClick(); break;
                 case Ending::cancel: dialog->getCancelButton().triggerClick(); break;
-                case Ending::escape: modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+                case Ending::escape:
+                    if (auto* peer = modal.getPeer())
+                        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+                    break;
             }
             return true;
         });

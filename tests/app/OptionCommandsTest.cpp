@@ -41,8 +41,9 @@ protected:
     }
 
     // Runs the preferences command; the step sets the dialog's controls as a user would and
-    // presses OK (true) or Cancel (false). False when the dialog never showed.
-    bool runPreferences (std::function<bool (PreferencesEditComponent&)> step)
+    // presses OK (true) or Cancel (false), or with 'byKey' Return or Escape, as the window
+    // system hands the key to the window. False when the dialog never showed.
+    bool runPreferences (std::function<bool (PreferencesEditComponent&)> step, bool byKey = false)
     {
         bool shown = false;
         qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
@@ -52,7 +53,10 @@ protected:
                 return false;
             shown = true;
             const bool ok = step (*content);
-            (ok ? content->okButton : content->cancelButton).triggerClick();
+            if (byKey && modal.getPeer() != nullptr)
+                modal.getPeer()->handleKeyPress (juce::KeyPress (ok ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+            else
+                (ok ? content->okButton : content->cancelButton).triggerClick();
             return true;
         });
         invoke (commands::optionPreferences);
@@ -157,7 +161,7 @@ TEST_F (OptionCommands, ConfirmedPortsAreStoredSavedAndConnectedAtOnce)
         dialog.outputCombo.setSelectedItemIndex (second.destinationIndex);
         dialog.sizeSlider.setValue (1);
         return true;
-    }));
+    }, true));   // confirmed with Return
 
     const auto inName = CQRVMidi::getInputName (second.sourceIndex);
     EXPECT_EQ (preferences->getString (keys::midiInPort, {}), inName);
@@ -236,31 +240,36 @@ TEST_F (OptionCommands, OkWithoutAChoiceOfPortKeepsTheStoredNames)
     }
 }
 
+// Escape is Cancel, the row height tried on the slider taken back too.
 TEST_F (OptionCommands, CancelChangesNothingButStillTellsTheLists)
 {
-    auto* preferences = PreferencesData::getInstance();
-    preferences->setInt (keys::programListHeight, 30);
-    ASSERT_TRUE (preferences->save());
-    const auto before = storedFileText();
-    PreferencesObserver observer;
-    pump();
-    observer.calls = 0;
-
-    ASSERT_TRUE (runPreferences ([] (PreferencesEditComponent& dialog)
+    for (const bool byKey : { false, true })
     {
-        dialog.sizeSlider.setValue (4);
-        dialog.warnToggle.setToggleState (false, juce::dontSendNotification);
-        setManual (dialog, true);
-        return false;
-    }));
+        SCOPED_TRACE (byKey ? "Escape" : "Cancel");
+        auto* preferences = PreferencesData::getInstance();
+        preferences->setInt (keys::programListHeight, 30);
+        ASSERT_TRUE (preferences->save());
+        const auto before = storedFileText();
+        PreferencesObserver observer;
+        pump();
+        observer.calls = 0;
 
-    EXPECT_EQ (preferences->getInt (keys::programListHeight, 0), 30);
-    EXPECT_TRUE (preferences->getBool (keys::warnBeforeWriting, false));
-    EXPECT_TRUE (preferences->getBool (keys::midiPortAutoScan, false));
-    EXPECT_EQ (storedFileText(), before);
-    EXPECT_FALSE (midiDeviceScanning);
-    pump();
-    EXPECT_EQ (observer.calls, 1);
+        ASSERT_TRUE (runPreferences ([] (PreferencesEditComponent& dialog)
+        {
+            dialog.sizeSlider.setValue (4);
+            dialog.warnToggle.setToggleState (false, juce::dontSendNotification);
+            setManual (dialog, true);
+            return false;
+        }, byKey));
+
+        EXPECT_EQ (preferences->getInt (keys::programListHeight, 0), 30);
+        EXPECT_TRUE (preferences->getBool (keys::warnBeforeWriting, false));
+        EXPECT_TRUE (preferences->getBool (keys::midiPortAutoScan, false));
+        EXPECT_EQ (storedFileText(), before);
+        EXPECT_FALSE (midiDeviceScanning);
+        pump();
+        EXPECT_EQ (observer.calls, 1);
+    }
 }
 
 TEST_F (OptionCommands, ANewRowHeightReLaysOutEveryListAtOnce)
@@ -358,7 +367,9 @@ TEST_F (OptionCommands, TheAboutBoxShowsTheVersionAndClosesOnAClickOnThePicture)
             labelClickKeptItOpen = true;
             if (useEscape)
             {
-                modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                // As the window system hands the key over.
+                if (auto* peer = modal.getPeer())
+                    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
             }
             else
             {

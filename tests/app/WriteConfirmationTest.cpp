@@ -39,8 +39,8 @@ protected:
             title = modal.getName();
             modalFlagWhileShown = ui::ModalDialogState::getInstance()->isModalDialogOpen();
             content->getDontConfirmToggle().setToggleState (toggle, juce::sendNotification);
-            if (press == Press::escape)
-                static_cast<juce::Component&> (*window).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            if (press == Press::escape && window->getPeer() != nullptr)
+                window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
             else
                 (press == Press::ok ? content->getOkButton() : content->getCancelButton()).triggerClick();
             return false;

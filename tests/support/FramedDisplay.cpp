@@ -321,6 +321,21 @@ std::vector<FramedDisplay::ShownWindow> FramedDisplay::findShownWindowsOf (const
     return shown;
 }
 
+juce::String FramedDisplay::titleOf (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return {};
+    for (const auto name : { atom (c, "_NET_WM_NAME"), (xcb_atom_t) XCB_ATOM_WM_NAME })
+    {
+        XcbReply<xcb_get_property_reply_t> reply (xcb_get_property_reply (c, xcb_get_property (c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+        if (reply != nullptr && reply->format == 8 && xcb_get_property_value_length (reply.get()) > 0)
+            return juce::String::fromUTF8 (static_cast<const char*> (xcb_get_property_value (reply.get())),
+                                           xcb_get_property_value_length (reply.get()));
+    }
+    return {};
+}
+
 juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
@@ -415,6 +430,11 @@ private:
 
 bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const
 {
+    return typeKeys (window, std::vector<unsigned long> (keysyms));
+}
+
+bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
+{
     auto* c = static_cast<xcb_connection_t*> (connection);
     auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     if (auto* error = xcb_request_check (c, focus))
@@ -432,10 +452,17 @@ bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigne
     if (std::find (codes.begin(), codes.end(), 0) != codes.end())
         return false;
 
-    // Pressed in order, released in reverse.
+    // Pressed in order, held a moment as a hand holds them, released in reverse. The program
+    // reads the modifiers' state from the server now and then (after a click, a fake mouse
+    // move); a chord let go at once could be up there before the program reads its last key.
     bool typed = true;
     for (const auto code : codes)
+    {
         typed = input.key (code, true) && typed;
+        input.sync();
+        juce::Thread::sleep (20);
+    }
+    juce::Thread::sleep (150);
     for (auto code = codes.rbegin(); code != codes.rend(); ++code)
         typed = input.key (*code, false) && typed;
     input.sync();

@@ -70,6 +70,7 @@ public:
     // Gives the window the keyboard focus and types the keys (X keysyms) as one chord: pressed in
     // order, released in reverse.
     bool typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const;
+    bool typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const;
     // Presses the left button at one screen position, moves the pointer to the other one and lets
     // go there, as a hand would; the pointer stays there.
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
@@ -93,6 +94,8 @@ public:
     // The same for several processes: with SpawnedProcess::getProcessTree, those of the program
     // and of the programs it started (a desktop's file chooser, zenity or kdialog, is one).
     std::vector<ShownWindow> findShownWindowsOf (const std::set<pid_t>& processes) const;
+    // The title a window shows (its UTF-8 name, else its plain one); empty when it has none.
+    juce::String titleOf (unsigned int window) const;
 
     // What the screen shows in the area (RGB), as another program on the display would see it.
     juce::Image grabScreen (juce::Rectangle<int> area) const;

@@ -122,6 +122,45 @@ TEST_F (AlertDialogComponentTest, ButtonsAndEscapeGiveTheirResults)
     }
 }
 
+// Keys as the window system hands them to the dialog's window: Return is OK / Yes wherever the
+// focus lies (Cancel's included), Escape Cancel, or closes a message that has only OK.
+TEST_F (AlertDialogComponentTest, ReturnAndEscapeGiveTheDefaultAndTheCancellingAnswer)
+{
+    const int returnKey = juce::KeyPress::returnKey, escapeKey = juce::KeyPress::escapeKey;
+    struct Case { int kind; int key; bool focusOnCancel; int expected; };
+    const Case cases[] = {
+        { AlertDialogComponent::kindYesNoCancel, returnKey, false, AlertDialogComponent::resultFirst },
+        { AlertDialogComponent::kindYesNoCancel, returnKey, true,  AlertDialogComponent::resultFirst },
+        { AlertDialogComponent::kindYesNoCancel, escapeKey, false, AlertDialogComponent::resultCancel },
+        { AlertDialogComponent::kindOkCancel,    returnKey, true,  AlertDialogComponent::resultFirst },
+        { AlertDialogComponent::kindOkCancel,    escapeKey, false, AlertDialogComponent::resultCancel },
+        { AlertDialogComponent::kindOk,          returnKey, false, AlertDialogComponent::resultFirst },
+        { AlertDialogComponent::kindOk,          escapeKey, false, AlertDialogComponent::resultCancel },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("kind " + std::to_string (c.kind) + (c.key == returnKey ? ", Return" : ", Escape")
+                      + (c.focusOnCancel ? ", Cancel focused" : ""));
+        qztest::ModalLoopDriver driver ([&c] (juce::Component& modal)
+        {
+            auto* content = contentOf (modal);
+            if (content == nullptr || ! modal.isShowing())
+                return false;
+            if (c.focusOnCancel)
+                content->getCancelButton().grabKeyboardFocus();
+            if (auto* peer = modal.getPeer())
+                peer->handleKeyPress (juce::KeyPress (c.key));
+            return true;
+        }, 5000);
+
+        const int result = AlertDialogComponent::showModal (c.kind, "Title", "Message");
+        EXPECT_TRUE (driver.stepDone());
+        EXPECT_FALSE (driver.guardFired());
+        EXPECT_EQ (result, c.expected);
+    }
+}
+
 TEST_F (AlertDialogComponentTest, ShowMessageRunsInsideTheModalBracket)
 {
     auto* state = Singleton<ui::ModalDialogState>::getInstance();

@@ -243,6 +243,56 @@ TEST_F (MidiCommunicationDialogTest, CancelDisablesItselfAndTheRunEndsWithOne)
     EXPECT_EQ (result, 1);
 }
 
+// Keys as the window system hands them to the window: Escape presses Cancel while the run goes
+// on; at the end OK, alone, has the focus and takes Return and Escape.
+TEST_F (MidiCommunicationDialogTest, EscapeCancelsARunAndReturnOrEscapeClosesItsEnd)
+{
+    const int returnKey = juce::KeyPress::returnKey, escapeKey = juce::KeyPress::escapeKey;
+    for (const auto closingKey : { returnKey, escapeKey })
+    {
+        SCOPED_TRACE (closingKey == returnKey ? "Return" : "Escape");
+        ScriptedProcess process (true, NoError);
+        // A cancelled run ends at once (also one that a guard gives up).
+        process.releaseAfterCancel = true;
+        int phase = 0;
+        bool okHadTheFocus = false;
+
+        qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+        {
+            DialogView view (modal);
+            if (! view.valid() || ! modal.isShowing())
+                return false;
+
+            if (phase == 0)
+            {
+                if (view.status->getText() != "Receiving program 1")
+                    return false;
+                view.window->getPeer()->handleKeyPress (juce::KeyPress (escapeKey));
+                phase = 1;
+                return false;
+            }
+
+            if (phase == 1 && ! process.sawExitRequest.load())
+                return false;
+
+            if (! view.ok->isVisible())
+                return false;
+            // Another test's window on the shared display may hold the server's focus.
+            okHadTheFocus = view.ok->hasKeyboardFocus (false) || ! view.window->getPeer()->isFocused();
+            view.window->getPeer()->handleKeyPress (juce::KeyPress (closingKey));
+            return true;
+        }, 5000);
+
+        const int result = midi::MidiCommunicationDialog::runModally (process);
+
+        EXPECT_TRUE (driver.stepDone());
+        EXPECT_FALSE (driver.guardFired());
+        EXPECT_TRUE (process.sawExitRequest.load());
+        EXPECT_TRUE (okHadTheFocus);
+        EXPECT_EQ (result, 1);
+    }
+}
+
 TEST_F (MidiCommunicationDialogTest, FailureShowsTheErrorTextsAndOk)
 {
     ScriptedProcess process (false, ErrorTimeout);

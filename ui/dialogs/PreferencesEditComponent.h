@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,8 @@
 // The content of the preferences dialog: the MIDI port choice (automatic search or two named
 // ports), the receive at start-up, the warning before writing and the program list's row
 // height. OK stores them all in the preferences and closes the dialog with 1; Cancel closes it
-// with 0 and leaves them as they were. The caller saves and applies them.
+// with 0 and leaves them as they were. The caller saves and applies them. Return is OK, Escape
+// Cancel.
 class PreferencesEditComponent : public juce::Component,
                                  public juce::ComboBox::Listener,
                                  public juce::Button::Listener,
@@ -59,6 +61,8 @@ public:
 private:
     void fillPortList (juce::ComboBox& combo, juce::StringArray& names, bool inputs, const juce::String& storedName);
     void storeAndClose();
+
+    ui::DialogKeys keys { *this, &okButton, &cancelButton };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencesEditComponent)
 };

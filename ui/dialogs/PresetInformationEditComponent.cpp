@@ -133,7 +133,7 @@ std::optional<x40893_data::PresetInformation> PresetInformationEditComponent::as
     {
         PresetInformationEditComponent content;
         juce::DialogWindow::showModalDialog (CQRVResource::getLocalizedString ("PresetInformationEditTitle"), &content,
-                                             nullptr, juce::Colour (0xffffffff), true, false, false);
+                                             nullptr, juce::Colour (0xffffffff), false, false, false);
 
         // OK's result is the framework's own result for a closed window, so the button decides.
         if (content.wasConfirmed())

@@ -2,6 +2,7 @@
 
 #include "data/PresetInformation.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,8 +10,8 @@
 
 // The dialog in which the library is described before it is saved as a preset file. OK copies
 // the fields into the information and ends the dialog with okResult; Cancel ends it with
-// cancelResult. Closing the window any other way (its close button, Escape) also ends it with
-// the framework's 0, so a caller goes on only when wasConfirmed() says OK was pressed.
+// cancelResult; Return in any field is OK, Escape Cancel. Closing the window with its close button
+// ends it with the framework's 0, so a caller goes on only when wasConfirmed() says OK was pressed.
 class PresetInformationEditComponent : public juce::Component,
                                        public juce::Slider::Listener,
                                        public juce::Button::Listener
@@ -70,6 +71,7 @@ private:
     // The slider's number reads as the last program: "Program 1 ~ n".
     juce::Label programCountLabel { {}, TRANS ("Program       1  ~") };
     juce::Slider programCountSlider;
+    ui::DialogKeys keys { *this, &okButton, &cancelButton };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetInformationEditComponent)
 };

@@ -31,7 +31,7 @@ bool askInDialog (const char* titleKey)
         auto content = std::make_unique<Content>();
         content->setSize (Content::dialogWidth, Content::dialogHeight);
         const int result = juce::DialogWindow::showModalDialog (CQRVResource::getLocalizedString (titleKey), content.get(),
-                                                                nullptr, juce::Colour (0xffffffff), true, false, false);
+                                                                nullptr, juce::Colour (0xffffffff), false, false, false);
         content.reset();
         // Only OK goes on: a loop ended any other way (closed, or dismissed by the system) did
         // not confirm anything.

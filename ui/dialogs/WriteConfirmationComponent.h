@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,7 +9,7 @@ namespace ui
 {
 // What both write confirmations share: OK, Cancel and the toggle that stops the question, the
 // dark background, and the answer. OK stores "WarnBeforeWriting" as the opposite of the toggle
-// and ends the dialog with 1; Cancel ends it with 0 and stores nothing.
+// and ends the dialog with 1; Cancel ends it with 0 and stores nothing. Return is OK, Escape Cancel.
 class WriteConfirmationComponent : public juce::Component,
                                    public juce::Button::Listener
 {
@@ -50,6 +51,7 @@ private:
     juce::TextButton okButton { "OkButton" };
     juce::TextButton cancelButton { "CancelButton" };
     juce::ToggleButton dontConfirmToggle { "DontWarning" };
+    DialogKeys keys { *this, &okButton, &cancelButton };
 
     JUCE_DECLARE_NON_COPYABLE (WriteConfirmationComponent)
 };

@@ -3,6 +3,7 @@
 #include "base/CQRVResource.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
+#include "ui/ApplicationLink.h"
 #include "ui/presets/PresetWindowManager.h"
 
 namespace x40893_ui
@@ -14,6 +15,14 @@ PresetWindow::PresetWindow()
     // The native title bar before anything is sized, so the sizes that follow are the window's own.
     setUsingNativeTitleBar (true);
     addToDesktop();
+
+    // The application's shortcuts work from here as from the main window: the keys that the
+    // tree leaves go to the one command table.
+    if (auto* link = ui::ApplicationLink::get())
+    {
+        commandKeys = link->getCommandManager().getKeyMappings();
+        addKeyListener (commandKeys);
+    }
 }
 
 PresetWindow::~PresetWindow()
@@ -25,6 +34,8 @@ PresetWindow::~PresetWindow()
     preferences->setInt (keys::presetWindowWidth, width);
     preferences->setInt (keys::presetWindowHeight, height);
 
+    if (commandKeys != nullptr)
+        removeKeyListener (commandKeys);
     clearContentComponent();
 }
 

@@ -8,6 +8,7 @@ namespace x40893_ui
 {
 // The preset window: a document window around the preset tree. It keeps its bounds up to date
 // and stores them in the preferences when it goes; its close button asks the manager to delete it.
+// The application's command keys work while it has the focus.
 class PresetWindow : public juce::DocumentWindow
 {
 public:
@@ -30,6 +31,7 @@ public:
 
 private:
     ui::WindowPlacer placer { *this, 0, minimumSize };
+    juce::KeyListener* commandKeys = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetWindow)
 };

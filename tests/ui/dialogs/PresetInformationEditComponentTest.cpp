@@ -86,7 +86,10 @@ TEST_F (PresetInformationDialog, OnlyOkGivesTheInformation)
                 case Ending::ok:
                 case Ending::okUntouched:  dialog->getOkButton().triggerClick(); break;
                 case Ending::cancel:       dialog->getCancelButton().triggerClick(); break;
-                case Ending::escape:       modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); break;
+                case Ending::escape:
+                    if (auto* peer = modal.getPeer())
+                        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+                    break;
                 case Ending::escapeInTextField:
                     // As the window system hands the key over: to the focused field first.
                     dialog->getNameEditor().grabKeyboardFocus();
