@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -20,6 +21,9 @@ public:
 
     // The keycodes held down now; nothing when the server cannot be asked.
     std::optional<Keycodes> query();
+
+    // The keycodes whose key gives the keysym, alone or with Shift (the server's keyboard map).
+    std::vector<int> keycodesOf (unsigned long keysym);
 
 private:
     xcb_connection_t* connection = nullptr;

@@ -168,6 +168,21 @@ bool WindowKeyTool::sendChord (unsigned int window, std::initializer_list<unsign
     return true;
 }
 
+bool WindowKeyTool::hold (std::initializer_list<unsigned long> keysyms, bool down)
+{
+    if (! isOpen())
+        return false;
+    for (const auto keysym : keysyms)
+    {
+        const auto code = impl->keycodeOf (impl->display, keysym);
+        if (code == 0)
+            return false;
+        impl->fakeKey (impl->display, code, down ? 1 : 0, 0);
+    }
+    impl->syncDisplay (impl->display, 0);
+    return true;
+}
+
 std::vector<int> WindowKeyTool::heldKeys()
 {
     std::vector<int> held;

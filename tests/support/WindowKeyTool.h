@@ -28,6 +28,10 @@ public:
     // gave up on the way (the window had gone) or could not send.
     bool sendChord (unsigned int window, std::initializer_list<unsigned long> keysyms);
 
+    // Presses (or releases) the keys through the test extension, whichever window has the focus:
+    // keys another program left held. False when it could not.
+    bool hold (std::initializer_list<unsigned long> keysyms, bool down = true);
+
     // The keycodes the server holds down now.
     std::vector<int> heldKeys();
 
