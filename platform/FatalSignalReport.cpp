@@ -83,7 +83,13 @@ extern "C" void onFatalSignal (int number, siginfo_t* info, void*)
         put (" (");
         put (nameOf (number));
         put (")");
-        if (info != nullptr && number != SIGABRT)
+        if (info != nullptr && info->si_code <= 0)
+        {
+            // Sent (kill, raise, abort), not raised by a fault: no address to tell.
+            put (" sent by process ");
+            put (digits ((unsigned long long) info->si_pid, 10, buffer));
+        }
+        else if (info != nullptr)
         {
             put (" at address 0x");
             put (digits ((unsigned long long) (std::uintptr_t) info->si_addr, 16, buffer));
