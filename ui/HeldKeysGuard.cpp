@@ -19,12 +19,14 @@ unsigned long keysymOf (const juce::KeyPress& key)
 }
 } // namespace
 
-HeldKeysGuard::HeldKeysGuard()
+HeldKeysGuard::HeldKeysGuard() : keys (std::make_unique<platform::HeldKeys>())
 {
-    if (const auto held = keys.query())
+    if (const auto held = keys->query())
         heldSinceStart = *held;
     if (heldSinceStart.any())
         juce::Desktop::getInstance().addFocusChangeListener (this);
+    else
+        keys.reset();
 }
 
 HeldKeysGuard::~HeldKeysGuard()
@@ -36,13 +38,16 @@ void HeldKeysGuard::forgetReleasedKeys()
 {
     if (heldSinceStart.none())
         return;
-    const auto now = keys.query();
+    const auto now = keys->query();
     if (! now)
         heldSinceStart.reset();
     else
         heldSinceStart &= *now;
     if (heldSinceStart.none())
+    {
         juce::Desktop::getInstance().removeFocusChangeListener (this);
+        keys.reset();
+    }
 }
 
 void HeldKeysGuard::globalFocusChanged (juce::Component*)
@@ -50,16 +55,18 @@ void HeldKeysGuard::globalFocusChanged (juce::Component*)
     forgetReleasedKeys();
 }
 
-bool HeldKeysGuard::keyStateChanged (bool, juce::Component*)
+bool HeldKeysGuard::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    // Each press and release (but a repeat's) comes here first.
-    forgetReleasedKeys();
+    // Only at a release: the server is ahead of the events, so a repeat read before the key came
+    // up would find it up already and pass; the release itself comes after all of them.
+    if (! isKeyDown)
+        forgetReleasedKeys();
     return false;
 }
 
 bool HeldKeysGuard::isHeldSinceStart (unsigned long keysym)
 {
-    for (const auto code : keys.keycodesOf (keysym))
+    for (const auto code : keys->keycodesOf (keysym))
         if (code >= 0 && code < (int) heldSinceStart.size() && heldSinceStart[(size_t) code])
             return true;
     return false;

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace ui
 {
 // Keeps keys that were held down before a window existed from acting in it: a key press (a
@@ -26,13 +28,14 @@ public:
     bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
 
 private:
-    // Forgets the keys released since (a release seen here, or one while another window had the
-    // focus): pressed again, they are new presses.
+    // Forgets the keys released since (at a release seen here, or when the focus moves, for one
+    // released while another window had it): pressed again, they are new presses.
     void forgetReleasedKeys();
     void globalFocusChanged (juce::Component*) override;
     bool isHeldSinceStart (unsigned long keysym);
 
-    platform::HeldKeys keys;
+    // Its connection to the server stays only while a key held since then is down.
+    std::unique_ptr<platform::HeldKeys> keys;
     platform::HeldKeys::Keycodes heldSinceStart;
 
     JUCE_DECLARE_NON_COPYABLE (HeldKeysGuard)
