@@ -46,11 +46,6 @@ void QuitAfterKeyRelease::cancel()
     waiting().reset();
 }
 
-bool QuitAfterKeyRelease::isWaiting()
-{
-    return waiting() != nullptr;
-}
-
 void QuitAfterKeyRelease::timerCallback()
 {
     // Only the keys held at the request count: one pressed since does not hold the quit back.

@@ -31,8 +31,6 @@ public:
     // Drops a waiting quit (the program ends another way).
     static void cancel();
 
-    static bool isWaiting();
-
     ~QuitAfterKeyRelease() override;
 
 private:
