@@ -54,17 +54,19 @@ TEST (CrashReportTest, EachCrashSignalPrintsTheStackAndEndsTheProgramByThatSigna
         ASSERT_FALSE (display.findShownWindows (app.getPid()).empty()) << "no window:\n" << display.getProgramLog();
 
         ASSERT_EQ (::kill (app.getPid(), c.number), 0);
-        EXPECT_EQ (app.waitForExit (30000), std::nullopt);
-        EXPECT_EQ (app.describeEnd(), "it ended through signal " + std::to_string (c.number));
+        app.waitForExit (30000);
+        ASSERT_FALSE (app.isRunning());
 
         const auto log = display.getProgramLog();
         if (QZ_TEST_UNDER_SANITIZER)
         {
-            // The address sanitizer's own report of a SEGV, whose frames are numbered.
+            // The address sanitizer's own report of a SEGV, whose frames are numbered (it ends
+            // the program with its own exit code).
             if (QZ_TEST_ADDRESS_SANITIZER && c.number == SIGSEGV)
                 EXPECT_TRUE (log.contains ("AddressSanitizer") && log.contains ("#0 ")) << log;
             continue;
         }
+        EXPECT_EQ (app.describeEnd(), "it ended through signal " + std::to_string (c.number));
         // What it was, then the frames down to the end of the stack, some of them the program's own.
         const juce::String heading = "fatal signal " + juce::String (c.number) + " (" + c.name + ")";
         ASSERT_TRUE (log.contains (heading)) << log;
