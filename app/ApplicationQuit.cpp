@@ -1,5 +1,6 @@
 #include "app/ApplicationQuit.h"
 
+#include "app/QuitAfterKeyRelease.h"
 #include "app/fileops/ApplicationFileOperations.h"
 #include "midi/communication/MidiCommunicationManager.h"
 #include "midi/device/MidiDeviceManager.h"
@@ -53,7 +54,7 @@ void quitApplication()
     if (auto& handler = quitHandler())
         handler();
     else
-        juce::JUCEApplicationBase::quit();
+        QuitAfterKeyRelease::request ([] { juce::JUCEApplicationBase::quit(); });
 }
 
 void setQuitHandler (std::function<void()> handler)

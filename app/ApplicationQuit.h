@@ -14,7 +14,8 @@ bool isQuitRefused();
 // the discard question for an edited library; then quits. False when it did not quit.
 bool quitIfAllowed();
 
-// Asks the framework to quit (or calls what a test put in its place).
+// Asks the framework to quit once the keys held down now are up (see QuitAfterKeyRelease), or
+// calls what a test put in its place.
 void quitApplication();
 
 // A test's stand-in for the framework's quit; an empty function goes back to the framework.

@@ -1,5 +1,6 @@
 #include "app/InstanceHandOver.h"
 #include "app/qzRezudadidApplication.h"
+#include "platform/FatalSignalReport.h"
 #include "platform/QuitSignal.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/WindowSystemAtoms.h"
@@ -15,6 +16,9 @@ juce::JUCEApplicationBase* juce_CreateApplication() { return new qzRezudadidAppl
 int main (int argc, char* argv[])
 {
     using x40893_application::InstanceHandOver;
+
+    // A crash from here on leaves its stack on standard error.
+    platform::FatalSignalReport::install();
 
     // One instance per user: a later start hands its command line to the running one and ends.
     // The framework cannot do this here, so it happens before the framework starts.

@@ -4,6 +4,7 @@
 #include "app/ApplicationQuit.h"
 #include "app/CommandLineProcessor.h"
 #include "app/InstanceHandOver.h"
+#include "app/QuitAfterKeyRelease.h"
 #include "app/about/DebugWindowManager.h"
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
@@ -66,6 +67,7 @@ void qzRezudadidApplication::shutdown()
 {
     if (quitSignal != nullptr)
         quitSignal->stopListening();
+    x40893_application::QuitAfterKeyRelease::cancel();
     x40893_application::InstanceHandOver::getInstance().close();
 
     // The windows go before the framework's own objects (their peers need them); an open preset

@@ -4,6 +4,7 @@
 #include "base/LastSavedFileStatus.h"
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/HeldKeysGuard.h"
 #include "ui/WindowPlacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,6 +47,8 @@ private:
     void rememberBounds();
 
     x40893_ui::DefaultLookAndFeel lookAndFeel;
+    // Made before the window, so that keys held before it was shown do not act in it.
+    ui::HeldKeysGuard heldKeysGuard;
     juce::Rectangle<int> lastBounds;
     ui::WindowPlacer placer { *this, menuBarHeight, minStoredHeight };
 

@@ -1,0 +1,60 @@
+#include "app/QuitAfterKeyRelease.h"
+
+#include <memory>
+
+namespace x40893_application
+{
+namespace
+{
+std::unique_ptr<QuitAfterKeyRelease>& waiting()
+{
+    static std::unique_ptr<QuitAfterKeyRelease> instance;
+    return instance;
+}
+} // namespace
+
+QuitAfterKeyRelease::QuitAfterKeyRelease (std::function<void()> q) : quit (std::move (q))
+{
+    if (const auto held = keys.query())
+        heldAtRequest = *held;
+}
+
+QuitAfterKeyRelease::~QuitAfterKeyRelease()
+{
+    stopTimer();
+}
+
+void QuitAfterKeyRelease::request (std::function<void()> quit)
+{
+    if (waiting() != nullptr)
+        return;
+
+    std::unique_ptr<QuitAfterKeyRelease> waiter (new QuitAfterKeyRelease (std::move (quit)));
+    if (waiter->heldAtRequest.none())
+    {
+        waiter->quit();
+        return;
+    }
+
+    waiter->deadline = juce::Time::getMillisecondCounter() + (juce::uint32) maxWaitMs;
+    waiter->startTimer (10);
+    waiting() = std::move (waiter);
+}
+
+void QuitAfterKeyRelease::cancel()
+{
+    waiting().reset();
+}
+
+void QuitAfterKeyRelease::timerCallback()
+{
+    // Only the keys held at the request count: one pressed since does not hold the quit back.
+    const auto held = keys.query();
+    if (held && (*held & heldAtRequest).any() && juce::Time::getMillisecondCounter() < deadline)
+        return;
+
+    auto action = std::move (quit);
+    waiting().reset(); // deletes this; nothing of it is used below
+    action();
+}
+} // namespace x40893_application

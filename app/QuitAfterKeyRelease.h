@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/HeldKeys.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace x40893_application
+{
+// Lets a quit wait until the keys held down at its request have come up, so that the window a
+// shortcut closes stays, with the keyboard focus, until the shortcut's keys are released.
+//
+// A tool that sends a shortcut to a window types it while that window has the focus and sends
+// each release to the window itself once it has not, giving up when the window is gone: a
+// window that went on the shortcut's press would leave its keys held in the X server, where the
+// next program finds them. That program then never gets the shortcut's press (the key is down
+// already), or gets the held keys' repeats as a shortcut of its own and ends by itself.
+class QuitAfterKeyRelease : private juce::Timer
+{
+public:
+    // How long held keys are waited for: a key that stays down (one a tool left held) delays a
+    // quit by this much, not for ever.
+    static constexpr int maxWaitMs = 2000;
+
+    // Runs 'quit' now when no key is held (or the server cannot be asked), else on the message
+    // thread once the keys held now are up, or after maxWaitMs. While one quit waits, later
+    // requests are dropped (they would quit all the same).
+    static void request (std::function<void()> quit);
+
+    // Drops a waiting quit (the program ends another way).
+    static void cancel();
+
+    ~QuitAfterKeyRelease() override;
+
+private:
+    explicit QuitAfterKeyRelease (std::function<void()> quit);
+    void timerCallback() override;
+
+    platform::HeldKeys keys;
+    platform::HeldKeys::Keycodes heldAtRequest;
+    std::function<void()> quit;
+    juce::uint32 deadline = 0;
+};
+} // namespace x40893_application

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace platform
+{
+// The keys the X server holds down now, asked on a connection of its own: the framework knows
+// only the keys whose events reached its windows, and nothing of its connection is read here.
+class HeldKeys
+{
+public:
+    using Keycodes = std::bitset<256>;
+
+    // Connects to $DISPLAY; without one every query answers nothing.
+    HeldKeys();
+    ~HeldKeys();
+
+    // The keycodes held down now; nothing when the server cannot be asked.
+    std::optional<Keycodes> query();
+
+    // The keycodes whose key gives the keysym, alone or with Shift (the server's keyboard map).
+    std::vector<int> keycodesOf (unsigned long keysym);
+
+private:
+    xcb_connection_t* connection = nullptr;
+
+    HeldKeys (const HeldKeys&) = delete;
+    HeldKeys& operator= (const HeldKeys&) = delete;
+};
+} // namespace platform

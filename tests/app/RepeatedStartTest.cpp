@@ -1,0 +1,160 @@
+// The program itself started again and again on one preferences folder under a window manager,
+// each start quit as a session or a script quits it: by Ctrl+Q addressed to its focused main
+// window as an input tool sends it, or by SIGTERM. Every start must come up, keep its window and
+// take the key, whatever the start before it left in the server.
+
+#include "app/QuitAfterKeyRelease.h"
+#include "support/FramedDisplay.h"
+#include "support/ScopedEnvironment.h"
+#include "support/SpawnedProcess.h"
+#include "support/WindowKeyTool.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace
+{
+constexpr unsigned long controlKey = 0xffe3; // XK_Control_L; Latin-1 keys are their own keysyms
+
+class RepeatedStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (display.getMissing().isNotEmpty())
+            GTEST_SKIP() << display.getMissing().toStdString() << ": the program's starts are not tried";
+        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
+        // No device search or transfer, which would refuse the quit.
+        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 } }));
+    }
+
+    // Starts the program, waits until its main window is framed and shown, and sees that it is
+    // still there, with the program running, a while later.
+    void startAndSeeItStay (qztest::SpawnedProcess& app, unsigned int& window)
+    {
+        ASSERT_TRUE (display.startProgram (app));
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while (! display.findFramedWindow (app.getPid()) && app.isRunning() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        ASSERT_TRUE (display.findFramedWindow (app.getPid()).has_value())
+            << "no window shown; " << (app.isRunning() ? "it runs" : app.describeEnd()) << ":\n" << display.getProgramLog();
+
+        juce::Thread::sleep (1000);
+        ASSERT_TRUE (app.isRunning()) << "the start ended by itself, " << app.describeEnd() << ":\n" << display.getProgramLog();
+        const auto shown = display.findShownWindows (app.getPid());
+        ASSERT_FALSE (shown.empty()) << "the start lost its window:\n" << display.getProgramLog();
+        window = shown.front().id;
+    }
+
+    static void expectEnd (qztest::SpawnedProcess& app, const char* how, const juce::String& log)
+    {
+        EXPECT_EQ (app.waitForExit (20000), std::optional<int> (0)) << how << " did not end the program, " << app.describeEnd() << ":\n" << log;
+    }
+
+    qztest::FramedDisplay display { qztest::FramedDisplay::WindowManager::openbox, { 1920, 1080 } };
+};
+} // namespace
+
+TEST_F (RepeatedStartTest, EveryStartComesUpAndTakesCtrlQAddressedToItsWindow)
+{
+    qztest::WindowKeyTool tool (display.getName());
+    ASSERT_TRUE (tool.isOpen());
+
+    // Two starts by the key, then one by the signal: a key start follows a key start and a signal.
+    for (int run = 1; run <= 10; ++run)
+    {
+        const bool bySignal = run % 3 == 0;
+        SCOPED_TRACE ("start " + std::to_string (run) + (bySignal ? ", ended by SIGTERM" : ", ended by Ctrl+Q"));
+        qztest::SpawnedProcess app;
+        unsigned int window = 0;
+        ASSERT_NO_FATAL_FAILURE (startAndSeeItStay (app, window));
+
+        if (bySignal)
+        {
+            ASSERT_EQ (::kill (app.getPid(), SIGTERM), 0);
+            expectEnd (app, "SIGTERM", display.getProgramLog());
+        }
+        else
+        {
+            ASSERT_TRUE (tool.activate (window)) << "the window manager did not give the window the focus";
+            // The window keeps the focus until the keys are up, so the tool types their releases too.
+            EXPECT_TRUE (tool.sendChord (window, { controlKey, 'q' })) << "the window went before the keys were released";
+            expectEnd (app, "Ctrl+Q", display.getProgramLog());
+        }
+        ASSERT_FALSE (app.isRunning());
+        EXPECT_TRUE (tool.heldKeys().empty()) << "keys left held in the server";
+    }
+}
+
+TEST_F (RepeatedStartTest, KeysLeftHeldInTheServerNeitherEndNorTypeIntoAStart)
+{
+    // Ctrl and Q held, as a tool that gave up before releasing them leaves them: the server
+    // repeats Q, with Ctrl, to whichever window has the focus.
+    qztest::WindowKeyTool tool (display.getName());
+    ASSERT_TRUE (tool.isOpen());
+    ASSERT_TRUE (tool.hold ({ controlKey, 'q' }));
+
+    qztest::SpawnedProcess app;
+    unsigned int window = 0;
+    ASSERT_NO_FATAL_FAILURE (startAndSeeItStay (app, window));
+    ASSERT_TRUE (tool.activate (window));
+    // Longer than a quit waits for held keys: a repeat taken for Ctrl+Q would have ended it.
+    juce::Thread::sleep (x40893_application::QuitAfterKeyRelease::maxWaitMs + 1000);
+    EXPECT_TRUE (app.isRunning()) << "the held keys ended the start, " << app.describeEnd() << ":\n" << display.getProgramLog();
+    ASSERT_FALSE (display.findShownWindows (app.getPid()).empty());
+
+    // Released, they end nothing either (no quit waited for them) ...
+    ASSERT_TRUE (tool.hold ({ 'q', controlKey }, false));
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (app.isRunning()) << "the release of the held keys ended the start, " << app.describeEnd();
+
+    // ... and are typed as any others from then on.
+    EXPECT_TRUE (tool.sendChord (window, { controlKey, 'q' }));
+    expectEnd (app, "Ctrl+Q", display.getProgramLog());
+}
+
+TEST_F (RepeatedStartTest, AStartAfterAKilledStartWhoseChildOutlivesItComesUp)
+{
+    // The desktop's file chooser, a program the framework looks for on PATH and runs: this one
+    // notes who it is, then stays, as a chooser nobody answers (or a daemon a child started) does.
+    const auto stubs = display.getFolder().getChildFile ("stubs");
+    const auto pidFile = display.getFolder().getChildFile ("chooser.pid");
+    const auto zenity = stubs.getChildFile ("zenity");
+    ASSERT_TRUE (stubs.createDirectory());
+    ASSERT_TRUE (zenity.replaceWithText ("#!/bin/sh\necho $$ > '" + pidFile.getFullPathName() + "'\nexec sleep 600\n", false, false, "\n"));
+    ASSERT_TRUE (zenity.setExecutePermission (true));
+    const std::string path = stubs.getFullPathName().toStdString() + ":" + (std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "/usr/bin:/bin");
+    const ScopedEnvironment searchPath ("PATH", path.c_str());
+
+    pid_t chooser = 0;
+    {
+        qztest::SpawnedProcess first;
+        unsigned int window = 0;
+        ASSERT_NO_FATAL_FAILURE (startAndSeeItStay (first, window));
+        ASSERT_TRUE (display.typeCtrlKey (first.getPid(), 'o'));
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        while ((chooser = (pid_t) pidFile.loadFileAsString().getIntValue()) <= 0 && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        ASSERT_GT (chooser, 0) << "no chooser came up:\n" << display.getProgramLog();
+
+        // Killed: nothing of its own clean-up runs; its child goes on.
+        ASSERT_EQ (::kill (first.getPid(), SIGKILL), 0);
+        EXPECT_EQ (first.waitForExit (20000), std::nullopt);
+        ASSERT_FALSE (first.isRunning());
+    }
+    ASSERT_EQ (::kill (chooser, 0), 0) << "the chooser did not outlive the program";
+
+    qztest::SpawnedProcess next;
+    unsigned int window = 0;
+    EXPECT_NO_FATAL_FAILURE (startAndSeeItStay (next, window));
+    if (next.isRunning() && window != 0)
+    {
+        qztest::WindowKeyTool tool (display.getName());
+        EXPECT_TRUE (tool.activate (window));
+        tool.sendChord (window, { controlKey, 'q' });
+        expectEnd (next, "Ctrl+Q", display.getProgramLog());
+    }
+    ::kill (chooser, SIGKILL);
+}
