@@ -77,9 +77,6 @@ void qzRezudadidApplication::shutdown()
     if (x40893_debug::DebugWindowManager::hasInstance())
         x40893_debug::DebugWindowManager::getInstance()->deleteDebugWindow();
 
-    // Every window's position is its content's, whatever frame a window manager puts around it.
-    ui::ContentPlacedWindows::install();
-
     auto* windows = x40893_ui::MainWindowManager::getInstance();
     if (windows->getMainWindow() != nullptr)
     {
