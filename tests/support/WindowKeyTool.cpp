@@ -1,8 +1,8 @@
 #include "support/WindowKeyTool.h"
+#include "support/TestInput.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 namespace qztest
@@ -12,20 +12,8 @@ namespace qztest
 // the process.
 struct WindowKeyTool::Impl
 {
-    explicit Impl (const juce::String& displayName)
+    explicit Impl (const juce::String& displayName) : input (displayName)
     {
-        void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        void* xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (x11 == nullptr || xtst == nullptr)
-            return;
-        openDisplay = reinterpret_cast<decltype (openDisplay)> (dlsym (x11, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<decltype (closeDisplay)> (dlsym (x11, "XCloseDisplay"));
-        keycodeOf = reinterpret_cast<decltype (keycodeOf)> (dlsym (x11, "XKeysymToKeycode"));
-        syncDisplay = reinterpret_cast<decltype (syncDisplay)> (dlsym (x11, "XSync"));
-        fakeKey = reinterpret_cast<decltype (fakeKey)> (dlsym (xtst, "XTestFakeKeyEvent"));
-        if (openDisplay == nullptr || closeDisplay == nullptr || keycodeOf == nullptr || syncDisplay == nullptr || fakeKey == nullptr)
-            return;
-        display = openDisplay (displayName.toRawUTF8());
         c = xcb_connect (displayName.toRawUTF8(), nullptr);
         if (xcb_connection_has_error (c) == 0)
             root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
@@ -33,8 +21,6 @@ struct WindowKeyTool::Impl
 
     ~Impl()
     {
-        if (display != nullptr)
-            closeDisplay (display);
         if (c != nullptr)
             xcb_disconnect (c);
     }
@@ -60,8 +46,8 @@ struct WindowKeyTool::Impl
     {
         if (focus() == window)
         {
-            fakeKey (display, code, press ? 1 : 0, 0);
-            syncDisplay (display, 0);
+            input.key (code, press);
+            input.sync();
             return true;
         }
         xcb_key_press_event_t event {};
@@ -81,12 +67,7 @@ struct WindowKeyTool::Impl
         return error == nullptr;
     }
 
-    void* (*openDisplay) (const char*) = nullptr;
-    int (*closeDisplay) (void*) = nullptr;
-    unsigned char (*keycodeOf) (void*, unsigned long) = nullptr;
-    int (*syncDisplay) (void*, int) = nullptr;
-    int (*fakeKey) (void*, unsigned int, int, unsigned long) = nullptr;
-    void* display = nullptr;
+    TestInput input;
     xcb_connection_t* c = nullptr;
     xcb_window_t root = XCB_NONE;
 };
@@ -97,7 +78,7 @@ WindowKeyTool::~WindowKeyTool() = default;
 
 bool WindowKeyTool::isOpen() const noexcept
 {
-    return impl->display != nullptr && impl->root != XCB_NONE;
+    return impl->input.isOpen() && impl->root != XCB_NONE;
 }
 
 bool WindowKeyTool::activate (unsigned int window, int timeoutMs)
@@ -139,7 +120,7 @@ bool WindowKeyTool::sendChord (unsigned int window, std::initializer_list<unsign
     std::vector<Key> keys;
     for (const auto keysym : keysyms)
     {
-        const auto code = impl->keycodeOf (impl->display, keysym);
+        const auto code = impl->input.keycode (keysym);
         if (code == 0)
             return false;
         // Shift_L/R, Control_L/R, Alt_L/R: what they add to the state of the keys after them.
@@ -174,12 +155,12 @@ bool WindowKeyTool::hold (std::initializer_list<unsigned long> keysyms, bool dow
         return false;
     for (const auto keysym : keysyms)
     {
-        const auto code = impl->keycodeOf (impl->display, keysym);
+        const auto code = impl->input.keycode (keysym);
         if (code == 0)
             return false;
-        impl->fakeKey (impl->display, code, down ? 1 : 0, 0);
+        impl->input.key (code, down);
     }
-    impl->syncDisplay (impl->display, 0);
+    impl->input.sync();
     return true;
 }
 
