@@ -1,4 +1,5 @@
 #include "platform/WindowContentPlace.h"
+#include "platform/XcbReply.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,13 +9,6 @@ namespace platform
 {
 namespace
 {
-struct FreeDeleter
-{
-    void operator() (void* p) const { std::free (p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 struct Connection
 {
     Connection() : c (std::getenv ("DISPLAY") != nullptr ? xcb_connect (nullptr, nullptr) : nullptr)
@@ -39,8 +33,8 @@ struct Connection
 std::optional<WindowArea> contentOf (Connection& connection, xcb_window_t window)
 {
     auto* c = connection.c;
-    Reply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
-    Reply<xcb_translate_coordinates_reply_t> onScreen (
+    XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
+    XcbReply<xcb_translate_coordinates_reply_t> onScreen (
         xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, connection.root, 0, 0), nullptr));
     if (geometry == nullptr || onScreen == nullptr)
         return std::nullopt;
@@ -50,7 +44,7 @@ std::optional<WindowArea> contentOf (Connection& connection, xcb_window_t window
 std::optional<WindowFrameExtents> frameOf (Connection& connection, xcb_window_t window)
 {
     auto* c = connection.c;
-    Reply<xcb_get_window_attributes_reply_t> attributes (
+    XcbReply<xcb_get_window_attributes_reply_t> attributes (
         xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), nullptr));
     if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
@@ -59,7 +53,7 @@ std::optional<WindowFrameExtents> frameOf (Connection& connection, xcb_window_t 
     auto outermost = window;
     for (int depth = 0; depth < 16; ++depth)
     {
-        Reply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, outermost), nullptr));
+        XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, outermost), nullptr));
         if (tree == nullptr)
             return std::nullopt;
         if (tree->parent == connection.root || tree->parent == XCB_WINDOW_NONE)
@@ -70,7 +64,7 @@ std::optional<WindowFrameExtents> frameOf (Connection& connection, xcb_window_t 
         return WindowFrameExtents {};
 
     const auto content = contentOf (connection, window);
-    Reply<xcb_get_geometry_reply_t> frame (xcb_get_geometry_reply (c, xcb_get_geometry (c, outermost), nullptr));
+    XcbReply<xcb_get_geometry_reply_t> frame (xcb_get_geometry_reply (c, xcb_get_geometry (c, outermost), nullptr));
     if (! content || frame == nullptr)
         return std::nullopt;
     // The frame's position is its border's outer corner; its size leaves its border out.

@@ -1,4 +1,5 @@
 #include "support/FramedDisplay.h"
+#include "platform/XcbReply.h"
 #include "support/FolderRemoval.h"
 #include "support/TestInput.h"
 
@@ -13,12 +14,7 @@ namespace qztest
 {
 namespace
 {
-struct FreeDeleter
-{
-    void operator() (void* p) const { std::free (p); }
-};
-template <typename Reply>
-using XcbReply = std::unique_ptr<Reply, FreeDeleter>;
+using platform::XcbReply;
 
 bool isOnPath (const juce::String& program)
 {
