@@ -1,30 +1,12 @@
 #include "platform/HeldKeys.h"
 
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace platform
 {
-HeldKeys::HeldKeys()
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-        return;
-    connection = xcb_connect (nullptr, nullptr);
-    if (xcb_connection_has_error (connection) != 0)
-    {
-        xcb_disconnect (connection);
-        connection = nullptr;
-    }
-}
-
-HeldKeys::~HeldKeys()
-{
-    if (connection != nullptr)
-        xcb_disconnect (connection);
-}
-
 std::optional<HeldKeys::Keycodes> HeldKeys::query()
 {
+    auto* connection = server.get();
     if (connection == nullptr)
         return std::nullopt;
 
@@ -42,6 +24,7 @@ std::optional<HeldKeys::Keycodes> HeldKeys::query()
 std::vector<int> HeldKeys::keycodesOf (unsigned long keysym)
 {
     std::vector<int> codes;
+    auto* connection = server.get();
     if (connection == nullptr)
         return codes;
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/XcbConnection.h"
+
 #include <bitset>
 #include <optional>
 #include <vector>
-
-struct xcb_connection_t;
 
 namespace platform
 {
@@ -15,10 +15,6 @@ class HeldKeys
 public:
     using Keycodes = std::bitset<256>;
 
-    // Connects to $DISPLAY; without one every query answers nothing.
-    HeldKeys();
-    ~HeldKeys();
-
     // The keycodes held down now; nothing when the server cannot be asked.
     std::optional<Keycodes> query();
 
@@ -26,9 +22,7 @@ public:
     std::vector<int> keycodesOf (unsigned long keysym);
 
 private:
-    xcb_connection_t* connection = nullptr;
-
-    HeldKeys (const HeldKeys&) = delete;
-    HeldKeys& operator= (const HeldKeys&) = delete;
+    // Without a display every query answers nothing.
+    XcbConnection server;
 };
 } // namespace platform

@@ -1,49 +1,24 @@
 #include "platform/WindowContentPlace.h"
 #include "platform/XcbReply.h"
 
-#include <cstdlib>
-#include <memory>
-#include <xcb/xcb.h>
-
 namespace platform
 {
 namespace
 {
-struct Connection
+std::optional<WindowArea> contentOf (const XcbConnection& server, xcb_window_t window)
 {
-    Connection() : c (std::getenv ("DISPLAY") != nullptr ? xcb_connect (nullptr, nullptr) : nullptr)
-    {
-        if (c != nullptr && xcb_connection_has_error (c) == 0)
-            root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
-    }
-    ~Connection()
-    {
-        if (c != nullptr)
-            xcb_disconnect (c);
-    }
-    bool ok() const { return root != XCB_WINDOW_NONE; }
-
-    // Returns once the server has carried out every request sent before.
-    void sync() { std::free (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr)); }
-
-    xcb_connection_t* c;
-    xcb_window_t root = XCB_WINDOW_NONE;
-};
-
-std::optional<WindowArea> contentOf (Connection& connection, xcb_window_t window)
-{
-    auto* c = connection.c;
+    auto* c = server.get();
     XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, window), nullptr));
     XcbReply<xcb_translate_coordinates_reply_t> onScreen (
-        xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, connection.root, 0, 0), nullptr));
+        xcb_translate_coordinates_reply (c, xcb_translate_coordinates (c, window, server.getRoot(), 0, 0), nullptr));
     if (geometry == nullptr || onScreen == nullptr)
         return std::nullopt;
     return WindowArea { onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height };
 }
 // See WindowContentPlace::frameAround.
-std::optional<WindowFrameExtents> frameOf (Connection& connection, xcb_window_t window)
+std::optional<WindowFrameExtents> frameOf (const XcbConnection& server, xcb_window_t window)
 {
-    auto* c = connection.c;
+    auto* c = server.get();
     XcbReply<xcb_get_window_attributes_reply_t> attributes (
         xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), nullptr));
     if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
@@ -56,14 +31,14 @@ std::optional<WindowFrameExtents> frameOf (Connection& connection, xcb_window_t 
         XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, outermost), nullptr));
         if (tree == nullptr)
             return std::nullopt;
-        if (tree->parent == connection.root || tree->parent == XCB_WINDOW_NONE)
+        if (tree->parent == server.getRoot() || tree->parent == XCB_WINDOW_NONE)
             break;
         outermost = tree->parent;
     }
     if (outermost == window)
         return WindowFrameExtents {};
 
-    const auto content = contentOf (connection, window);
+    const auto content = contentOf (server, window);
     XcbReply<xcb_get_geometry_reply_t> frame (xcb_get_geometry_reply (c, xcb_get_geometry (c, outermost), nullptr));
     if (! content || frame == nullptr)
         return std::nullopt;
@@ -77,18 +52,16 @@ std::optional<WindowFrameExtents> frameOf (Connection& connection, xcb_window_t 
 
 std::optional<WindowArea> WindowContentPlace::contentOnScreen (std::uintptr_t window)
 {
-    Connection connection;
-    if (window == 0 || ! connection.ok())
+    if (window == 0 || ! server.isOpen())
         return std::nullopt;
-    return contentOf (connection, (xcb_window_t) window);
+    return contentOf (server, (xcb_window_t) window);
 }
 
 std::optional<WindowFrameExtents> WindowContentPlace::frameAround (std::uintptr_t window)
 {
-    Connection connection;
-    if (window == 0 || ! connection.ok())
+    if (window == 0 || ! server.isOpen())
         return std::nullopt;
-    return frameOf (connection, (xcb_window_t) window);
+    return frameOf (server, (xcb_window_t) window);
 }
 
 } // namespace platform

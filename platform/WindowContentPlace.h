@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/XcbConnection.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -19,17 +21,21 @@ struct WindowArea
 };
 
 // Where a top-level X window's content is and what frame a window manager put around it, as the
-// X server has them (the framework knows only what it last heard). Each call asks on a connection
-// of its own, so that nothing of the framework's connection is read or queued.
+// X server has them (the framework knows only what it last heard). It asks on a connection of its
+// own, so that nothing of the framework's connection is read or queued; without a display it
+// answers nothing.
 class WindowContentPlace
 {
 public:
     // Where the window's content is now, as the server has it (not as the framework last heard).
-    static std::optional<WindowArea> contentOnScreen (std::uintptr_t window);
+    std::optional<WindowArea> contentOnScreen (std::uintptr_t window);
 
     // The frame around a shown window as the server shows it: the window's outermost ancestor
     // below the screen's root is the frame. Nothing around a window no window manager framed;
     // no answer for a window that is not shown or no display.
-    static std::optional<WindowFrameExtents> frameAround (std::uintptr_t window);
+    std::optional<WindowFrameExtents> frameAround (std::uintptr_t window);
+
+private:
+    XcbConnection server;
 };
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "ui/WindowPlacer.h"
 
-#include "platform/WindowContentPlace.h"
 #include "ui/WindowPlacement.h"
 
 namespace ui
@@ -37,7 +36,14 @@ void WindowPlacer::show()
     if (peer == nullptr)
         return;
     deadline = juce::Time::getMillisecondCounter() + showTimeoutMs;
+    server = std::make_unique<platform::WindowContentPlace>();
     startTimer (10);
+}
+
+void WindowPlacer::stopWaiting()
+{
+    stopTimer();
+    server.reset();
 }
 
 void WindowPlacer::timerCallback()
@@ -45,16 +51,16 @@ void WindowPlacer::timerCallback()
     auto* peer = window.getPeer();
     if (peer == nullptr || juce::Time::getMillisecondCounter() > deadline)
     {
-        stopTimer();
+        stopWaiting();
         return;
     }
 
     const auto handle = (std::uintptr_t) peer->getNativeHandle();
-    const auto frame = platform::WindowContentPlace::frameAround (handle);
-    const auto shown = platform::WindowContentPlace::contentOnScreen (handle);
+    const auto frame = server->frameAround (handle);
+    const auto shown = server->contentOnScreen (handle);
     if (! frame || ! shown)
         return;
-    stopTimer();
+    stopWaiting();
 
     const juce::Rectangle<int> now (shown->x, shown->y, shown->width, shown->height);
     const auto wanted = keepBarsOnScreen (now, { frame->top, frame->left, frame->bottom, frame->right }, menuBarHeight, minimumHeight);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/WindowContentPlace.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 namespace ui
 {
@@ -20,10 +24,12 @@ public:
 
 private:
     void timerCallback() override;
+    void stopWaiting();
 
     juce::ResizableWindow& window;
     const int menuBarHeight, minimumHeight;
     juce::uint32 deadline = 0;
+    std::unique_ptr<platform::WindowContentPlace> server;   // only while it waits for the frame
 
     JUCE_DECLARE_NON_COPYABLE (WindowPlacer)
 };

@@ -78,7 +78,7 @@ MainAppWindow::~MainAppWindow()
     // Where the window is now, as the server has it: a move the framework has not heard of yet
     // (a quit by a signal right after it) counts too.
     if (auto* peer = getPeer())
-        if (const auto shown = platform::WindowContentPlace::contentOnScreen ((std::uintptr_t) peer->getNativeHandle()))
+        if (const auto shown = platform::WindowContentPlace().contentOnScreen ((std::uintptr_t) peer->getNativeHandle()))
             if (shown->width > 0 && shown->height > 0 && ! isMinimised())
                 lastBounds = { shown->x, shown->y, shown->width, shown->height };
 
