@@ -3,7 +3,7 @@
 #include "platform/FatalSignalReport.h"
 #include "platform/QuitSignal.h"
 #include "platform/SingleInstanceChannel.h"
-#include "platform/WindowSystemAtoms.h"
+#include "platform/desktop/WindowSystemAtoms.h"
 
 namespace
 {

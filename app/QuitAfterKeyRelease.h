@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HeldKeys.h"
+#include "platform/desktop/HeldKeys.h"
 
 #include <juce_events/juce_events.h>
 

@@ -10,7 +10,7 @@
 #include "base/PreferencesData.h"
 #include "midi/device/MidiDeviceManager.h"
 #include "window/MainWindowManager.h"
-#include "ui/ContentPlacedWindows.h"
+#include "ui/desktop/ContentPlacedWindows.h"
 #include "ui/presets/PresetWindowManager.h"
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)

@@ -2,7 +2,7 @@
 
 #include "app/ApplicationStartupProcess.h"
 #include "platform/QuitSignal.h"
-#include "ui/WindowEventQueueWatcher.h"
+#include "ui/desktop/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

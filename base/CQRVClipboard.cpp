@@ -1,6 +1,6 @@
 #include "base/CQRVClipboard.h"
 
-#include "platform/X11PrivateClipboard.h"
+#include "platform/desktop/X11PrivateClipboard.h"
 
 #include <memory>
 #include <mutex>

@@ -13,8 +13,8 @@
 #include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
-#include "platform/WindowSystemAtoms.h"
-#include "platform/WindowSystemErrors.h"
+#include "platform/desktop/WindowSystemAtoms.h"
+#include "platform/desktop/WindowSystemErrors.h"
 #include "tuning_ui/TuningEditComponent.h"
 #include "ui/FontLibrary.h"
 

@@ -15,7 +15,7 @@ packages=(build-essential cmake pkg-config juce-modules-source libboost-regex-de
           libgtest-dev libgmock-dev libasound2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
           libxinerama-dev libxcursor-dev libxext-dev libgl-dev libpng-dev libjpeg-dev fonts-dejavu-core fonts-ipaexfont-gothic xvfb xauth python3 zip unzip ccache
           # window managers that frame windows (each its own way), and the X test extension's library for typing keys
-          openbox twm fluxbox libxtst6)
+          openbox twm fluxbox icewm libxtst6)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

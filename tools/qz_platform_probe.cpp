@@ -15,7 +15,7 @@
 #include "base/CQRVClipboard.h"
 #include "files/SafeFileWriter.h"
 #include "platform/SingleInstanceChannel.h"
-#include "platform/X11PrivateClipboard.h"
+#include "platform/desktop/X11PrivateClipboard.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "data/ProgramTuning.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/DialogKeys.h"
+#include "ui/desktop/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

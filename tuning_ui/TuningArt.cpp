@@ -1,6 +1,6 @@
 #include "tuning_ui/TuningArt.h"
 
-#include "ui/ResourceImage.h"
+#include "ui/desktop/ResourceImage.h"
 
 namespace tuning_art
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/DialogKeys.h"
+#include "ui/desktop/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

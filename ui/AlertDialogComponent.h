@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/DialogKeys.h"
+#include "ui/desktop/DialogKeys.h"
 
 // The content of every message and question box: a read-only message over one, two or three
 // buttons. Results of its modal dialog: 1 OK / Yes, 2 No, 0 Cancel or the window closed.

@@ -6,7 +6,7 @@
 #include "midi/communication/MidiCommunicationThread.h"
 #include "midi/device/MidiDeviceManagerListener.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/DialogKeys.h"
+#include "ui/desktop/DialogKeys.h"
 #include "ui/ProgressBarComponent.h"
 
 namespace midi

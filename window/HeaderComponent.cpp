@@ -3,7 +3,7 @@
 #include "ui/ApplicationLink.h"
 #include "ui/CommandIds.h"
 #include "ui/FontLibrary.h"
-#include "ui/ResourceImage.h"
+#include "ui/desktop/ResourceImage.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "ui/ApplicationLink.h"
-#include "ui/ResourceImage.h"
-#include "platform/WindowContentPlace.h"
-#include "ui/WindowPlacement.h"
+#include "ui/desktop/ResourceImage.h"
+#include "platform/desktop/WindowContentPlace.h"
+#include "ui/desktop/WindowPlacement.h"
 #include "window/MainComponent.h"
 #include "window/TooltipWindowManager.h"
 

@@ -4,8 +4,8 @@
 #include "base/LastSavedFileStatus.h"
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/HeldKeysGuard.h"
-#include "ui/WindowPlacer.h"
+#include "ui/desktop/HeldKeysGuard.h"
+#include "ui/desktop/WindowPlacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

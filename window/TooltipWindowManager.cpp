@@ -1,6 +1,6 @@
 #include "window/TooltipWindowManager.h"
 
-#include "ui/widgets/ForegroundTooltipWindow.h"
+#include "ui/desktop/ForegroundTooltipWindow.h"
 
 namespace x40893_ui
 {

@@ -1,7 +1,7 @@
 #include "app/about/AboutComponent.h"
 
 #include "ui/CloseParentDialog.h"
-#include "ui/ResourceImage.h"
+#include "ui/desktop/ResourceImage.h"
 
 namespace
 {

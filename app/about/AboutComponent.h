@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DialogKeys.h"
+#include "ui/desktop/DialogKeys.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,7 +7,7 @@
 #include "data/SelectedProgramStatus.h"
 #include "data/chunks/SerializedSectionDataWriter.h"
 #include "files/userunits/UserUnitRecord.h"
-#include "platform/X11PrivateClipboard.h"
+#include "platform/desktop/X11PrivateClipboard.h"
 #include "tuning_ui/ProgramTuningEditComponent.h"
 #include "ui/CommandIds.h"
 #include "ui/ModalDialogState.h"

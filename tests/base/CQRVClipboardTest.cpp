@@ -1,6 +1,6 @@
 #include "base/CQRVClipboard.h"
 #include "data/ProgramData.h"
-#include "platform/X11PrivateClipboard.h"
+#include "platform/desktop/X11PrivateClipboard.h"
 
 #include "support/ChildProcessLine.h"
 #include "support/ScopedEnvironment.h"

@@ -1,5 +1,5 @@
 #include "support/FramedDisplay.h"
-#include "platform/XcbReply.h"
+#include "platform/desktop/XcbReply.h"
 #include "support/FolderRemoval.h"
 #include "support/TestInput.h"
 
@@ -66,6 +66,7 @@ const char* FramedDisplay::nameOf (WindowManager manager)
         case WindowManager::openbox: return "openbox";
         case WindowManager::twm:     return "twm";
         case WindowManager::fluxbox: return "fluxbox";
+        case WindowManager::icewm:   return "icewm";
         case WindowManager::none:    break;
     }
     return "no window manager";

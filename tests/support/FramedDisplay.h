@@ -12,9 +12,9 @@
 
 namespace qztest
 {
-// A private X server with a window manager that frames its windows (Xvfb and openbox, twm or
-// fluxbox: each frames windows in its own way, and only openbox and fluxbox say how thick their
-// frames are), for tests that need real frames, or without one, for tests that need a screen no
+// A private X server with a window manager that frames its windows (Xvfb and openbox, twm,
+// fluxbox or icewm: each frames windows in its own way, and twm does not say how thick its frames
+// are), for tests that need real frames, or without one, for tests that need a screen no
 // other program draws on or sends events to. The tests' shared display has no window manager, and one started there
 // would reframe every other test's windows. The server picks a free display number itself. Both
 // programs end and the folder goes with the object, with all that a program killed there left in
@@ -22,7 +22,7 @@ namespace qztest
 class FramedDisplay
 {
 public:
-    enum class WindowManager { openbox, twm, fluxbox, none };
+    enum class WindowManager { openbox, twm, fluxbox, icewm, none };
     static const char* nameOf (WindowManager manager);
 
     // Starts the server with one screen of 'screenSize' (and the window manager) and waits until

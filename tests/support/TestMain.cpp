@@ -1,4 +1,4 @@
-#include "platform/WindowSystemErrors.h"
+#include "platform/desktop/WindowSystemErrors.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -1,5 +1,5 @@
 // Every window a test opens needs the window-manager atoms primed before the framework connects.
-#include "platform/WindowSystemAtoms.h"
+#include "platform/desktop/WindowSystemAtoms.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/SelectedTabStatus.h"
-#include "ui/WindowPlacement.h"
+#include "ui/desktop/WindowPlacement.h"
 #include "window/MainComponent.h"
 #include "ui/programlist/ProgramPaneComponent.h"
 #include "tuning_ui/TuningPaneComponent.h"

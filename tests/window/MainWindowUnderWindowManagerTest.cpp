@@ -5,7 +5,7 @@
 
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
-#include "ui/WindowPlacement.h"
+#include "ui/desktop/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "data/actions/SetFavoriteParameterAction.h"
 #include "ui/FittedFont.h"
 #include "ui/FontLibrary.h"
-#include "ui/ResourceImage.h"
+#include "ui/desktop/ResourceImage.h"
 #include "ui/favorites/FavoriteDragItem.h"
 #include "ui/widgets/DragDescription.h"
 #include "ui/widgets/DragTypeNames.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowPlacer.h"
+#include "ui/desktop/WindowPlacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

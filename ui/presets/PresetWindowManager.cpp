@@ -2,8 +2,8 @@
 
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
-#include "ui/ResourceImage.h"
-#include "ui/WindowPlacement.h"
+#include "ui/desktop/ResourceImage.h"
+#include "ui/desktop/WindowPlacement.h"
 #include "ui/presets/PresetListComponent.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/X11PrivateClipboard.h"
+#include "platform/desktop/X11PrivateClipboard.h"
 
 #include "support/ScopedEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "ui/desktop/WindowPlacement.h"
 
 namespace ui
 {

@@ -1,5 +1,5 @@
-#include "platform/WindowContentPlace.h"
-#include "platform/XcbReply.h"
+#include "platform/desktop/WindowContentPlace.h"
+#include "platform/desktop/XcbReply.h"
 
 namespace platform
 {

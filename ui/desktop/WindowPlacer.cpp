@@ -1,6 +1,6 @@
-#include "ui/WindowPlacer.h"
+#include "ui/desktop/WindowPlacer.h"
 
-#include "ui/WindowPlacement.h"
+#include "ui/desktop/WindowPlacement.h"
 
 namespace ui
 {

@@ -1,4 +1,4 @@
-#include "ui/HeldKeysGuard.h"
+#include "ui/desktop/HeldKeysGuard.h"
 
 namespace ui
 {

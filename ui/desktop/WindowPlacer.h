@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowContentPlace.h"
+#include "platform/desktop/WindowContentPlace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,8 +7,8 @@
 
 #include "support/MessageLoop.h"
 #include "support/SimulatedMouse.h"
-#include "ui/WindowEventQueueWatcher.h"
-#include "ui/widgets/ForegroundTooltipWindow.h"
+#include "ui/desktop/WindowEventQueueWatcher.h"
+#include "ui/desktop/ForegroundTooltipWindow.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

@@ -1,4 +1,4 @@
-#include "platform/WindowSystemAtoms.h"
+#include "platform/desktop/WindowSystemAtoms.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowEventQueueWatcher.h"
+#include "ui/desktop/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/ForegroundTooltipWindow.h"
+#include "ui/desktop/ForegroundTooltipWindow.h"
 
 namespace ui
 {

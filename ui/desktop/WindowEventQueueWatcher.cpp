@@ -1,5 +1,5 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include "ui/WindowEventQueueWatcher.h"
+#include "ui/desktop/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

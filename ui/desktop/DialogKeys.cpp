@@ -1,4 +1,4 @@
-#include "ui/DialogKeys.h"
+#include "ui/desktop/DialogKeys.h"
 
 namespace ui
 {

@@ -1,4 +1,4 @@
-#include "ui/ResourceImage.h"
+#include "ui/desktop/ResourceImage.h"
 
 #if QZ_HAS_BINARY_DATA
  #include "BinaryData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/XcbConnection.h"
+#include "platform/desktop/XcbConnection.h"
 
 #include <cstdint>
 #include <optional>

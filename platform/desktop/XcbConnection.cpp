@@ -1,4 +1,4 @@
-#include "platform/XcbConnection.h"
+#include "platform/desktop/XcbConnection.h"
 
 #include <cstdlib>
 

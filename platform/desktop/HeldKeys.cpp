@@ -1,4 +1,4 @@
-#include "platform/HeldKeys.h"
+#include "platform/desktop/HeldKeys.h"
 
 #include <cstdlib>
 

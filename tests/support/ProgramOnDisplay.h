@@ -1,0 +1,124 @@
+#pragma once
+
+#include "support/FramedDisplay.h"
+#include "support/SpawnedProcess.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace qztest
+{
+// The application itself, started on a display of the test's own and watched as a person sees it:
+// its windows found by their titles once shown, the conditions a test waits for polled on the
+// real clock while the program runs, a quit typed as Ctrl+Q. The program is stopped (SIGTERM,
+// then SIGKILL) when the object goes, whatever path the test took.
+class ProgramOnDisplay
+{
+public:
+    using Preferences = std::vector<std::pair<const char*, int>>;
+
+    explicit ProgramOnDisplay (FramedDisplay& displayToUse) : display (displayToUse) {}
+
+    // Preferences for a start that does nothing by itself: no device search, no receive, no
+    // preset window.
+    static Preferences quietStart()
+    {
+        return { { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 } };
+    }
+
+    // The text the program shows for a message key, from the table it carries.
+    static juce::String text (const char* key)
+    {
+        static const auto table = juce::XmlDocument::parse (juce::File (QZ_SOURCE_DIR).getChildFile ("resources/LocalizableStrings.xml"));
+        const auto* entry = table != nullptr ? table->getChildByName (key) : nullptr;
+        return entry != nullptr ? entry->getStringAttribute ("Text") : juce::String();
+    }
+
+    // Writes the preferences (as the program writes them) and starts the program with the
+    // arguments on its command line.
+    bool start (const Preferences& preferences = quietStart(), const juce::StringArray& arguments = {})
+    {
+        return display.writePreferences (preferences) && display.startProgram (app, arguments);
+    }
+
+    // Polls the condition every 'pollMs' until it holds, the program ends or 'timeoutMs' pass;
+    // whether it holds then.
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000, int pollMs = 20)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (pollMs);
+        return condition();
+    }
+
+    // The program's shown top-level windows (see FramedDisplay::findShownWindows), largest first.
+    std::vector<FramedDisplay::ShownWindow> shownWindows() const { return display.findShownWindows (app.getPid()); }
+
+    // The shown window of that title, if any.
+    std::optional<FramedDisplay::ShownWindow> windowTitled (const juce::String& title) const
+    {
+        for (const auto& window : shownWindows())
+            if (display.titleOf (window.id) == title)
+                return window;
+        return std::nullopt;
+    }
+
+    std::optional<FramedDisplay::ShownWindow> waitForWindowTitled (const juce::String& title, int timeoutMs = 30000)
+    {
+        std::optional<FramedDisplay::ShownWindow> window;
+        waitFor ([&] { return (window = windowTitled (title)).has_value(); }, timeoutMs);
+        return window;
+    }
+
+    // The main window (the largest one shown), once it is shown.
+    std::optional<FramedDisplay::ShownWindow> waitForMainWindow (int timeoutMs = 30000)
+    {
+        std::vector<FramedDisplay::ShownWindow> windows;
+        waitFor ([&] { return ! (windows = shownWindows()).empty(); }, timeoutMs);
+        if (windows.empty())
+            return std::nullopt;
+        return windows.front();
+    }
+
+    // The main window with its frame, once the window manager has framed and shown it (without
+    // one, once it is shown). Polled often: a test may want the place it is first shown at.
+    std::optional<FramedDisplay::FramedWindow> waitForFramedWindow (int timeoutMs = 30000)
+    {
+        std::optional<FramedDisplay::FramedWindow> window;
+        waitFor ([&] { return (window = display.findFramedWindow (app.getPid())).has_value(); }, timeoutMs, 5);
+        return window;
+    }
+
+    // Waits at most 'timeoutMs' for the program to end; its exit code (see SpawnedProcess).
+    std::optional<int> waitForExit (int timeoutMs = 30000) { return app.waitForExit (timeoutMs); }
+
+    // Types Ctrl+Q into the main window as a person would and waits for the end: the exit code.
+    std::optional<int> quitWithCtrlQ (int timeoutMs = 30000)
+    {
+        if (! display.typeCtrlKey (app.getPid(), 'q'))
+            return std::nullopt;
+        return waitForExit (timeoutMs);
+    }
+
+    // For failure messages: whether it runs or how it ended, and what it printed.
+    std::string describe() const
+    {
+        return (app.getPid() != 0 ? app.describeEnd() : std::string ("it was not started")) + ":\n"
+             + display.getProgramLog().toStdString();
+    }
+
+    juce::String log() const { return display.getProgramLog(); }
+    bool isRunning() { return app.isRunning(); }
+    pid_t getPid() const noexcept { return app.getPid(); }
+    SpawnedProcess& process() noexcept { return app; }
+    FramedDisplay& getDisplay() const noexcept { return display; }
+
+private:
+    FramedDisplay& display;
+    SpawnedProcess app;
+};
+} // namespace qztest
