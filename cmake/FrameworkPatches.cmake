@@ -104,6 +104,28 @@ _qz_replace([[
     }
 ]])
 
+# The window's bounds are sent to the server again when its first back buffer is made (against
+# the place the server reports for a window it has just created). The framework did so for every
+# buffer made after one released, at the first paint 3 s after the last: a window manager answers
+# such a request with a ConfigureNotify of its own, which the framework takes for a drag of the
+# title bar, and so closes the popup menu that the paint was for (a click on a menu title, or F10,
+# after the window was left alone for 3 s). Here only the first buffer sends them.
+_qz_replace([[
+                    if (wasImageNull)
+                    {
+]] [[
+                    if (wasImageNull && ! madeFirstImage)
+                    {
+                        madeFirstImage = true;
+]])
+
+_qz_replace([[
+        uint32 lastTimeImageUsed = 0;
+]] [[
+        uint32 lastTimeImageUsed = 0;
+        bool madeFirstImage = false;
+]])
+
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------

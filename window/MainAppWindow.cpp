@@ -50,6 +50,7 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     {
         setMenuBar (link->getMenuBarModel(), menuBarHeight);
         addKeyListener (link->getCommandManager().getKeyMappings());
+        addKeyListener (&menuBarKey);
     }
     // Asked before the shortcuts (the last listener added is asked first).
     addKeyListener (&heldKeysGuard);
@@ -92,6 +93,7 @@ MainAppWindow::~MainAppWindow()
         Singleton<x40893_ui::TooltipWindowManager>::getInstance()->deleteTooltipWindow();
 
     removeKeyListener (&heldKeysGuard);
+    removeKeyListener (&menuBarKey);
     if (auto* link = ui::ApplicationLink::get())
         removeKeyListener (link->getCommandManager().getKeyMappings());
 

@@ -5,6 +5,7 @@
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/desktop/HeldKeysGuard.h"
+#include "ui/desktop/MenuBarKey.h"
 #include "ui/desktop/WindowPlacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,6 +52,7 @@ private:
     ui::HeldKeysGuard heldKeysGuard;
     juce::Rectangle<int> lastBounds;
     ui::WindowPlacer placer { *this, menuBarHeight, minStoredHeight };
+    ui::MenuBarKey menuBarKey { *this };
 
     ScopedListenerRegistration<application::DataEditStatus, application::DataEditStatusListener> editRegistration;
     ScopedListenerRegistration<application::LastSavedFileStatus, application::LastSavedFileStatusListener> fileRegistration;

@@ -426,6 +426,16 @@ bool FramedDisplay::movePointer (juce::Point<int> to) const
     return moved;
 }
 
+bool FramedDisplay::click (juce::Point<int> at) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    const bool clicked = input.moveTo (at) && input.button (true) && input.button (false);
+    input.sync();
+    return clicked;
+}
+
 bool FramedDisplay::focusAWindowOfItsOwn() const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
