@@ -2,7 +2,7 @@
 // ends by the signal: the program itself, on a display of its own, sent the signal of a crash.
 
 #include "support/FramedDisplay.h"
-#include "support/SpawnedProcess.h"
+#include "support/ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +44,9 @@ TEST (CrashReportTest, EachCrashSignalPrintsTheStackAndEndsTheProgramByThatSigna
         if (display.getMissing().isNotEmpty())
             GTEST_SKIP() << display.getMissing().toStdString() << ": the program's crash report is not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
-        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 } }));
-
-        qztest::SpawnedProcess app;
-        ASSERT_TRUE (display.startProgram (app));
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        while (display.findShownWindows (app.getPid()).empty() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
-        ASSERT_FALSE (display.findShownWindows (app.getPid()).empty()) << "no window:\n" << display.getProgramLog();
+        qztest::ProgramOnDisplay app (display);
+        ASSERT_TRUE (app.start());
+        ASSERT_TRUE (app.waitForMainWindow().has_value()) << "no window: " << app.describe();
 
         ASSERT_EQ (::kill (app.getPid(), c.number), 0);
         app.waitForExit (30000);
@@ -66,7 +61,7 @@ TEST (CrashReportTest, EachCrashSignalPrintsTheStackAndEndsTheProgramByThatSigna
                 EXPECT_TRUE (log.contains ("AddressSanitizer") && log.contains ("#0 ")) << log;
             continue;
         }
-        EXPECT_EQ (app.describeEnd(), "it ended through signal " + std::to_string (c.number));
+        EXPECT_EQ (app.process().describeEnd(), "it ended through signal " + std::to_string (c.number));
         // What it was, then the frames down to the end of the stack, some of them the program's own.
         const juce::String heading = "fatal signal " + juce::String (c.number) + " (" + c.name + ")";
         ASSERT_TRUE (log.contains (heading)) << log;

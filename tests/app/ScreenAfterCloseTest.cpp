@@ -7,8 +7,8 @@
 // the main window or not"; one that is not goes to build/snapshots.
 
 #include "support/FramedDisplay.h"
+#include "support/ProgramOnDisplay.h"
 #include "support/Snapshot.h"
-#include "support/SpawnedProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,24 +44,12 @@ protected:
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
 
         // No device search or receive at start-up, no preset window; the main window at a place of its own.
-        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 },
-                                                 { "MainWindowPositionX", 100 }, { "MainWindowPositionY", 60 },
-                                                 { "MainWindowHeight", 800 } }));
-        ASSERT_TRUE (display.startProgram (app));
+        auto preferences = qztest::ProgramOnDisplay::quietStart();
+        preferences.insert (preferences.end(), { { "MainWindowPositionX", 100 }, { "MainWindowPositionY", 60 }, { "MainWindowHeight", 800 } });
+        ASSERT_TRUE (app.start (preferences));
     }
 
-    // Polls for up to 30 s.
-    bool waitFor (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end || ! app.isRunning())
-                return false;
-            juce::Thread::sleep (20);
-        }
-        return true;
-    }
+    bool waitFor (const std::function<bool()>& condition) { return app.waitFor (condition); }
 
     // Waits until what the screen shows in the area has stayed the same for a while (the window
     // there has painted). Nothing is sent to the program meanwhile.
@@ -81,10 +69,9 @@ protected:
     // The program's largest window, once shown.
     void waitForTheMainWindow (qztest::FramedDisplay::ShownWindow& main)
     {
-        std::vector<qztest::FramedDisplay::ShownWindow> windows;
-        ASSERT_TRUE (waitFor ([&] { return ! (windows = display.findShownWindows (app.getPid())).empty(); }))
-            << "no window:\n" << log();
-        main = windows.front();
+        const auto shown = app.waitForMainWindow();
+        ASSERT_TRUE (shown.has_value()) << "no window:\n" << log();
+        main = *shown;
     }
 
     juce::String log() const { return display.getProgramLog(); }
@@ -105,7 +92,7 @@ protected:
     const juce::String name = GetParam() == Manager::none ? "bare" : "framed";
 
     qztest::FramedDisplay display { GetParam() };
-    qztest::SpawnedProcess app;
+    qztest::ProgramOnDisplay app { display };
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,8 @@ public:
     juce::String log() const { return display.getProgramLog(); }
     bool isRunning() { return app.isRunning(); }
     pid_t getPid() const noexcept { return app.getPid(); }
+    // The program and the programs it started (a desktop's file chooser is one).
+    std::set<pid_t> getProcessTree() const { return app.getProcessTree(); }
     SpawnedProcess& process() noexcept { return app; }
     FramedDisplay& getDisplay() const noexcept { return display; }
 
