@@ -51,8 +51,6 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
         setMenuBar (link->getMenuBarModel(), menuBarHeight);
         addKeyListener (link->getCommandManager().getKeyMappings());
     }
-    // Asked before the shortcuts (the last listener added is asked first).
-    addKeyListener (&heldKeysGuard);
 
     updateWindowTitle();
 
@@ -91,7 +89,6 @@ MainAppWindow::~MainAppWindow()
     if (Singleton<x40893_ui::TooltipWindowManager>::hasInstance())
         Singleton<x40893_ui::TooltipWindowManager>::getInstance()->deleteTooltipWindow();
 
-    removeKeyListener (&heldKeysGuard);
     if (auto* link = ui::ApplicationLink::get())
         removeKeyListener (link->getCommandManager().getKeyMappings());
 

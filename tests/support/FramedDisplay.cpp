@@ -368,6 +368,29 @@ void FramedDisplay::nudge (pid_t process) const
     }
 }
 
+bool FramedDisplay::askToClose (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return false;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom (c, "WM_PROTOCOLS");
+    message.data.data32[0] = atom (c, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    char bytes[32] {};
+    std::memcpy (bytes, &message, sizeof (message));
+    auto sent = xcb_send_event_checked (c, 0, window, XCB_EVENT_MASK_NO_EVENT, bytes);
+    if (auto* error = xcb_request_check (c, sent))
+    {
+        std::free (error);
+        return false;
+    }
+    return true;
+}
+
 bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
 {
     const auto window = findClientWindow (process);
@@ -380,15 +403,22 @@ bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigne
     return typeKeys (window, std::vector<unsigned long> (keysyms));
 }
 
-bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
+bool FramedDisplay::focus (unsigned int window) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
-    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-    if (auto* error = xcb_request_check (c, focus))
+    auto focused = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    if (auto* error = xcb_request_check (c, focused))
     {
         std::free (error);
         return false;
     }
+    return true;
+}
+
+bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
+{
+    if (! focus (window))
+        return false;
 
     TestInput input (name);
     if (! input.isOpen())
@@ -414,6 +444,25 @@ bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned lo
         typed = input.key (*code, false) && typed;
     input.sync();
     return typed;
+}
+
+bool FramedDisplay::click (juce::Point<int> at) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+
+    // The program sees the pointer arrive before the button goes down, and the button held a
+    // moment, as a hand holds it.
+    bool done = input.moveTo (at);
+    input.sync();
+    juce::Thread::sleep (100);
+    done = input.button (true) && done;
+    input.sync();
+    juce::Thread::sleep (100);
+    done = input.button (false) && done;
+    input.sync();
+    return done;
 }
 
 bool FramedDisplay::movePointer (juce::Point<int> to) const
