@@ -38,12 +38,6 @@ protected:
                 keys.hold ({ key }, false);
     }
 
-    std::optional<unsigned int> waitForWindow (const char* titleKey)
-    {
-        const auto window = program.waitForWindowTitled (qztest::ProgramOnDisplay::text (titleKey));
-        return window ? std::optional<unsigned int> (window->id) : std::nullopt;
-    }
-
     // The window and the program are both there after a while in which the held key repeated.
     void expectItStays (const char* titleKey, int forMs)
     {
@@ -70,17 +64,17 @@ TEST_P (HeldKeysTest, CtrlQHeldSinceBeforeTheStartEndsNothingFromThePresetWindow
 {
     ASSERT_TRUE (keys.hold ({ controlKey, 'q' }));
     ASSERT_TRUE (program.start ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 1 } }));
-    const auto presets = waitForWindow ("PresetWindowTitle");
+    const auto presets = program.waitForWindowTitled (qztest::ProgramOnDisplay::text ("PresetWindowTitle"));
     ASSERT_TRUE (presets.has_value()) << "no preset window: " << program.describe();
 
-    ASSERT_TRUE (display.focus (*presets));
+    ASSERT_TRUE (display.focus (presets->id));
     // Longer than a quit waits for held keys: a repeat taken for Ctrl+Q would have ended it.
     ASSERT_NO_FATAL_FAILURE (expectItStays ("PresetWindowTitle", x40893_application::QuitAfterKeyRelease::maxWaitMs + 1000));
 
     // Released, they end nothing either; typed anew, they are the shortcut.
     ASSERT_TRUE (keys.hold ({ 'q', controlKey }, false));
     ASSERT_NO_FATAL_FAILURE (expectItStays ("PresetWindowTitle", 300));
-    ASSERT_TRUE (display.typeKeys (*presets, { controlKey, 'q' }));
+    ASSERT_TRUE (display.typeKeys (presets->id, { controlKey, 'q' }));
     EXPECT_EQ (program.waitForExit(), std::optional<int> (0)) << "Ctrl+Q typed anew did not end it, " << program.describe();
 }
 

@@ -73,6 +73,17 @@ void HeldKeysGuard::install()
     if (installed() != nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
         return;
     installed().reset (new HeldKeysGuard());
+
+    // The server repeats a held key as a release and a press at one time, which a release and a
+    // press anew within the same millisecond (an input tool's) look like too. Asked for, it sends
+    // the presses alone, and every release is a key coming up. The framework, which passes over
+    // such a release, sees the same either way.
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        Bool supported = False;
+        installed()->releasesAreReal = XkbSetDetectableAutoRepeat (windowSystem->getDisplay(), True, &supported) && supported;
+    }
+
     juce::juce_linuxPeerWindowCreated = &windowCreated;
     juce::juce_linuxPeerEventTaken = &eventTaken;
 }
@@ -81,6 +92,13 @@ void HeldKeysGuard::uninstall()
 {
     juce::juce_linuxPeerWindowCreated = nullptr;
     juce::juce_linuxPeerEventTaken = nullptr;
+
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (installed() != nullptr && installed()->releasesAreReal && windowSystem != nullptr && windowSystem->getDisplay() != nullptr)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XkbSetDetectableAutoRepeat (windowSystem->getDisplay(), False, nullptr);
+    }
     installed().reset();
 }
 
@@ -136,15 +154,15 @@ bool HeldKeysGuard::takesKeyPress (juce::ComponentPeer& peer, int keycode, unsig
     if (keycode < 0 || keycode >= (int) releasedAt.size())
         return false;
 
-    // A press that follows a release of its own at the same time is the key's repeat (the server
-    // repeats a held key as a release and a press at one time); one that follows a release at
+    // A press with no release seen since the key's last press is its repeat. Where the server
+    // repeats a key as a release and a press (it could not be asked otherwise), a press that
+    // follows a release of its own at the same time is one too, and one that follows a release at
     // another time is a press anew: the key came up in between, which the server may no longer
-    // show when that release is read. A press with no release seen since the key's last press is
-    // a repeat too (a server may repeat presses alone); the first press seen of a key is neither,
-    // and a window made while its key was held takes it for a repeat.
+    // show when that release is read. The first press seen of a key is no repeat; a window made
+    // while the key was held takes it for one.
     auto& released = releasedAt[(size_t) keycode];
-    const bool repeat = released ? *released == time : pressedSeen[(size_t) keycode];
-    const bool pressedAnew = released && ! repeat;
+    const bool repeat = released && ! releasesAreReal ? *released == time : pressedSeen[(size_t) keycode];
+    const bool pressedAnew = released && ! releasesAreReal && ! repeat;
     released.reset();
     pressedSeen[(size_t) keycode] = true;
 
@@ -156,8 +174,9 @@ bool HeldKeysGuard::takesKeyPress (juce::ComponentPeer& peer, int keycode, unsig
             return true;
     }
 
-    // A held key's repeat asks for nothing new: a click since its press is still the latest input.
-    if (! repeat)
+    // A held key's repeat asks for nothing new, nor does a key held since the latest click: the
+    // click is still the latest input.
+    if (! repeat && ! heldAtClick[(size_t) keycode])
         latestInputIsKeyPress = true;
     return false;
 }
@@ -168,17 +187,25 @@ void HeldKeysGuard::keyReleased (int keycode, unsigned long time)
         return;
     releasedAt[(size_t) keycode] = time;
     pressedSeen[(size_t) keycode] = false;
+    heldAtClick[(size_t) keycode] = false;
+    if (heldWhenMade.empty())
+        return;
 
-    // The server is asked at a release only: it is ahead of the events, so at a repeated press
-    // read before the key came up it would show the key up already. A repeat's own release finds
-    // the key still down.
-    if (! heldWhenMade.empty())
+    if (releasesAreReal)
+        forgetKey (keycode);
+    else
+        // The server is asked at a release only: it is ahead of the events, so at a repeated
+        // press read before the key came up it would show the key up already. A repeat's own
+        // release finds the key still down.
         forgetReleasedKeys();
 }
 
 void HeldKeysGuard::mouseButtonPressed()
 {
     latestInputIsKeyPress = false;
+    // A key held down now, whose first press may not have come here (it came to another program's
+    // window), repeats into the window with the focus all the same.
+    heldAtClick = keys.query().value_or (platform::HeldKeys::Keycodes());
 }
 
 void HeldKeysGuard::forgetKey (int keycode)

@@ -63,8 +63,8 @@ private:
     bool isHeldSinceMade (const juce::ComponentPeer* peer, int keycode) const;
     // Forgets that the key has been held since a window was made (it was pressed anew).
     void forgetKey (int keycode);
-    // Forgets the keys released since (at a release, or when the focus moves, for one released
-    // while another program had the focus): pressed again, they are new presses.
+    // Forgets the keys that the server shows up (at a release, or when the focus moves, for one
+    // released while another program had the focus): pressed again, they are new presses.
     void forgetReleasedKeys();
     void globalFocusChanged (juce::Component*) override;
     void listenToFocus (bool shouldListen);
@@ -75,10 +75,15 @@ private:
     std::map<juce::uint32, platform::HeldKeys::Keycodes> heldWhenMade;
     bool listeningToFocus = false;
     bool latestInputIsKeyPress = false;
-    // What the windows saw of each key since its latest press: its release, at the server's time
-    // (the server repeats a held key as a release and a press at one time), or that it is down.
+    // Whether the server repeats a held key as presses alone, so that each release is a key
+    // coming up; else as a release and a press at one time.
+    bool releasesAreReal = false;
+    // What the windows saw of each key since its latest press: its release, at the server's time,
+    // or that it is down.
     std::array<std::optional<unsigned long>, 256> releasedAt {};
     platform::HeldKeys::Keycodes pressedSeen;
+    // The keys held at the latest click and not released since.
+    platform::HeldKeys::Keycodes heldAtClick;
 
     JUCE_DECLARE_NON_COPYABLE (HeldKeysGuard)
 };
