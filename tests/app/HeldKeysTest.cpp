@@ -67,7 +67,11 @@ TEST_P (HeldKeysTest, CtrlQHeldSinceBeforeTheStartEndsNothingFromThePresetWindow
     const auto presets = program.waitForWindowTitled (qztest::ProgramOnDisplay::text ("PresetWindowTitle"));
     ASSERT_TRUE (presets.has_value()) << "no preset window: " << program.describe();
 
+    // Activated as a person does it: brought up over the main window and clicked into, which gives
+    // the tree the keyboard focus.
+    ASSERT_TRUE (display.raise (presets->id));
     ASSERT_TRUE (display.focus (presets->id));
+    ASSERT_TRUE (display.click (presets->content.getBottomLeft() + juce::Point<int> (20, -10)));
     // Longer than a quit waits for held keys: a repeat taken for Ctrl+Q would have ended it.
     ASSERT_NO_FATAL_FAILURE (expectItStays ("PresetWindowTitle", x40893_application::QuitAfterKeyRelease::maxWaitMs + 1000));
 

@@ -415,6 +415,72 @@ bool FramedDisplay::focus (unsigned int window) const
     return true;
 }
 
+bool FramedDisplay::raise (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return false;
+    const auto root = rootOf (c);
+
+    // What is stacked is the window's frame (its ancestor among the root's children), or itself.
+    auto topLevel = [&]
+    {
+        xcb_window_t w = window;
+        for (;;)
+        {
+            XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, w), nullptr));
+            if (tree == nullptr || tree->parent == root || tree->parent == XCB_NONE)
+                return w;
+            w = tree->parent;
+        }
+    };
+    auto areaOf = [&] (xcb_window_t w) -> std::optional<juce::Rectangle<int>>
+    {
+        XcbReply<xcb_get_window_attributes_reply_t> attributes (xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, w), nullptr));
+        XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, w), nullptr));
+        if (attributes == nullptr || geometry == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            return std::nullopt;
+        return juce::Rectangle<int> (geometry->x, geometry->y, geometry->width, geometry->height);
+    };
+    auto isUp = [&]
+    {
+        const auto frame = topLevel();
+        const auto area = areaOf (frame);
+        XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, root), nullptr));
+        if (! area || tree == nullptr)
+            return false;
+        // The children are listed from the bottom up.
+        const auto* children = xcb_query_tree_children (tree.get());
+        bool above = false;
+        for (int i = 0; i < xcb_query_tree_children_length (tree.get()); ++i)
+        {
+            if (children[i] == frame)
+                above = true;
+            else if (above)
+                if (const auto other = areaOf (children[i]); other && other->intersects (*area))
+                    return false;
+        }
+        return above;
+    };
+
+    // Asked of the window itself (a window manager gets it as a request for the frame) and as a
+    // pager asks for it, which some window managers heed alone.
+    const uint32_t stackAbove = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window (c, window, XCB_CONFIG_WINDOW_STACK_MODE, &stackAbove);
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom (c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    char bytes[32] {};
+    std::memcpy (bytes, &message, sizeof (message));
+    xcb_send_event (c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+    xcb_flush (c);
+    return waitFor (isUp, 10000);
+}
+
 bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
 {
     if (! focus (window))

@@ -69,6 +69,9 @@ public:
     bool typeCtrlKey (pid_t process, char key) const;
     // Gives the window the keyboard focus, as a click on it would; false when the server refused.
     bool focus (unsigned int window) const;
+    // Brings the window up over the others (a window manager is asked to) and waits until no
+    // other window of the screen lies over it; false when it did not come up.
+    bool raise (unsigned int window) const;
     // Gives the window the keyboard focus and types the keys (X keysyms) as one chord: pressed in
     // order, released in reverse.
     bool typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const;
