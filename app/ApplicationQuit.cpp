@@ -5,6 +5,7 @@
 #include "midi/communication/MidiCommunicationManager.h"
 #include "midi/device/MidiDeviceManager.h"
 #include "ui/ModalDialogState.h"
+#include "ui/desktop/HeldKeysGuard.h"
 
 #include <juce_events/juce_events.h>
 
@@ -54,7 +55,18 @@ void quitApplication()
     if (auto& handler = quitHandler())
         handler();
     else
-        QuitAfterKeyRelease::request ([] { juce::JUCEApplicationBase::quit(); });
+        QuitAfterKeyRelease::request ([] { juce::JUCEApplicationBase::quit(); }, ui::HeldKeysGuard::isLatestInputAKeyPress());
+}
+
+void quitApplicationAtOnce()
+{
+    if (auto& handler = quitHandler())
+    {
+        handler();
+        return;
+    }
+    QuitAfterKeyRelease::cancel();
+    juce::JUCEApplicationBase::quit();
 }
 
 void setQuitHandler (std::function<void()> handler)

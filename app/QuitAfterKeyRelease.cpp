@@ -13,23 +13,23 @@ std::unique_ptr<QuitAfterKeyRelease>& waiting()
 }
 } // namespace
 
-QuitAfterKeyRelease::QuitAfterKeyRelease (std::function<void()> q) : quit (std::move (q))
-{
-    if (const auto held = keys.query())
-        heldAtRequest = *held;
-}
+QuitAfterKeyRelease::QuitAfterKeyRelease (std::function<void()> q) : quit (std::move (q)) {}
 
 QuitAfterKeyRelease::~QuitAfterKeyRelease()
 {
     stopTimer();
 }
 
-void QuitAfterKeyRelease::request (std::function<void()> quit)
+void QuitAfterKeyRelease::request (std::function<void()> quit, bool askedByKey)
 {
     if (waiting() != nullptr)
         return;
 
     std::unique_ptr<QuitAfterKeyRelease> waiter (new QuitAfterKeyRelease (std::move (quit)));
+    if (askedByKey)
+        if (const auto held = waiter->keys.query())
+            waiter->heldAtRequest = *held;
+
     if (waiter->heldAtRequest.none())
     {
         waiter->quit();

@@ -8,8 +8,9 @@
 
 namespace x40893_application
 {
-// Lets a quit wait until the keys held down at its request have come up, so that the window a
-// shortcut closes stays, with the keyboard focus, until the shortcut's keys are released.
+// Lets a quit that a key asked for wait until the keys held down at its request have come up, so
+// that the window a shortcut closes stays, with the keyboard focus, until the shortcut's keys are
+// released.
 //
 // A tool that sends a shortcut to a window types it while that window has the focus and sends
 // each release to the window itself once it has not, giving up when the window is gone: a
@@ -23,10 +24,11 @@ public:
     // quit by this much, not for ever.
     static constexpr int maxWaitMs = 2000;
 
-    // Runs 'quit' now when no key is held (or the server cannot be asked), else on the message
-    // thread once the keys held now are up, or after maxWaitMs. While one quit waits, later
-    // requests are dropped (they would quit all the same).
-    static void request (std::function<void()> quit);
+    // Runs 'quit' now, unless a key asked for it while keys are held down: then on the message
+    // thread once the keys held now are up, or after maxWaitMs. A quit that no key asked for (a
+    // click, a signal) has no keys of its own to wait for. While one quit waits, later requests
+    // are dropped (they would quit all the same).
+    static void request (std::function<void()> quit, bool askedByKey);
 
     // Drops a waiting quit (the program ends another way).
     static void cancel();

@@ -11,15 +11,21 @@
 #include "midi/device/MidiDeviceManager.h"
 #include "window/MainWindowManager.h"
 #include "ui/desktop/ContentPlacedWindows.h"
+#include "ui/desktop/HeldKeysGuard.h"
 #include "ui/presets/PresetWindowManager.h"
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
+    // Every window, from the first one on, ignores the keys held down when it was made until they
+    // are released.
+    ui::HeldKeysGuard::install();
+
     // A signal quits as the framework's quit does, the way a quit during a transfer already goes:
     // no question (nobody could answer it), a running transfer is given up, and shutdown() stores
-    // the window's bounds and the preferences. One that came before waits for the message loop.
+    // the window's bounds and the preferences; no key asked for it, so none is waited for. One
+    // that came before waits for the message loop.
     if (quitSignal != nullptr)
-        quitSignal->listen ([] { x40893_application::quitApplication(); });
+        quitSignal->listen ([] { x40893_application::quitApplicationAtOnce(); });
 
     x40893_application::setUpLanguageAndFonts();
     x40893_application::initialiseApplicationData();
@@ -85,11 +91,16 @@ void qzRezudadidApplication::shutdown()
     }
 
     eventQueueWatcher.reset();
+    ui::HeldKeysGuard::uninstall();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 void qzRezudadidApplication::systemRequestedQuit()
 {
+    // Asked by the window manager (its close button, a key of its own): no key that a window of
+    // the program took asked for it, though one that answers the question about changes does.
+    ui::HeldKeysGuard::forgetLatestKeyPress();
+
     if (auto* window = x40893_ui::MainWindowManager::getInstance()->getMainWindow())
         window->toFront (true);
 

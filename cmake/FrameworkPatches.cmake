@@ -1,17 +1,29 @@
-# Two of the framework's modules are compiled from copies in the build folder, each with one file
-# changed, so that a program with nothing to do sleeps: its Linux windows and its timer thread
-# otherwise wake it many times a second whatever happens. Each change is checked against the
-# file it was made for; another version of the framework stops the configuration.
+# Two of the framework's modules are compiled from copies in the build folder with a few files
+# changed: so that a program with nothing to do sleeps (its Linux windows and its timer thread
+# otherwise wake it many times a second whatever happens), and so that the application hears of
+# its windows' input before they act on it. Each change is checked against the file it was made
+# for; another version of the framework stops the configuration.
 
 set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
-# Starts the change of one file of a module: copies the module but that file, whose text goes to
-# _qz_text.
+# The names of all the files changed below: a module's copy leaves out every one of them, so that
+# copying a module for the change of one file does not take back the change of another.
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Timer.cpp)
+
+# Starts the change of one file of a module: copies the module but the changed files, and the
+# text of that file goes to _qz_text.
 macro(_qz_begin_change module file)
     set(_qz_module "${module}")
     set(_qz_file "${file}")
     get_filename_component(_qz_file_name "${file}" NAME)
-    file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${_qz_copies}" PATTERN "${_qz_file_name}" EXCLUDE)
+    if(NOT _qz_file_name IN_LIST _qz_changed_names)
+        message(FATAL_ERROR "${_qz_file_name} is changed but not named in _qz_changed_names")
+    endif()
+    set(_qz_excluded "")
+    foreach(_qz_name IN LISTS _qz_changed_names)
+        list(APPEND _qz_excluded PATTERN "${_qz_name}" EXCLUDE)
+    endforeach()
+    file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${_qz_copies}" ${_qz_excluded})
     file(READ "${JUCE_MODULES_DIR}/${module}/${file}" _qz_text)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${module}/${file}")
 endmacro()
@@ -37,22 +49,27 @@ macro(_qz_end_change)
         file(WRITE "${_qz_target}" "${_qz_text}")
     endif()
 
-    get_target_property(_qz_sources ${_qz_module} INTERFACE_SOURCES)
-    set(_qz_original "${JUCE_MODULES_DIR}/${_qz_module}")
-    string(LENGTH "${_qz_original}" _qz_length)
-    set(_qz_replaced "")
-    foreach(_qz_source IN LISTS _qz_sources)
-        string(FIND "${_qz_source}" "${_qz_original}/" _qz_at)
-        if(_qz_at EQUAL 0)
-            string(SUBSTRING "${_qz_source}" ${_qz_length} -1 _qz_rest)
-            set(_qz_source "${_qz_copies}/${_qz_module}${_qz_rest}")
+    # Once per module: a second changed file of it is compiled from the same copy.
+    get_property(_qz_done GLOBAL PROPERTY _qz_compiled_from_copy_${_qz_module})
+    if(NOT _qz_done)
+        get_target_property(_qz_sources ${_qz_module} INTERFACE_SOURCES)
+        set(_qz_original "${JUCE_MODULES_DIR}/${_qz_module}")
+        string(LENGTH "${_qz_original}" _qz_length)
+        set(_qz_replaced "")
+        foreach(_qz_source IN LISTS _qz_sources)
+            string(FIND "${_qz_source}" "${_qz_original}/" _qz_at)
+            if(_qz_at EQUAL 0)
+                string(SUBSTRING "${_qz_source}" ${_qz_length} -1 _qz_rest)
+                set(_qz_source "${_qz_copies}/${_qz_module}${_qz_rest}")
+            endif()
+            list(APPEND _qz_replaced "${_qz_source}")
+        endforeach()
+        if(_qz_replaced STREQUAL _qz_sources)
+            message(FATAL_ERROR "${_qz_module} is not compiled from ${_qz_original}: ${_qz_sources}")
         endif()
-        list(APPEND _qz_replaced "${_qz_source}")
-    endforeach()
-    if(_qz_replaced STREQUAL _qz_sources)
-        message(FATAL_ERROR "${_qz_module} is not compiled from ${_qz_original}: ${_qz_sources}")
+        set_property(TARGET ${_qz_module} PROPERTY INTERFACE_SOURCES "${_qz_replaced}")
+        set_property(GLOBAL PROPERTY _qz_compiled_from_copy_${_qz_module} TRUE)
     endif()
-    set_property(TARGET ${_qz_module} PROPERTY INTERFACE_SOURCES "${_qz_replaced}")
 endmacro()
 
 #---------------------------------------------------------------------------------------------------
@@ -124,6 +141,55 @@ _qz_replace([[
 ]] [[
         uint32 lastTimeImageUsed = 0;
         bool madeFirstImage = false;
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The application hears of its windows and their input before the framework acts on it: a hook it
+# sets is told of every window made for a peer, and another is asked about every event that comes
+# to one before the peer handles it (an event it takes goes no further). Both are null unless the
+# application sets them, and then the framework works as before.
+_qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
+
+_qz_replace([[
+//==============================================================================
+static int getAllEventsMask (bool ignoresMouseClicks)
+]] [[
+//==============================================================================
+void (*juce_linuxPeerWindowCreated) (ComponentPeer&) = nullptr;
+bool (*juce_linuxPeerEventTaken) (ComponentPeer&, XEvent&) = nullptr;
+
+//==============================================================================
+static int getAllEventsMask (bool ignoresMouseClicks)
+]])
+
+_qz_replace([[
+    xchangeProperty (windowH, atoms.XembedInfo, atoms.XembedInfo, 32, (unsigned char*) info, 2);
+
+    return windowH;
+}
+]] [[
+    xchangeProperty (windowH, atoms.XembedInfo, atoms.XembedInfo, 32, (unsigned char*) info, 2);
+
+    if (juce_linuxPeerWindowCreated != nullptr)
+        juce_linuxPeerWindowCreated (*peer);
+
+    return windowH;
+}
+]])
+
+_qz_replace([[
+void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
+{
+    switch (event.xany.type)
+]] [[
+void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event) const
+{
+    if (juce_linuxPeerEventTaken != nullptr && juce_linuxPeerEventTaken (*peer, event))
+        return;
+
+    switch (event.xany.type)
 ]])
 
 _qz_end_change()

@@ -52,8 +52,6 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
         addKeyListener (link->getCommandManager().getKeyMappings());
         addKeyListener (&menuBarKey);
     }
-    // Asked before the shortcuts (the last listener added is asked first).
-    addKeyListener (&heldKeysGuard);
 
     updateWindowTitle();
 
@@ -92,7 +90,6 @@ MainAppWindow::~MainAppWindow()
     if (Singleton<x40893_ui::TooltipWindowManager>::hasInstance())
         Singleton<x40893_ui::TooltipWindowManager>::getInstance()->deleteTooltipWindow();
 
-    removeKeyListener (&heldKeysGuard);
     removeKeyListener (&menuBarKey);
     if (auto* link = ui::ApplicationLink::get())
         removeKeyListener (link->getCommandManager().getKeyMappings());

@@ -4,7 +4,6 @@
 #include "base/LastSavedFileStatus.h"
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/desktop/HeldKeysGuard.h"
 #include "ui/desktop/MenuBarKey.h"
 #include "ui/desktop/WindowPlacer.h"
 
@@ -48,8 +47,6 @@ private:
     void rememberBounds();
 
     x40893_ui::DefaultLookAndFeel lookAndFeel;
-    // Made before the window, so that keys held before it was shown do not act in it.
-    ui::HeldKeysGuard heldKeysGuard;
     juce::Rectangle<int> lastBounds;
     ui::WindowPlacer placer { *this, menuBarHeight, minStoredHeight };
     ui::MenuBarKey menuBarKey { *this };

@@ -11,6 +11,12 @@ std::optional<HeldKeys::Keycodes> HeldKeys::query()
         return std::nullopt;
 
     auto* reply = xcb_query_keymap_reply (connection, xcb_query_keymap (connection), nullptr);
+
+    // Nothing is asked to be sent here, but a change of the keyboard map is sent to every client:
+    // read with the reply, it would stay queued for as long as the connection lives.
+    while (auto* event = xcb_poll_for_queued_event (connection))
+        std::free (event);
+
     if (reply == nullptr)
         return std::nullopt;
 
@@ -21,31 +27,23 @@ std::optional<HeldKeys::Keycodes> HeldKeys::query()
     return held;
 }
 
-std::vector<int> HeldKeys::keycodesOf (unsigned long keysym)
+HeldKeys::Keycodes HeldKeys::modifierKeys()
 {
-    std::vector<int> codes;
+    Keycodes modifiers;
     auto* connection = server.get();
     if (connection == nullptr)
-        return codes;
+        return modifiers;
 
-    const auto* setup = xcb_get_setup (connection);
-    const auto first = setup->min_keycode;
-    const auto count = (uint8_t) (setup->max_keycode - first + 1);
-    auto* reply = xcb_get_keyboard_mapping_reply (connection, xcb_get_keyboard_mapping (connection, first, count), nullptr);
+    auto* reply = xcb_get_modifier_mapping_reply (connection, xcb_get_modifier_mapping (connection), nullptr);
     if (reply == nullptr)
-        return codes;
+        return modifiers;
 
-    const auto* keysyms = xcb_get_keyboard_mapping_keysyms (reply);
-    const int perCode = reply->keysyms_per_keycode;
-    const int levels = perCode < 2 ? perCode : 2;
-    for (int i = 0; i < count && (i + 1) * perCode <= xcb_get_keyboard_mapping_keysyms_length (reply); ++i)
-        for (int level = 0; level < levels; ++level)
-            if (keysyms[i * perCode + level] == keysym)
-            {
-                codes.push_back (first + i);
-                break;
-            }
+    const auto* codes = xcb_get_modifier_mapping_keycodes (reply);
+    const int count = xcb_get_modifier_mapping_keycodes_length (reply);
+    for (int i = 0; i < count; ++i)
+        if (codes[i] != 0)
+            modifiers[codes[i]] = true;
     std::free (reply);
-    return codes;
+    return modifiers;
 }
 } // namespace platform

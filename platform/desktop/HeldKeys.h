@@ -4,7 +4,6 @@
 
 #include <bitset>
 #include <optional>
-#include <vector>
 
 namespace platform
 {
@@ -18,8 +17,9 @@ public:
     // The keycodes held down now; nothing when the server cannot be asked.
     std::optional<Keycodes> query();
 
-    // The keycodes whose key gives the keysym, alone or with Shift (the server's keyboard map).
-    std::vector<int> keycodesOf (unsigned long keysym);
+    // The keycodes of the modifier keys (Shift, Control, Alt and the like: the server's modifier
+    // map); none when the server cannot be asked.
+    Keycodes modifierKeys();
 
 private:
     // Without a display every query answers nothing.

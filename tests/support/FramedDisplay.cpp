@@ -368,6 +368,29 @@ void FramedDisplay::nudge (pid_t process) const
     }
 }
 
+bool FramedDisplay::askToClose (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return false;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom (c, "WM_PROTOCOLS");
+    message.data.data32[0] = atom (c, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    char bytes[32] {};
+    std::memcpy (bytes, &message, sizeof (message));
+    auto sent = xcb_send_event_checked (c, 0, window, XCB_EVENT_MASK_NO_EVENT, bytes);
+    if (auto* error = xcb_request_check (c, sent))
+    {
+        std::free (error);
+        return false;
+    }
+    return true;
+}
+
 bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
 {
     const auto window = findClientWindow (process);
@@ -380,15 +403,88 @@ bool FramedDisplay::typeKeys (unsigned int window, std::initializer_list<unsigne
     return typeKeys (window, std::vector<unsigned long> (keysyms));
 }
 
-bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
+bool FramedDisplay::focus (unsigned int window) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
-    auto focus = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-    if (auto* error = xcb_request_check (c, focus))
+    auto focused = xcb_set_input_focus_checked (c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    if (auto* error = xcb_request_check (c, focused))
     {
         std::free (error);
         return false;
     }
+    return true;
+}
+
+bool FramedDisplay::raise (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return false;
+    const auto root = rootOf (c);
+
+    // What is stacked is the window's frame (its ancestor among the root's children), or itself.
+    auto topLevel = [&]
+    {
+        xcb_window_t w = window;
+        for (;;)
+        {
+            XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, w), nullptr));
+            if (tree == nullptr || tree->parent == root || tree->parent == XCB_NONE)
+                return w;
+            w = tree->parent;
+        }
+    };
+    auto areaOf = [&] (xcb_window_t w) -> std::optional<juce::Rectangle<int>>
+    {
+        XcbReply<xcb_get_window_attributes_reply_t> attributes (xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, w), nullptr));
+        XcbReply<xcb_get_geometry_reply_t> geometry (xcb_get_geometry_reply (c, xcb_get_geometry (c, w), nullptr));
+        if (attributes == nullptr || geometry == nullptr || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            return std::nullopt;
+        return juce::Rectangle<int> (geometry->x, geometry->y, geometry->width, geometry->height);
+    };
+    auto isUp = [&]
+    {
+        const auto frame = topLevel();
+        const auto area = areaOf (frame);
+        XcbReply<xcb_query_tree_reply_t> tree (xcb_query_tree_reply (c, xcb_query_tree (c, root), nullptr));
+        if (! area || tree == nullptr)
+            return false;
+        // The children are listed from the bottom up.
+        const auto* children = xcb_query_tree_children (tree.get());
+        bool above = false;
+        for (int i = 0; i < xcb_query_tree_children_length (tree.get()); ++i)
+        {
+            if (children[i] == frame)
+                above = true;
+            else if (above)
+                if (const auto other = areaOf (children[i]); other && other->intersects (*area))
+                    return false;
+        }
+        return above;
+    };
+
+    // Asked of the window itself (a window manager gets it as a request for the frame) and as a
+    // pager asks for it, which some window managers heed alone.
+    const uint32_t stackAbove = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window (c, window, XCB_CONFIG_WINDOW_STACK_MODE, &stackAbove);
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom (c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    char bytes[32] {};
+    std::memcpy (bytes, &message, sizeof (message));
+    xcb_send_event (c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+    xcb_flush (c);
+    return waitFor (isUp, 10000);
+}
+
+bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned long>& keysyms) const
+{
+    if (! focus (window))
+        return false;
 
     TestInput input (name);
     if (! input.isOpen())
@@ -414,6 +510,25 @@ bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned lo
         typed = input.key (*code, false) && typed;
     input.sync();
     return typed;
+}
+
+bool FramedDisplay::click (juce::Point<int> at) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+
+    // The program sees the pointer arrive before the button goes down, and the button held a
+    // moment, as a hand holds it.
+    bool done = input.moveTo (at);
+    input.sync();
+    juce::Thread::sleep (100);
+    done = input.button (true) && done;
+    input.sync();
+    juce::Thread::sleep (100);
+    done = input.button (false) && done;
+    input.sync();
+    return done;
 }
 
 bool FramedDisplay::movePointer (juce::Point<int> to) const

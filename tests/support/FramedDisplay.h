@@ -67,6 +67,11 @@ public:
     // Gives the process's window the keyboard focus and types Ctrl and the key on the server's
     // keyboard, as a person would. False when it could not.
     bool typeCtrlKey (pid_t process, char key) const;
+    // Gives the window the keyboard focus, as a click on it would; false when the server refused.
+    bool focus (unsigned int window) const;
+    // Brings the window up over the others (a window manager is asked to) and waits until no
+    // other window of the screen lies over it; false when it did not come up.
+    bool raise (unsigned int window) const;
     // Gives the window the keyboard focus and types the keys (X keysyms) as one chord: pressed in
     // order, released in reverse.
     bool typeKeys (unsigned int window, std::initializer_list<unsigned long> keysyms) const;
@@ -74,6 +79,8 @@ public:
     // Presses the left button at one screen position, moves the pointer to the other one and lets
     // go there, as a hand would; the pointer stays there.
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
+    // Moves the pointer to a screen position and clicks the left button there, as a hand would.
+    bool click (juce::Point<int> at) const;
     // Moves the pointer to a screen position, as a hand would, with no button pressed.
     bool movePointer (juce::Point<int> to) const;
     // Moves the pointer to a screen position and clicks the left button there as soon as it
@@ -102,6 +109,9 @@ public:
 
     // What the screen shows in the area (RGB), as another program on the display would see it.
     juce::Image grabScreen (juce::Rectangle<int> area) const;
+
+    // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+    bool askToClose (unsigned int window) const;
 
     // Sends the process's window an event that means nothing to it. The framework reads its
     // connection to the server only when data arrives there, so an event that came in while it

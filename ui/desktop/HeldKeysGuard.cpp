@@ -1,53 +1,237 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "ui/desktop/HeldKeysGuard.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace juce
+{
+// The framework's hooks: told of each window made for a peer, asked about each event that comes
+// to one before the peer handles it (see cmake/FrameworkPatches.cmake).
+extern void (*juce_linuxPeerWindowCreated) (ComponentPeer&);
+extern bool (*juce_linuxPeerEventTaken) (ComponentPeer&, ::XEvent&);
+} // namespace juce
 
 namespace ui
 {
 namespace
 {
-// The X keysym of the key that gave a key press: the framework's codes are the character for
-// printable keys (keysyms of their own) and the keysym's low byte for the others, with a flag for
-// all but Tab, Return, Escape and BackSpace.
-unsigned long keysymOf (const juce::KeyPress& key)
+// The X event types (the X headers' KeyPress gives way to the framework's class of that name).
+constexpr int keyPressEvent = 2, keyReleaseEvent = 3, buttonPressEvent = 4;
+
+std::unique_ptr<HeldKeysGuard>& installed()
 {
-    const int extendedFlag = juce::KeyPress::F1Key & ~0xff;
-    const int code = key.getKeyCode();
-    if ((code & extendedFlag) != 0)
-        return 0xff00ul | (unsigned long) (code & 0xff);
-    if (code > 0 && code < 0x20)
-        return 0xff00ul | (unsigned long) code;
-    return (unsigned long) code;
+    static std::unique_ptr<HeldKeysGuard> guard;
+    return guard;
+}
+
+void windowCreated (juce::ComponentPeer& peer)
+{
+    if (auto& guard = installed())
+        guard->windowMade (peer);
+}
+
+bool eventTaken (juce::ComponentPeer& peer, ::XEvent& event)
+{
+    auto& guard = installed();
+    if (guard == nullptr)
+        return false;
+
+    switch (event.xany.type)
+    {
+        case keyPressEvent:
+            return guard->takesKeyPress (peer, (int) event.xkey.keycode, event.xkey.time);
+        case keyReleaseEvent:
+            guard->keyReleased ((int) event.xkey.keycode, event.xkey.time);
+            return false;
+        case buttonPressEvent:
+            // Not the wheel's turns (buttons 4 to 7): they ask for nothing.
+            if (event.xbutton.button < 4 || event.xbutton.button > 7)
+                guard->mouseButtonPressed();
+            return false;
+        default:
+            return false;
+    }
+}
+
+// The window a key pressed in this one acts in: as the framework picks it, the focused
+// component's, else this one, unless a modal window blocks it.
+juce::ComponentPeer* windowActedIn (juce::ComponentPeer& peer)
+{
+    auto* target = juce::Component::getCurrentlyFocusedComponent();
+    if (target == nullptr)
+        target = &peer.getComponent();
+    if (target->isCurrentlyBlockedByAnotherModalComponent())
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            target = modal;
+    return target->getPeer();
 }
 } // namespace
 
-HeldKeysGuard::HeldKeysGuard() : keys (std::make_unique<platform::HeldKeys>())
+void HeldKeysGuard::install()
 {
-    if (const auto held = keys->query())
-        heldSinceStart = *held;
-    if (heldSinceStart.any())
-        juce::Desktop::getInstance().addFocusChangeListener (this);
-    else
-        keys.reset();
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    if (installed() != nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+        return;
+    installed().reset (new HeldKeysGuard());
+
+    // The server repeats a held key as a release and a press at one time, which a release and a
+    // press anew within the same millisecond (an input tool's) look like too. Asked for, it sends
+    // the presses alone, and every release is a key coming up. The framework, which passes over
+    // such a release, sees the same either way.
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        Bool supported = False;
+        installed()->releasesAreReal = XkbSetDetectableAutoRepeat (windowSystem->getDisplay(), True, &supported) && supported;
+    }
+
+    juce::juce_linuxPeerWindowCreated = &windowCreated;
+    juce::juce_linuxPeerEventTaken = &eventTaken;
+}
+
+void HeldKeysGuard::uninstall()
+{
+    juce::juce_linuxPeerWindowCreated = nullptr;
+    juce::juce_linuxPeerEventTaken = nullptr;
+
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (installed() != nullptr && installed()->releasesAreReal && windowSystem != nullptr && windowSystem->getDisplay() != nullptr)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XkbSetDetectableAutoRepeat (windowSystem->getDisplay(), False, nullptr);
+    }
+    installed().reset();
+}
+
+bool HeldKeysGuard::isLatestInputAKeyPress()
+{
+    auto& guard = installed();
+    return guard != nullptr && guard->latestInputIsKeyPress;
+}
+
+void HeldKeysGuard::forgetLatestKeyPress()
+{
+    if (auto& guard = installed())
+        guard->latestInputIsKeyPress = false;
 }
 
 HeldKeysGuard::~HeldKeysGuard()
 {
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    listenToFocus (false);
+}
+
+void HeldKeysGuard::windowMade (juce::ComponentPeer& peer)
+{
+    // Windows that have gone are forgotten.
+    for (auto entry = heldWhenMade.begin(); entry != heldWhenMade.end();)
+    {
+        bool exists = false;
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers() && ! exists; ++i)
+            exists = juce::ComponentPeer::getPeer (i)->getUniqueID() == entry->first;
+        entry = exists ? std::next (entry) : heldWhenMade.erase (entry);
+    }
+
+    const auto held = keys.query();
+    if (! held || held->none())
+        return;
+    const auto guarded = *held & ~keys.modifierKeys();
+    if (guarded.none())
+        return;
+
+    heldWhenMade[peer.getUniqueID()] = guarded;
+    listenToFocus (true);
+}
+
+bool HeldKeysGuard::isHeldSinceMade (const juce::ComponentPeer* peer, int keycode) const
+{
+    if (peer == nullptr || keycode < 0 || keycode >= (int) platform::HeldKeys::Keycodes().size())
+        return false;
+    const auto entry = heldWhenMade.find (peer->getUniqueID());
+    return entry != heldWhenMade.end() && entry->second[(size_t) keycode];
+}
+
+bool HeldKeysGuard::takesKeyPress (juce::ComponentPeer& peer, int keycode, unsigned long time)
+{
+    if (keycode < 0 || keycode >= (int) releasedAt.size())
+        return false;
+
+    // A press with no release seen since the key's last press is its repeat. Where the server
+    // repeats a key as a release and a press (it could not be asked otherwise), a press that
+    // follows a release of its own at the same time is one too, and one that follows a release at
+    // another time is a press anew: the key came up in between, which the server may no longer
+    // show when that release is read. The first press seen of a key is no repeat; a window made
+    // while the key was held takes it for one.
+    auto& released = releasedAt[(size_t) keycode];
+    const bool repeat = released && ! releasesAreReal ? *released == time : pressedSeen[(size_t) keycode];
+    const bool pressedAnew = released && ! releasesAreReal && ! repeat;
+    released.reset();
+    pressedSeen[(size_t) keycode] = true;
+
+    if (! heldWhenMade.empty())
+    {
+        if (pressedAnew)
+            forgetKey (keycode);
+        else if (isHeldSinceMade (&peer, keycode) || isHeldSinceMade (windowActedIn (peer), keycode))
+            return true;
+    }
+
+    // A held key's repeat asks for nothing new, nor does a key held since the latest click: the
+    // click is still the latest input.
+    if (! repeat && ! heldAtClick[(size_t) keycode])
+        latestInputIsKeyPress = true;
+    return false;
+}
+
+void HeldKeysGuard::keyReleased (int keycode, unsigned long time)
+{
+    if (keycode < 0 || keycode >= (int) releasedAt.size())
+        return;
+    releasedAt[(size_t) keycode] = time;
+    pressedSeen[(size_t) keycode] = false;
+    heldAtClick[(size_t) keycode] = false;
+    if (heldWhenMade.empty())
+        return;
+
+    if (releasesAreReal)
+        forgetKey (keycode);
+    else
+        // The server is asked at a release only: it is ahead of the events, so at a repeated
+        // press read before the key came up it would show the key up already. A repeat's own
+        // release finds the key still down.
+        forgetReleasedKeys();
+}
+
+void HeldKeysGuard::mouseButtonPressed()
+{
+    latestInputIsKeyPress = false;
+    // A key held down now, whose first press may not have come here (it came to another program's
+    // window), repeats into the window with the focus all the same.
+    heldAtClick = keys.query().value_or (platform::HeldKeys::Keycodes());
+}
+
+void HeldKeysGuard::forgetKey (int keycode)
+{
+    for (auto entry = heldWhenMade.begin(); entry != heldWhenMade.end();)
+    {
+        entry->second[(size_t) keycode] = false;
+        entry = entry->second.any() ? std::next (entry) : heldWhenMade.erase (entry);
+    }
+    if (heldWhenMade.empty())
+        listenToFocus (false);
 }
 
 void HeldKeysGuard::forgetReleasedKeys()
 {
-    if (heldSinceStart.none())
-        return;
-    const auto now = keys->query();
-    if (! now)
-        heldSinceStart.reset();
-    else
-        heldSinceStart &= *now;
-    if (heldSinceStart.none())
+    const auto now = keys.query();
+    for (auto entry = heldWhenMade.begin(); entry != heldWhenMade.end();)
     {
-        juce::Desktop::getInstance().removeFocusChangeListener (this);
-        keys.reset();
+        if (now)
+            entry->second &= *now;
+        else
+            entry->second.reset();
+        entry = entry->second.any() ? std::next (entry) : heldWhenMade.erase (entry);
     }
+    if (heldWhenMade.empty())
+        listenToFocus (false);
 }
 
 void HeldKeysGuard::globalFocusChanged (juce::Component*)
@@ -55,27 +239,14 @@ void HeldKeysGuard::globalFocusChanged (juce::Component*)
     forgetReleasedKeys();
 }
 
-bool HeldKeysGuard::keyStateChanged (bool isKeyDown, juce::Component*)
+void HeldKeysGuard::listenToFocus (bool shouldListen)
 {
-    // Only at a release: the server is ahead of the events, so a repeat read before the key came
-    // up would find it up already and pass; the release itself comes after all of them.
-    if (! isKeyDown)
-        forgetReleasedKeys();
-    return false;
-}
-
-bool HeldKeysGuard::isHeldSinceStart (unsigned long keysym)
-{
-    for (const auto code : keys->keycodesOf (keysym))
-        if (code >= 0 && code < (int) heldSinceStart.size() && heldSinceStart[(size_t) code])
-            return true;
-    return false;
-}
-
-bool HeldKeysGuard::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    // Only the key itself counts: a modifier held since is one the user may well hold on purpose
-    // (the framework learns of it only from events that carry it).
-    return heldSinceStart.any() && isHeldSinceStart (keysymOf (key));
+    if (shouldListen == listeningToFocus)
+        return;
+    listeningToFocus = shouldListen;
+    if (shouldListen)
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    else
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 } // namespace ui

@@ -1,0 +1,185 @@
+// Keys held down in the X server, on the program itself on a display of its own, under window
+// managers and without one. A key held since before a window of the program was made acts in
+// that window only once it has been released: the preset window, a dialog shown at the start and
+// one shown later. A quit that no key asked for (a signal, the window manager's close) does not
+// wait for held keys.
+
+#include "app/QuitAfterKeyRelease.h"
+#include "support/ProgramOnDisplay.h"
+#include "support/WindowKeyTool.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using Manager = qztest::FramedDisplay::WindowManager;
+
+namespace
+{
+// X keysyms; Latin-1 keys are their own.
+constexpr unsigned long controlKey = 0xffe3, returnKey = 0xff0d, pauseKey = 0xff13;
+
+class HeldKeysTest : public ::testing::TestWithParam<Manager>
+{
+protected:
+    void SetUp() override
+    {
+        if (display.getMissing().isNotEmpty())
+            GTEST_SKIP() << display.getMissing().toStdString() << ": keys held on a display of its own are not tried";
+        ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
+        ASSERT_TRUE (keys.isOpen());
+    }
+
+    void TearDown() override
+    {
+        // Whatever path the test took, nothing stays held for the next case.
+        if (keys.isOpen())
+            for (const auto key : { controlKey, returnKey, pauseKey, (unsigned long) 'q' })
+                keys.hold ({ key }, false);
+    }
+
+    // The window and the program are both there after a while in which the held key repeated.
+    void expectItStays (const char* titleKey, int forMs)
+    {
+        juce::Thread::sleep (forMs);
+        ASSERT_TRUE (program.isRunning()) << "the held key ended the program, " << program.describe();
+        EXPECT_TRUE (program.windowTitled (qztest::ProgramOnDisplay::text (titleKey)).has_value())
+            << "the held key closed \"" << titleKey << "\":\n" << program.log();
+    }
+
+    qztest::FramedDisplay display { GetParam() };
+    qztest::ProgramOnDisplay program { display };
+    qztest::WindowKeyTool keys { display.getName() };
+};
+
+std::string managerName (const ::testing::TestParamInfo<Manager>& info)
+{
+    return info.param == Manager::none ? "NoWindowManager" : qztest::FramedDisplay::nameOf (info.param);
+}
+} // namespace
+
+// Ctrl and Q left held by another program before the start: the server repeats Q, with Ctrl, into
+// whichever window has the focus, here the preset window, which hands its keys to the command table.
+TEST_P (HeldKeysTest, CtrlQHeldSinceBeforeTheStartEndsNothingFromThePresetWindow)
+{
+    ASSERT_TRUE (keys.hold ({ controlKey, 'q' }));
+    ASSERT_TRUE (program.start ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 1 } }));
+    const auto presets = program.waitForWindowTitled (qztest::ProgramOnDisplay::text ("PresetWindowTitle"));
+    ASSERT_TRUE (presets.has_value()) << "no preset window: " << program.describe();
+
+    // Activated as a person does it: brought up over the main window and clicked into, which gives
+    // the tree the keyboard focus.
+    ASSERT_TRUE (display.raise (presets->id));
+    ASSERT_TRUE (display.focus (presets->id));
+    ASSERT_TRUE (display.click (presets->content.getBottomLeft() + juce::Point<int> (20, -10)));
+    // Longer than a quit waits for held keys: a repeat taken for Ctrl+Q would have ended it.
+    ASSERT_NO_FATAL_FAILURE (expectItStays ("PresetWindowTitle", x40893_application::QuitAfterKeyRelease::maxWaitMs + 1000));
+
+    // Released, they end nothing either; typed anew, they are the shortcut.
+    ASSERT_TRUE (keys.hold ({ 'q', controlKey }, false));
+    ASSERT_NO_FATAL_FAILURE (expectItStays ("PresetWindowTitle", 300));
+    ASSERT_TRUE (display.typeKeys (presets->id, { controlKey, 'q' }));
+    EXPECT_EQ (program.waitForExit(), std::optional<int> (0)) << "Ctrl+Q typed anew did not end it, " << program.describe();
+}
+
+// Return held while a dialog opens would press its default button at its first repeat. The error
+// about a library that cannot be read, named on the command line of the start or of a later
+// start, which hands it to the running program: the dialog comes up by itself, with Return held
+// since before the start, or pressed once the program ran, in another program's window. In the
+// second case the main window, which the dialog blocks, has the focus: its keys act in the dialog.
+TEST_P (HeldKeysTest, ReturnHeldSinceBeforeADialogOpenedPressesNoButtonInIt)
+{
+    const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
+    ASSERT_TRUE (broken.replaceWithText ("not a library"));
+    const auto title = qztest::ProgramOnDisplay::text ("CommonErrorDialogTitle");
+
+    auto heldReturnIsIgnored = [&] (bool heldBeforeTheStart)
+    {
+        qztest::ProgramOnDisplay app (display);
+        std::optional<qztest::FramedDisplay::ShownWindow> dialog;
+        if (heldBeforeTheStart)
+        {
+            ASSERT_TRUE (keys.hold ({ returnKey }));
+            ASSERT_TRUE (app.start (qztest::ProgramOnDisplay::quietStart(), { broken.getFullPathName() }));
+            ASSERT_TRUE ((dialog = app.waitForWindowTitled (title)).has_value()) << "no dialog, or Return closed it: " << app.describe();
+            ASSERT_TRUE (display.focus (dialog->id));
+        }
+        else
+        {
+            ASSERT_TRUE (app.start());
+            const auto main = app.waitForMainWindow();
+            ASSERT_TRUE (main.has_value()) << app.describe();
+            ASSERT_TRUE (display.focusAWindowOfItsOwn());
+            ASSERT_TRUE (keys.hold ({ returnKey }));
+            qztest::SpawnedProcess later;
+            ASSERT_TRUE (display.startProgram (later, { broken.getFullPathName() }));
+            EXPECT_EQ (later.waitForExit (30000), std::optional<int> (0)) << later.describeEnd();
+            ASSERT_TRUE ((dialog = app.waitForWindowTitled (title)).has_value()) << "no dialog, or Return closed it: " << app.describe();
+            ASSERT_TRUE (display.focus (main->id));
+        }
+
+        // Long past the server's first repeat.
+        juce::Thread::sleep (2000);
+        ASSERT_TRUE (app.isRunning()) << app.describe();
+        ASSERT_TRUE (app.windowTitled (title).has_value()) << "the held Return pressed a button of the dialog:\n" << app.log();
+
+        // Released and typed anew, Return presses the default button.
+        ASSERT_TRUE (keys.hold ({ returnKey }, false));
+        ASSERT_TRUE (display.typeKeys (dialog->id, { returnKey }));
+        EXPECT_TRUE (app.waitFor ([&] { return ! app.windowTitled (title).has_value(); }))
+            << "Return typed anew did not close the dialog:\n" << app.log();
+        EXPECT_EQ (app.quitWithCtrlQ(), std::optional<int> (0)) << app.describe();
+    };
+
+    for (const bool heldBeforeTheStart : { true, false })
+    {
+        SCOPED_TRACE (heldBeforeTheStart ? "Return held before the start" : "Return held once the program ran");
+        EXPECT_NO_FATAL_FAILURE (heldReturnIsIgnored (heldBeforeTheStart));
+        ASSERT_TRUE (keys.hold ({ returnKey }, false));
+    }
+}
+
+// A key held down (in the program's window or in another program's) when a quit that no key asked
+// for comes: the program goes at once. A quit that waited for the key would still show its window
+// when the key is let go, which here is shortly before the longest such wait would be over.
+TEST_P (HeldKeysTest, AQuitNoKeyAskedForDoesNotWaitForHeldKeys)
+{
+    struct Case
+    {
+        const char* what;
+        int signal;              // 0: the window manager's close
+        bool heldInTheProgram;   // else in a window of another program
+    };
+    const Case cases[] = {
+        { "SIGTERM, the key held in another program",          SIGTERM, false },
+        { "SIGINT, the key held in the program's window",      SIGINT,  true },
+        { "the window manager's close, the key held in the program's window", 0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        qztest::ProgramOnDisplay app (display);
+        ASSERT_TRUE (app.start());
+        const auto window = app.waitForMainWindow();
+        ASSERT_TRUE (window.has_value()) << app.describe();
+
+        ASSERT_TRUE (c.heldInTheProgram ? display.focus (window->id) : display.focusAWindowOfItsOwn());
+        // Pause types nothing anywhere; held, the server repeats it all the same.
+        ASSERT_TRUE (keys.hold ({ pauseKey }));
+        juce::Thread::sleep (200);
+
+        if (c.signal != 0)
+            ASSERT_EQ (::kill (app.getPid(), c.signal), 0);
+        else
+            ASSERT_TRUE (display.askToClose (window->id));
+
+        const bool wentWhileHeld = app.waitFor ([&] { return app.shownWindows().empty(); },
+                                                x40893_application::QuitAfterKeyRelease::maxWaitMs - 500);
+        ASSERT_TRUE (keys.hold ({ pauseKey }, false));
+        EXPECT_TRUE (wentWhileHeld) << "the quit waited for the held key:\n" << app.log();
+        EXPECT_EQ (app.waitForExit(), std::optional<int> (0)) << app.describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManagers, HeldKeysTest, ::testing::Values (Manager::openbox, Manager::icewm, Manager::none), managerName);
