@@ -262,7 +262,8 @@ TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
 }
 
 // The framework's own chooser (no desktop chooser on the PATH here): a name typed as soon as it
-// opens goes to its file-name field, and Return there chooses, for a save and for an open.
+// opens goes to its file-name field, and Return there chooses, for a save and for an open;
+// Escape there still cancels.
 TEST_P (TypedKeysTest, TheFileChooserTakesANameTypedAtOnceAndReturn)
 {
     if (juce::FileChooser::isPlatformDialogAvailable())
@@ -285,16 +286,20 @@ TEST_P (TypedKeysTest, TheFileChooserTakesANameTypedAtOnceAndReturn)
         return main.has_value();
     })) << "no main window:\n" << log();
 
-    const auto typeName = [&] (const juce::String& title, const char* name)
+    const auto typeName = [&] (const juce::String& title, const char* name, unsigned long lastKey = returnKey)
     {
         std::optional<unsigned int> chooser;
         ASSERT_TRUE (waitFor ([&] { return (chooser = windowTitled (title)).has_value(); })) << "no \"" << title << "\":\n" << log();
         for (const char* c = name; *c != 0; ++c)
             ASSERT_TRUE (display.typeKeys (*chooser, { (unsigned long) (unsigned char) *c }));
-        ASSERT_TRUE (display.typeKeys (*chooser, { returnKey }));
+        ASSERT_TRUE (display.typeKeys (*chooser, { lastKey }));
         EXPECT_TRUE (waitFor ([&] { return ! windowTitled (title).has_value(); }, 5000))
             << "\"" << title << "\" is still open:\n" << log();
     };
+
+    ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
+    ASSERT_NO_FATAL_FAILURE (typeName (text ("FileSaveLibraryTitle"), "gone", escapeKey));
+    EXPECT_FALSE (folder.getChildFile ("gone.pvlnqzlib").exists());
 
     ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
     ASSERT_NO_FATAL_FAILURE (typeName (text ("FileSaveLibraryTitle"), "typed"));
