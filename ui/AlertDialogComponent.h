@@ -7,7 +7,7 @@
 // The content of every message and question box: a read-only message over one, two or three
 // buttons. Results of its modal dialog: 1 OK / Yes, 2 No, 0 Cancel or the window closed.
 // Return presses OK / Yes, Escape Cancel (with OK alone it closes the window), space the focused
-// button.
+// button; Tab walks the buttons (the message takes no focus).
 class AlertDialogComponent : public juce::Component,
                              public juce::Button::Listener
 {

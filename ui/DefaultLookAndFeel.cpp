@@ -26,6 +26,9 @@ namespace
     constexpr int tabCaptionMargin = 4;
 }
 
+// A mid blue: more than 3:1 against the dialogs' dark grey and against white.
+const juce::Colour DefaultLookAndFeel::focusColour { 0xff3a8ee6 };
+
 DefaultLookAndFeel::DefaultLookAndFeel()
 {
     using namespace juce;
@@ -151,6 +154,28 @@ void DefaultLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int heig
     g.setColour (lightGrey);
     g.setFont (fontOf ("PopupMenu"));
     g.drawText (itemText, 0, 0, width, height, juce::Justification::centred, false);
+}
+
+std::unique_ptr<juce::FocusOutline> DefaultLookAndFeel::createFocusOutlineForComponent (juce::Component&)
+{
+    // Drawn over the control, inside its bounds: a ring outside them would be cut by the dialog's
+    // edge where a control touches it.
+    struct Ring : juce::FocusOutline::OutlineWindowProperties
+    {
+        juce::Rectangle<int> getOutlineBounds (juce::Component& control) override
+        {
+            return control.getScreenBounds();
+        }
+
+        void drawOutline (juce::Graphics& g, int width, int height) override
+        {
+            const auto area = juce::Rectangle<float> ((float) width, (float) height).reduced (focusRingThickness * 0.5f);
+            g.setColour (focusColour);
+            g.drawRoundedRectangle (area, 3.0f, focusRingThickness);
+        }
+    };
+
+    return std::make_unique<juce::FocusOutline> (std::make_unique<Ring>());
 }
 
 juce::Font DefaultLookAndFeel::getLabelFont (juce::Label&)

@@ -45,6 +45,13 @@ public:
     // The framework's tab, with its caption in getTabButtonFont on one line.
     void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
 
+    // The ring drawn over a control that has the keyboard focus, for those that ask for one
+    // (Component::setHasFocusOutline): in the focus colour, which stands out on the dark palette
+    // and on a white dialog alike.
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
+    static const juce::Colour focusColour;
+    static constexpr float focusRingThickness = 2.0f;
+
     // Fixed menu-bar item width by item index. An item whose title is wider in the typeface in
     // use is widened to the title and this padding.
     static int menuBarItemWidth (int itemIndex, bool japaneseInterface) noexcept;

@@ -6,7 +6,7 @@
 
 // The about box's content: the application's picture with the version at the lower right and
 // the copyright line at the lower left. A click on the picture closes the dialog around it, as
-// Escape does.
+// Escape, Return and space do.
 class AboutComponent : public juce::Component
 {
 public:

@@ -1,6 +1,7 @@
 #include "app/commands/TuningImportExportCommands.h"
 
 #include "app/fileops/ApplicationFileOperations.h"
+#include "app/fileops/FileChooserSeam.h"
 #include "base/CQRVResource.h"
 #include "data/DataChangeBroadcaster.h"
 #include "data/tuning/TuningGlobals.h"
@@ -21,14 +22,17 @@ namespace x40893_menu
 {
 namespace
 {
-// The native chooser.
+// The application's file chooser, as the other file commands have it.
 class ApplicationInteraction : public TuningCommandInteraction
 {
 public:
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& wildcard) override
     {
-        juce::FileChooser chooser (title, {}, wildcard, true, false, nullptr);
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+        x40893_application::FileChooserRequest request;
+        request.title = title;
+        request.patterns = wildcard;
+        request.mode = x40893_application::FileChooserRequest::Mode::open;
+        return x40893_application::FileChooserSeam::current().choose (request).value_or (juce::File());
     }
 };
 

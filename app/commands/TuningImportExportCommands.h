@@ -9,7 +9,8 @@
 namespace x40893_menu
 {
 // What the imports ask of the user and how the commands show errors. The application's own asks
-// with the native file chooser; tests put a scripted one in its place. The export's choosers are
+// with the application's file chooser (x40893_application::FileChooserSeam); tests put a scripted
+// one in its place. The export's choosers are
 // the application's file chooser.
 class TuningCommandInteraction
 {

@@ -11,6 +11,65 @@ FileChooserSeam*& replacement() noexcept
     static FileChooserSeam* chooser = nullptr;
     return chooser;
 }
+
+template <typename Type>
+Type* findDescendant (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+        if (auto* found = findDescendant<Type> (*child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The button of the chooser's window that a key stands for (Return OK, Escape Cancel).
+juce::Button* buttonFor (juce::Component& parent, const juce::KeyPress& key)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isRegisteredForShortcut (key))
+            return button;
+        if (auto* found = buttonFor (*child, key))
+            return found;
+    }
+    return nullptr;
+}
+
+// The framework's own chooser keeps the keyboard focus on its window, where a typed name goes
+// nowhere: its file-name field takes it instead (the list of files where the field cannot be
+// typed into, as when several files may be chosen), first in its order, and the window passes the
+// focus on to it, now and whenever the window is given the focus. Return in the field chooses the
+// file named there; Escape, which the field keeps from the window's Cancel, presses Cancel itself.
+void focusTheFileName (juce::FileChooserDialogBox& box)
+{
+    auto* browser = findDescendant<juce::FileBrowserComponent> (box);
+    if (browser == nullptr)
+        return;
+
+    juce::Component* target = dynamic_cast<juce::Component*> (browser->getDisplayComponent());
+    for (auto* child : browser->getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && ! field->isReadOnly())
+        {
+            target = field;
+            field->onEscapeKey = [cancel = juce::Component::SafePointer<juce::Button> (buttonFor (box, juce::KeyPress (juce::KeyPress::escapeKey)))]
+            {
+                if (cancel != nullptr)
+                    cancel->triggerClick();
+            };
+        }
+    }
+    if (target == nullptr)
+        return;
+
+    target->setExplicitFocusOrder (1);
+    box.setWantsKeyboardFocus (false);
+    if (box.isShowing())
+        target->grabKeyboardFocus();
+}
 } // namespace
 
 FileChooserSeam& FileChooserSeam::current()
@@ -49,6 +108,8 @@ std::optional<juce::File> NativeFileChooser::choose (const FileChooserRequest& r
     // told to quit (a signal, the session ending). A quit ends this loop, and the chooser goes
     // with its program.
     chooser->launchAsync (flags, [&answered] (const juce::FileChooser&) { answered = true; });
+    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+        focusTheFileName (*box);
     while (! answered)
         if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (50))
             break;

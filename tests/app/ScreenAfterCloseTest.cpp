@@ -52,7 +52,8 @@ protected:
     bool waitFor (const std::function<bool()>& condition) { return app.waitFor (condition); }
 
     // Waits until what the screen shows in the area has stayed the same for a while (the window
-    // there has painted). Nothing is sent to the program meanwhile.
+    // there has painted), but for a text caret's blinking (the chooser's file-name field has the
+    // focus). Nothing is sent to the program meanwhile.
     juce::Image settledPicture (juce::Rectangle<int> area)
     {
         auto last = display.grabScreen (area);
@@ -60,7 +61,7 @@ protected:
         {
             juce::Thread::sleep (100);
             auto now = display.grabScreen (area);
-            same = differingShare (now, last) == 0.0 ? same + 1 : 0;
+            same = differingShare (now, last) < 0.0005 ? same + 1 : 0;
             last = now;
         }
         return last;

@@ -628,3 +628,30 @@ TEST_F (TuningCommands, AnOctaveImportTheMapPutsOutOfRangeShowsWhyInTheMessageDi
     for (int j = 0; j < 12; ++j)
         EXPECT_EQ (library().tuneOcts[4].getNote (j), before.getNote (j)) << j;
 }
+
+// The application's own imports ask the file chooser that every other file command asks (the
+// framework's, with its file-name field focused, where the desktop offers none).
+TEST_F (TuningCommands, TheApplicationsImportsAskTheApplicationsFileChooser)
+{
+    struct Restore
+    {
+        ~Restore() { x40893_menu::setTuningCommandInteraction (previous); }
+        x40893_menu::TuningCommandInteraction* previous;
+    } restore { &user };
+    x40893_menu::setTuningCommandInteraction (nullptr);
+    // A chooser of another kind waits for a person: closed after a while, it fails the test.
+    qztest::ModalLoopDriver guard ([] (juce::Component&) { return false; }, 5000);
+
+    currentTuningSlot = 8;
+    const auto scale = folder.getChildFile ("two.scl");
+    ASSERT_TRUE (scale.replaceWithText ("two\n2\n600.0\n1200.0\n"));
+    chooser.answer (scale);
+    x40893_menu::importScalaTuning();
+
+    EXPECT_FALSE (guard.guardFired());
+    ASSERT_EQ (chooser.requests.size(), 1u);
+    EXPECT_EQ (chooser.requests[0].title, CQRVResource::getLocalizedString ("FileImportTuneScaleTitle"));
+    EXPECT_EQ (chooser.requests[0].patterns, "*.scl");
+    EXPECT_TRUE (chooser.requests[0].mode == x40893_application::FileChooserRequest::Mode::open);
+    EXPECT_EQ (library().tuneScales[2].getNote (1).getScaleCents(), 600);
+}

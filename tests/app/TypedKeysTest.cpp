@@ -1,13 +1,15 @@
 // The keys a person types, on the program itself on a display of its own, under a window manager
 // and without one: the windows that end a transfer or report an error close with Return, Escape
-// and space (Tab keeps the focus on their one button), a question takes Escape for Cancel and space
-// on the button Tab went to, and the application's shortcuts work while the preset window has the
-// focus. After each the main window still answers Ctrl+Q.
+// and space (Tab keeps the focus on their one button, whatever came before), a question takes
+// Escape for Cancel and space on the button Tab went to, which Tab shows on the screen, the file
+// chooser takes a name typed at once and Return, and the application's shortcuts work while the
+// preset window has the focus. After each the main window still answers Ctrl+Q.
 
 #include "data/ProgramData.h"
 #include "files/ProgramFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
+#include "support/Snapshot.h"
 #include "support/SpawnedProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ using Manager = qztest::FramedDisplay::WindowManager;
 namespace
 {
 // X keysyms; Latin-1 keys are their own.
-constexpr unsigned long returnKey = 0xff0d, escapeKey = 0xff1b, tabKey = 0xff09, spaceKey = ' ', controlKey = 0xffe3;
+constexpr unsigned long returnKey = 0xff0d, escapeKey = 0xff1b, tabKey = 0xff09, spaceKey = ' ', controlKey = 0xffe3,
+                        shiftKey = 0xffe1;
 
 // One chord after the other, each pressed and let go before the next.
 using Typing = std::vector<std::vector<unsigned long>>;
@@ -123,6 +126,24 @@ const KeyCase closingKeys[] = {
     { "space",          { { spaceKey } } },
     { "Tab, then space", { { tabKey }, { spaceKey } } },
 };
+
+// A window with one button: no walk of the focus leaves it deaf.
+const KeyCase oneButtonKeys[] = {
+    { "Tab, space, Tab, then Return",        { { tabKey }, { spaceKey }, { tabKey }, { returnKey } } },
+    { "Shift+Tab, space, Tab, then Escape",  { { shiftKey, tabKey }, { spaceKey }, { tabKey }, { escapeKey } } },
+};
+
+// Whether the two pictures differ anywhere.
+bool differ (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return true;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return true;
+    return false;
+}
 } // namespace
 
 // The start-up's receive finds no port to open: its window ends with the port error and OK.
@@ -148,10 +169,10 @@ TEST_P (TypedKeysTest, TheErrorMessageClosesWithReturnEscapeAndSpace)
     const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
     ASSERT_TRUE (broken.replaceWithText ("not a library"));
 
-    for (const auto& c : closingKeys)
+    std::vector<KeyCase> cases (std::begin (closingKeys), std::end (closingKeys));
+    cases.insert (cases.end(), std::begin (oneButtonKeys), std::end (oneButtonKeys));
+    for (const auto& c : cases)
     {
-        if (c.typing.size() > 1)
-            continue;   // Tab walks between OK and the message's text here
         SCOPED_TRACE (c.what);
         ASSERT_NO_FATAL_FAILURE (start (false, false, false, { broken.getFullPathName() }));
         ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("CommonErrorDialogTitle"), c.typing));
@@ -170,8 +191,9 @@ TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheBut
     struct Case { const char* what; Typing typing; bool discarded; };
     const Case cases[] = {
         { "Escape: Cancel",                          { { escapeKey } },                    false },
-        // Yes has the focus; the message's text and then No follow it.
-        { "Tab, Tab, space: No",                     { { tabKey }, { tabKey }, { spaceKey } }, true },
+        // Yes has the focus; No and Cancel follow it, the message's text is passed by.
+        { "Tab, space: No",                          { { tabKey }, { spaceKey } },         true },
+        { "Tab, Tab, space: Cancel",                 { { tabKey }, { tabKey }, { spaceKey } }, false },
     };
 
     for (const auto& c : cases)
@@ -190,8 +212,107 @@ TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheBut
         EXPECT_EQ (waitFor ([&] { return ! display.titleOf (*main).endsWith (text ("CommonWindowTitleModified")); }, c.discarded ? 30000 : 500),
                    c.discarded) << display.titleOf (*main);
         // Quit asks about the changes that are left.
-        ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ (c.discarded ? Typing() : Typing { { tabKey }, { tabKey }, { spaceKey } }));
+        ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ (c.discarded ? Typing() : Typing { { tabKey }, { spaceKey } }));
     }
+}
+
+// The question on the screen, as another program sees it: Tab changes what it shows (the focus
+// ring goes from Yes to No).
+TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
+{
+    const auto programFile = display.getFolder().getChildFile ("typed.pvlnqzprog");
+    x40893_data::ProgramData program;
+    ASSERT_EQ (x40893_file::ProgramFileWriter (&program).write (programFile), WriteErrorCode::NoError);
+    ASSERT_NO_FATAL_FAILURE (start (false, false, false, { programFile.getFullPathName() }));
+    std::optional<unsigned int> main;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        const auto shown = display.findShownWindows (app.getPid());
+        return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
+    })) << "the program file edited nothing:\n" << log();
+    ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
+
+    std::optional<qztest::FramedDisplay::ShownWindow> question;
+    const auto findQuestion = [&]
+    {
+        for (const auto& window : display.findShownWindows (app.getPid()))
+            if (display.titleOf (window.id) == text ("FileDiscardCheckTitle"))
+                question = window;
+        return question.has_value();
+    };
+    ASSERT_TRUE (waitFor (findQuestion)) << "no question:\n" << log();
+
+    // Given the focus (a lone Ctrl types nothing) and drawn, it shows the same twice in a row.
+    ASSERT_TRUE (display.typeKeys (question->id, { controlKey }));
+    juce::Image before, now;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        before = now;
+        now = display.grabScreen (question->content);
+        return now.isValid() && before.isValid() && ! differ (before, now);
+    }, 5000)) << "the question is not drawn still";
+
+    ASSERT_TRUE (display.typeKeys (question->id, { tabKey }));
+    EXPECT_TRUE (waitFor ([&] { return differ (before, display.grabScreen (question->content)); }, 5000))
+        << "Tab changed nothing on the screen";
+    qztest::writeSnapshot (display.grabScreen (question->content), "typed-keys-question-after-tab");
+
+    ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("FileDiscardCheckTitle"), { { escapeKey } }));
+    ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ ({ { tabKey }, { spaceKey } }));
+}
+
+// The framework's own chooser (no desktop chooser on the PATH here): a name typed as soon as it
+// opens goes to its file-name field, and Return there chooses, for a save and for an open;
+// Escape there still cancels.
+TEST_P (TypedKeysTest, TheFileChooserTakesANameTypedAtOnceAndReturn)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser (zenity or kdialog) is on the PATH";
+
+    // A name without a folder is taken in the folder the chooser shows, the program's working one.
+    const auto folder = display.getFolder();
+    const auto testFolder = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+    start (false, false, false);
+    testFolder.setAsCurrentWorkingDirectory();
+    ASSERT_FALSE (HasFatalFailure());
+
+    std::optional<unsigned int> main;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        const auto shown = display.findShownWindows (app.getPid());
+        if (! shown.empty())
+            main = shown.front().id;
+        return main.has_value();
+    })) << "no main window:\n" << log();
+
+    const auto typeName = [&] (const juce::String& title, const char* name, unsigned long lastKey = returnKey)
+    {
+        std::optional<unsigned int> chooser;
+        ASSERT_TRUE (waitFor ([&] { return (chooser = windowTitled (title)).has_value(); })) << "no \"" << title << "\":\n" << log();
+        for (const char* c = name; *c != 0; ++c)
+            ASSERT_TRUE (display.typeKeys (*chooser, { (unsigned long) (unsigned char) *c }));
+        ASSERT_TRUE (display.typeKeys (*chooser, { lastKey }));
+        EXPECT_TRUE (waitFor ([&] { return ! windowTitled (title).has_value(); }, 5000))
+            << "\"" << title << "\" is still open:\n" << log();
+    };
+
+    ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
+    ASSERT_NO_FATAL_FAILURE (typeName (text ("FileSaveLibraryTitle"), "gone", escapeKey));
+    EXPECT_FALSE (folder.getChildFile ("gone.pvlnqzlib").exists());
+
+    ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
+    ASSERT_NO_FATAL_FAILURE (typeName (text ("FileSaveLibraryTitle"), "typed"));
+    const auto saved = folder.getChildFile ("typed.pvlnqzlib");
+    ASSERT_TRUE (waitFor ([&] { return saved.existsAsFile(); }, 5000)) << "nothing saved:\n" << log();
+
+    ASSERT_TRUE (saved.copyFileTo (folder.getChildFile ("other.pvlnqzlib")));
+    ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'o' }));
+    ASSERT_NO_FATAL_FAILURE (typeName (text ("FileOpenLibraryTitle"), "other.pvlnqzlib"));
+    EXPECT_TRUE (waitFor ([&] { return display.titleOf (*main).contains ("other"); }, 5000))
+        << "the library typed was not opened: " << display.titleOf (*main) << "\n" << log();
+
+    ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());
 }
 
 TEST_P (TypedKeysTest, TheShortcutsWorkWhileThePresetWindowHasTheFocus)

@@ -52,12 +52,16 @@ void DialogKeys::focusDefaultButton()
 
 bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
+    const bool noButtons = defaultButton == nullptr && cancelButton == nullptr;
+
     if (isPlain (key, juce::KeyPress::returnKey))
     {
         // Taken also when there is no default button to press, so that a focused Cancel is not
         // pressed by Return.
         if (canPress (defaultButton))
             defaultButton->triggerClick();
+        else if (noButtons)
+            closeWindow();
         return true;
     }
 
@@ -65,13 +69,19 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
     {
         if (canPress (cancelButton))
             cancelButton->triggerClick();
-        else if (auto* documentWindow = dynamic_cast<juce::DocumentWindow*> (window.getComponent()))
-            documentWindow->closeButtonPressed();
+        else
+            closeWindow();
         return true;
     }
 
     if (isPlain (key, juce::KeyPress::spaceKey))
     {
+        if (noButtons)
+        {
+            closeWindow();
+            return true;
+        }
+
         auto* focused = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent());
         if (focused != nullptr && content.isParentOf (focused) && canPress (focused))
         {
@@ -81,6 +91,12 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
     }
 
     return false;
+}
+
+void DialogKeys::closeWindow()
+{
+    if (auto* documentWindow = dynamic_cast<juce::DocumentWindow*> (window.getComponent()))
+        documentWindow->closeButtonPressed();
 }
 
 void DialogKeys::componentParentHierarchyChanged (juce::Component&)
@@ -100,24 +116,33 @@ void DialogKeys::attach()
     windowWantedFocus = top->getWantsKeyboardFocus();
     top->setWantsKeyboardFocus (false);
 
-    listenToButtonsIn (content);
+    serveControlsIn (content);
 }
 
-void DialogKeys::listenToButtonsIn (juce::Component& parent)
+void DialogKeys::serveControlsIn (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
     {
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+        {
+            field->setEscapeAndReturnKeysConsumed (false);
+            // No key acts on a text that cannot be edited: Tab passes it by, and space or Return
+            // typed after a Tab reach a button. A field that can be edited shows its caret.
+            if (field->isReadOnly())
+                field->setWantsKeyboardFocus (false);
+        }
+        else if (child->getWantsKeyboardFocus())
+        {
+            child->setHasFocusOutline (true);
+        }
+
         if (dynamic_cast<juce::Button*> (child) != nullptr)
         {
             child->addKeyListener (this);
             buttons.emplace_back (child);
         }
-        else if (auto* field = dynamic_cast<juce::TextEditor*> (child))
-        {
-            field->setEscapeAndReturnKeysConsumed (false);
-        }
 
-        listenToButtonsIn (*child);
+        serveControlsIn (*child);
     }
 }
 

@@ -9,8 +9,12 @@ namespace ui
 // The keys of a dialog, as the desktop's dialogs answer them: Return presses the default button
 // wherever the focus lies in the window, Escape the cancelling one (without one it closes the
 // window as its close button would; a window that refuses that stays), space the button that has
-// the keyboard focus, Tab moves the focus among the controls. The window passes the keyboard focus
-// on to the default button instead of keeping it, so that space and Tab have a button to start from.
+// the keyboard focus, Tab moves the focus among the controls. A window with neither button (a
+// picture to look at) closes with Return and space as with Escape. The window passes the keyboard
+// focus on to the default button instead of keeping it, so that space and Tab have a button to
+// start from.
+// The focus is seen and goes only where a key acts: every control that takes it (buttons, tick
+// boxes, lists, sliders) is outlined while it has it, and a read-only text takes none.
 // The content owns one, declared after its buttons. It listens on the window that holds the
 // content, where the keys typed into a window that the modal one blocks arrive too, and on each
 // button of the content, so that a focused button does not take Return for itself; the content's
@@ -37,7 +41,8 @@ private:
     void componentParentHierarchyChanged (juce::Component&) override;
     void attach();
     void detach();
-    void listenToButtonsIn (juce::Component& parent);
+    void serveControlsIn (juce::Component& parent);
+    void closeWindow();
 
     juce::Component& content;
     juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;

@@ -116,6 +116,8 @@ PreferencesEditComponent::PreferencesEditComponent()
     sizeSlider.setColour (juce::Slider::thumbColourId, juce::Colour (0xff666666));
     sizeSlider.setColour (juce::Slider::trackColourId, juce::Colour (0xff111111));
     sizeSlider.addListener (this);
+    // Reached with Tab like the other controls; the arrow keys move it.
+    sizeSlider.setWantsKeyboardFocus (true);
     add (sizeSlider, { 216, 224, 184, 24 });
 
     setUpLabel (sizeValueLabel, "3");
