@@ -541,7 +541,7 @@ bool FramedDisplay::movePointer (juce::Point<int> to) const
     return moved;
 }
 
-bool FramedDisplay::click (juce::Point<int> at) const
+bool FramedDisplay::quickClick (juce::Point<int> at) const
 {
     TestInput input (name);
     if (! input.isOpen())

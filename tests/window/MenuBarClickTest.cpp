@@ -115,7 +115,7 @@ TEST_P (MenuBarClickTest, TheFirstClickOnAMenuTitleOpensItsMenuAtEveryStart)
         ASSERT_TRUE (window.has_value()) << app.describe();
 
         juce::Thread::sleep (untouchedMs);
-        ASSERT_TRUE (display.click (window->content.getPosition() + fileTitle));
+        ASSERT_TRUE (display.quickClick (window->content.getPosition() + fileTitle));
 
         const auto menu = menuThatStays (app);
         ASSERT_TRUE (menu.has_value()) << "the first click on \"File\" left no menu open:\n" << app.describe();
@@ -136,7 +136,7 @@ TEST_P (MenuBarKeysTest, F10OpensTheFirstMenuTheArrowsMoveReturnChoosesEscapeClo
 
     // The focus in the program list, not on the window itself; the pointer stays there, clear of
     // the menus (a menu highlights the item under the pointer).
-    ASSERT_TRUE (display.click (window->content.getPosition() + juce::Point<int> { 600, 300 }));
+    ASSERT_TRUE (display.quickClick (window->content.getPosition() + juce::Point<int> { 600, 300 }));
     juce::Thread::sleep (untouchedMs);
 
     ASSERT_TRUE (display.typeKeys (window->id, { f10Key }));
