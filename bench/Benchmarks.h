@@ -5,5 +5,7 @@
 void runHostileFileBenchmark (bool quick);
 void runProgramListBenchmark (bool quick);
 void runTuningPageBenchmarks (bool quick);
+// A paced dump's time against its bytes over the wire rate, quiet and under load.
+void runPacingBenchmark (bool quick);
 // Starts the program itself; measures its idle wake-ups.
 void runIdleBenchmark (bool quick);

@@ -352,6 +352,7 @@ int main (int argc, char** argv)
 
     runProgramListBenchmark (quick);
     runTuningPageBenchmarks (quick);
+    runPacingBenchmark (quick);
     runIdleBenchmark (quick);
     return 0;
 }

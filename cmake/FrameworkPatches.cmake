@@ -199,12 +199,101 @@ _qz_end_change()
 # millisecond counter fresh. Here it sleeps until the first timer is due (a new or restarted timer
 # wakes it, as before); the counter is brought up to date by every exact reading, at the latest
 # when the thread wakes for the next timer.
+# The framework charges the countdowns with the time since the thread's last pass, so a timer
+# added or restarted while the thread slept was charged with the time slept before its start: up
+# to 100 ms with the capped sleep, its whole interval with the sleep until the next timer. Here the
+# countdowns are brought up to date under the lock whenever a timer is added or restarted, before
+# its own countdown is set, so each timer is charged only with the time since its start.
 _qz_begin_change(juce_events timers/juce_Timer.cpp)
+
+_qz_replace([[
+        auto lastTime = Time::getMillisecondCounter();
+        ReferenceCountedObjectPtr<CallTimersMessage> messageToSend (new CallTimersMessage());
+
+        while (! threadShouldExit())
+        {
+            auto now = Time::getMillisecondCounter();
+            auto elapsed = (int) (now >= lastTime ? (now - lastTime)
+                                                  : (std::numeric_limits<uint32>::max() - (lastTime - now)));
+            lastTime = now;
+
+            auto timeUntilFirstTimer = getTimeUntilFirstTimer (elapsed);
+]] [[
+        ReferenceCountedObjectPtr<CallTimersMessage> messageToSend (new CallTimersMessage());
+
+        while (! threadShouldExit())
+        {
+            auto timeUntilFirstTimer = getTimeUntilFirstTimer();
+]])
 
 _qz_replace([[
             wait (jlimit (1, 100, timeUntilFirstTimer));
 ]] [[
             wait (jmax (1, timeUntilFirstTimer));
+]])
+
+_qz_replace([[
+    std::vector<TimerCountdown> timers;
+]] [[
+    std::vector<TimerCountdown> timers;
+    uint32 countdownsUpdatedAt = Time::getMillisecondCounter();   // guarded by the lock
+]])
+
+_qz_replace([[
+        auto pos = timers.size();
+
+        timers.push_back ({ t, t->timerPeriodMs });
+]] [[
+        countDownElapsedTime();
+        auto pos = timers.size();
+
+        timers.push_back ({ t, t->timerPeriodMs });
+]])
+
+_qz_replace([[
+        auto lastCountdown = timers[pos].countdownMs;
+]] [[
+        countDownElapsedTime();
+        auto lastCountdown = timers[pos].countdownMs;
+]])
+
+_qz_replace([[
+    int getTimeUntilFirstTimer (int numMillisecsElapsed)
+    {
+        const LockType::ScopedLockType sl (lock);
+
+        if (timers.empty())
+            return 1000;
+
+        for (auto& t : timers)
+            t.countdownMs -= numMillisecsElapsed;
+
+        return timers.front().countdownMs;
+    }
+]] [[
+    int getTimeUntilFirstTimer()
+    {
+        const LockType::ScopedLockType sl (lock);
+
+        countDownElapsedTime();
+
+        if (timers.empty())
+            return 1000;
+
+        return timers.front().countdownMs;
+    }
+
+    // Charges every countdown with the time since the last charge. Called with the lock held, by
+    // the thread on each pass and before a timer's countdown is set, which then counts from now.
+    void countDownElapsedTime()
+    {
+        auto now = Time::getMillisecondCounter();
+        auto elapsed = (int) (now - countdownsUpdatedAt);   // unsigned: right across the counter's wrap
+        countdownsUpdatedAt = now;
+
+        for (auto& t : timers)
+            t.countdownMs -= elapsed;
+    }
 ]])
 
 _qz_end_change()

@@ -23,6 +23,14 @@ namespace
         }
         return fallback;
     }
+
+    // When the bytes before a piece are through the cable, for a message begun at `start`.
+    SysExPacer::Clock::time_point pieceDue (SysExPacer::Clock::time_point start, size_t bytesBefore, int pace)
+    {
+        if (pace <= 0)
+            return start;
+        return start + std::chrono::microseconds ((long long) bytesBefore * 1000000 / pace);
+    }
 }
 
 SysExPacer::SysExPacer (int pace, int chunk)
@@ -45,20 +53,18 @@ std::vector<SysExPacer::Piece> SysExPacer::split (size_t size, size_t chunk)
     return pieces;
 }
 
-SysExPacer::Clock::time_point SysExPacer::pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
-                                                    size_t bytes, int pace)
+const SysExPacer::Timing& SysExPacer::realTiming()
 {
-    const auto from = std::max (previousDue, handedOver);
-    if (pace <= 0)
-        return from;
-    return from + std::chrono::microseconds ((long long) bytes * 1000000 / pace);
+    static const Timing timing { [] { return Clock::now(); },
+                                 [] (Clock::duration d) { std::this_thread::sleep_for (d); } };
+    return timing;
 }
 
 bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop,
-                        const PieceWriter& writePiece) const
+                        const PieceWriter& writePiece, const Timing& timing) const
 {
     static const uint8_t endOfExclusive = 0xf7;
-    auto due = Clock::now();
+    const auto start = timing.now();
     bool begun = false;
 
     // Once a part is out, the receiver must see the message end whatever cut it (a give-up seen
@@ -80,10 +86,11 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
             return cut();
         begun = true;
 
-        // Keep to the cable's speed: the next piece leaves when this one is through.
-        due = pieceDue (due, Clock::now(), piece.size, bytesPerSecond);
-        while (stop == WriteStop::none && Clock::now() < due)
-            std::this_thread::sleep_for (std::min<Clock::duration> (due - Clock::now(), std::chrono::milliseconds (5)));
+        // Keep to the cable's speed from the message's start: the next piece leaves once the bytes
+        // before it are through, at once when that time has passed (this one went out late).
+        const auto due = pieceDue (start, piece.offset + piece.size, bytesPerSecond);
+        for (auto now = timing.now(); stop == WriteStop::none && now < due; now = timing.now())
+            timing.sleep (std::min<Clock::duration> (due - now, std::chrono::milliseconds (5)));
     }
     return true;
 }

@@ -46,23 +46,30 @@ public:
 
     using Clock = std::chrono::steady_clock;
 
-    // When a piece of `bytes` handed over at `handedOver` is through the cable, given that
-    // the one before it was due at `previousDue`. Counted from the hand-over, so a stall in
-    // the driver never lets the pieces after it go out in a burst.
-    static Clock::time_point pieceDue (Clock::time_point previousDue, Clock::time_point handedOver,
-                                       size_t bytes, int bytesPerSecond);
+    // The clock the pacing keeps to and the sleep it waits with: the steady clock and the thread's
+    // own sleep, unless a test gives a clock of its own.
+    struct Timing
+    {
+        std::function<Clock::time_point()> now;
+        std::function<void (Clock::duration)> sleep;
+    };
+
+    static const Timing& realTiming();
 
     // Hands one piece to the driver; false when it could not. A piece that waits for room may
     // give up on the write's stop; the end-of-exclusive byte of a message cut short (ending)
     // is written whatever the stop says, waiting for room a bounded time.
     using PieceWriter = std::function<bool (const uint8_t* data, size_t size, bool ending)>;
 
-    // Writes the message piece by piece, each one once the one before is through the cable.
-    // A stop is looked at before each piece and ends the wait between pieces at once. Cut
+    // Writes the message piece by piece, each one once the bytes before it are through the cable,
+    // counted from the message's start: a piece that went out late is followed at once by the
+    // ones due since, so lateness never adds up over a long dump. It returns once the whole
+    // message is through. A stop is looked at before each piece and ends the wait between pieces at once. Cut
     // short after a part went out (given up, the port closing, or a later piece refused), the
     // message is ended with an end-of-exclusive byte, so that the receiver discards what it got
     // and never takes the next message for a part of it. True when the whole message went out.
-    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece) const;
+    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece,
+                const Timing& timing = realTiming()) const;
 
 private:
     int bytesPerSecond;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using platform::SysExPacer;
@@ -20,24 +24,144 @@ TEST (SysExPacer, SplitsIntoPiecesThatRejoinToTheMessage)
     EXPECT_EQ (SysExPacer::split (2, 0).size(), 2u);
 }
 
-TEST (SysExPacer, KeepsToTheCableAndCountsFromEachHandOver)
+namespace
 {
-    using namespace std::chrono;
-    const SysExPacer::Clock::time_point start;
+using Clock = SysExPacer::Clock;
+using namespace std::chrono_literals;
 
-    // 256 bytes at 3125 bytes per second take 81.92 ms.
-    auto due = SysExPacer::pieceDue (start, start, 256, 3125);
-    EXPECT_EQ (due - start, microseconds (81920));
-    due = SysExPacer::pieceDue (due, start + milliseconds (82), 256, 3125);
-    EXPECT_EQ (due - start, milliseconds (82) + microseconds (81920));
+Clock::duration onTheCable (size_t bytes, int bytesPerSecond)
+{
+    return std::chrono::microseconds ((long long) bytes * 1000000 / bytesPerSecond);
+}
 
-    // After a stall of a second the cable is idle, but the next piece still needs its time:
-    // no catching up in a burst.
-    const auto late = start + seconds (2);
-    EXPECT_EQ (SysExPacer::pieceDue (due, late, 256, 3125) - late, microseconds (81920));
+struct PacedRun
+{
+    Clock::time_point start, end;
+    std::vector<Clock::time_point> handedOver, returned;   // each piece's writer call
+    bool whole = false;
+};
 
-    // No pacing.
-    EXPECT_EQ (SysExPacer::pieceDue (start, late, 256, 0), late);
+// A message written on a clock of the test's own: a sleep moves it on by what was asked and
+// `oversleep` more, as a thread on a busy machine wakes late, and the writer takes `slow` for
+// the pieces it names (by number from 0), no time for the others.
+PacedRun writeOnATestClock (size_t size, int bytesPerSecond, Clock::duration oversleep,
+                            const std::map<size_t, Clock::duration>& slow)
+{
+    Clock::time_point now {};
+    const SysExPacer::Timing timing { [&] { return now; }, [&] (Clock::duration d) { now += d + oversleep; } };
+    const Bytes message (size, 0x33);
+    std::atomic<WriteStop> stop { WriteStop::none };
+
+    PacedRun run;
+    run.start = now;
+    run.whole = SysExPacer (bytesPerSecond, 256).write (message.data(), size, stop, [&] (const uint8_t*, size_t, bool)
+    {
+        run.handedOver.push_back (now);
+        if (auto s = slow.find (run.handedOver.size() - 1); s != slow.end())
+            now += s->second;
+        run.returned.push_back (now);
+        return true;
+    }, timing);
+    run.end = now;
+    return run;
+}
+} // namespace
+
+// Each piece is due at the message's start plus the bytes before it over the rate, so lateness
+// never adds up: a piece goes out at its due time (late by no more than a sleep oversleeps), or at
+// once when the writer returned from the one before after that time. The write ends when the
+// whole message is through the cable, or at once when it is already.
+TEST (SysExPacer, EachPieceIsDueAtTheStartPlusTheBytesBeforeItOverTheRate)
+{
+    struct Case { const char* what; size_t size; Clock::duration oversleep; std::map<size_t, Clock::duration> slow; };
+    const Case cases[] = {
+        { "every sleep 3 ms late (a busy machine)",             100 * 256,      3ms, {} },
+        { "the fourth piece handed over 0.3 s late",             20 * 256,       0ms, { { 3, 300ms } } },
+        { "several slow pieces, every sleep 2 ms late",          40 * 256 + 100, 2ms, { { 2, 200ms }, { 10, 90ms }, { 11, 40ms } } },
+        { "the last piece so slow that the message is through", 5 * 256,        1ms, { { 4, 1s } } },
+    };
+    constexpr int pace = 3125;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = writeOnATestClock (c.size, pace, c.oversleep, c.slow);
+        const auto pieces = SysExPacer::split (c.size, 256);
+        ASSERT_TRUE (run.whole);
+        ASSERT_EQ (pieces.size(), run.handedOver.size());
+
+        // `at`: when it went out; `ready`: when the writer returned from the piece before.
+        const auto keptTo = [&] (Clock::time_point at, Clock::time_point ready, size_t bytesBefore, const std::string& what)
+        {
+            const auto due = run.start + onTheCable (bytesBefore, pace);
+            if (ready >= due)
+            {
+                EXPECT_EQ (ready, at) << what << " was due and waited";
+                return ready == at;
+            }
+            const bool onTime = at >= due && at <= due + c.oversleep;
+            EXPECT_TRUE (onTime) << what << " went out " << std::chrono::duration<double, std::milli> (at - due).count()
+                                 << " ms after its due time";
+            return onTime;
+        };
+
+        bool kept = true;
+        for (size_t k = 0; kept && k < pieces.size(); ++k)
+            kept = keptTo (run.handedOver[k], k == 0 ? run.start : run.returned[k - 1], pieces[k].offset, "piece " + std::to_string (k));
+        if (kept)
+            keptTo (run.end, run.returned.back(), c.size, "the end of the write");
+    }
+}
+
+// On the real clock, the pieces that fell due while the writer was late with one go out without
+// a sleep before them, and none goes out before its due time.
+TEST (SysExPacer, OnTheRealClockThePiecesDueBehindALateOneFollowItAtOnce)
+{
+    constexpr int pace = 1600, chunk = 16;   // 10 ms a piece
+    const SysExPacer pacer (pace, chunk);
+    const Bytes message (12 * chunk, 0x44);
+    std::atomic<WriteStop> stop { WriteStop::none };
+
+    std::optional<Clock::time_point> start;
+    int sleeps = 0;
+    const SysExPacer::Timing timing { [&]
+                                      {
+                                          const auto now = Clock::now();
+                                          if (! start)
+                                              start = now;
+                                          return now;
+                                      },
+                                      [&] (Clock::duration d) { ++sleeps; std::this_thread::sleep_for (d); } };
+
+    std::vector<Clock::time_point> handedOver;
+    std::vector<int> sleepsBefore;
+    Clock::time_point lateOneReturned;
+    ASSERT_TRUE (pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t, bool)
+    {
+        handedOver.push_back (Clock::now());
+        sleepsBefore.push_back (std::exchange (sleeps, 0));
+        if (handedOver.size() == 3)
+        {
+            // The third piece, due at 20 ms, keeps the writer until 75 ms: five more fall due.
+            std::this_thread::sleep_until (*start + 75ms);
+            lateOneReturned = Clock::now();
+        }
+        return true;
+    }, timing));
+
+    ASSERT_EQ (12u, handedOver.size());
+    int dueBehindTheLateOne = 0;
+    for (size_t k = 0; k < handedOver.size(); ++k)
+    {
+        const auto due = *start + onTheCable (k * chunk, pace);
+        EXPECT_GE (handedOver[k], due) << "piece " << k << " went out before its time";
+        if (k > 2 && due <= lateOneReturned)
+        {
+            ++dueBehindTheLateOne;
+            EXPECT_EQ (0, sleepsBefore[k]) << "piece " << k << " was due when the late one returned, and waited";
+        }
+    }
+    EXPECT_GE (dueBehindTheLateOne, 5);
 }
 
 // A write cut short: given up or the port closing (between pieces, in the writer's call, or while
@@ -108,7 +232,7 @@ TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
     }
 }
 
-// Paced, a piece leaves when the one before is through the cable; a stop ends that wait at once.
+// Paced, a piece leaves when the bytes before it are through the cable; a stop ends that wait at once.
 TEST (SysExPacer, AStopEndsTheWaitForTheCableAtOnce)
 {
     const Bytes message (3 * 256, 0x22);

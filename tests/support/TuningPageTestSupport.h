@@ -235,25 +235,35 @@ inline void typeIntoSlider (TuningEditor::Slider& slider, const juce::String& te
 // message loop itself (which could call the driver again from inside the step); what it posts,
 // a button click for one, runs in the dialog's own loop before the next step: the next step
 // waits for a message posted after the step, which the queue delivers after the step's own
-// (a timer tick already queued would otherwise run it first on a busy machine).
+// (a timer tick already queued would otherwise run it first on a busy machine). The first step
+// waits the same way for what the dialog posted while it was built (its own async updates): the
+// driver's timer, due since before the dialog, may tick before they have run.
 template <typename Content>
 qztest::ModalLoopDriver::Step dialogSteps (std::vector<std::function<void (Content&, juce::Component& window)>> steps)
 {
+    enum class Queue { unseen, settling, settled };
     auto next = std::make_shared<size_t> (0);
-    auto settled = std::make_shared<bool> (true);
-    return [steps, next, settled] (juce::Component& modal)
+    auto queue = std::make_shared<Queue> (Queue::unseen);
+    const auto settle = [queue]
+    {
+        *queue = Queue::settling;
+        juce::MessageManager::callAsync ([queue] { *queue = Queue::settled; });
+    };
+
+    return [steps, next, queue, settle] (juce::Component& modal)
     {
         auto* window = dynamic_cast<juce::DialogWindow*> (&modal);
         auto* content = window != nullptr ? dynamic_cast<Content*> (window->getContentComponent()) : nullptr;
         if (content == nullptr || *next >= steps.size())
             return content != nullptr;
 
-        if (! *settled)
+        if (*queue == Queue::unseen)
+            settle();
+        if (*queue != Queue::settled)
             return false;
 
         steps[(*next)++] (*content, modal);
-        *settled = false;
-        juce::MessageManager::callAsync ([settled] { *settled = true; });
+        settle();
         return *next >= steps.size();
     };
 }

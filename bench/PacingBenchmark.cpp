@@ -1,0 +1,169 @@
+// How long a paced System Exclusive dump takes against its bytes over the wire rate: written
+// through the socket back end at 3125 bytes per second to a peer in this process that reads all
+// it gets, on a quiet machine and with a busy thread on every core. Measures and prints only.
+
+#include "Benchmarks.h"
+#include "platform/MidiSocketBackend.h"
+#include "support/ScopedEnvironment.h"
+
+#include <juce_core/juce_core.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int wireBytesPerSecond = 3125;
+
+// Listens on a Unix socket, takes one connection and reads what arrives until it ends.
+class DrainingPeer
+{
+public:
+    explicit DrainingPeer (const std::string& path)
+    {
+        server = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+        listening = server >= 0 && ::bind (server, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
+                    && ::listen (server, 1) == 0;
+        if (listening)
+            reader = std::thread ([this]
+            {
+                const int connection = ::accept4 (server, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection < 0)
+                    return;
+                char buffer[8192];
+                while (::recv (connection, buffer, sizeof (buffer), 0) > 0) {}
+                ::close (connection);
+            });
+    }
+
+    ~DrainingPeer()
+    {
+        if (server >= 0)
+            ::shutdown (server, SHUT_RDWR);   // ends an accept still waiting
+        if (reader.joinable())
+            reader.join();
+        if (server >= 0)
+            ::close (server);
+    }
+
+    bool listening = false;
+
+private:
+    int server = -1;
+    std::thread reader;
+};
+
+// A thread spinning on every core while it lives.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max (1u, std::thread::hardware_concurrency()); ++i)
+            threads.emplace_back ([this] { while (! done.load (std::memory_order_relaxed)) {} });
+    }
+
+    ~BusyCores()
+    {
+        done = true;
+        for (auto& t : threads)
+            t.join();
+    }
+
+    size_t size() const { return threads.size(); }
+
+private:
+    std::atomic<bool> done { false };
+    std::vector<std::thread> threads;
+};
+
+double loadAverage()
+{
+    double load = 0.0;
+    if (auto* f = std::fopen ("/proc/loadavg", "r"))
+    {
+        if (std::fscanf (f, "%lf", &load) != 1)
+            load = 0.0;
+        std::fclose (f);
+    }
+    return load;
+}
+
+// Seconds the back end's write of one dump takes; negative when it was not written whole.
+double writeDump (platform::MidiDestinationWriter& writer, const std::vector<uint8_t>& dump)
+{
+    const std::atomic<platform::WriteStop> stop { platform::WriteStop::none };
+    const auto start = std::chrono::steady_clock::now();
+    const bool whole = writer.write (dump.data(), dump.size(), stop);
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    return whole ? seconds : -1.0;
+}
+} // namespace
+
+void runPacingBenchmark (bool quick)
+{
+    const size_t size = quick ? 16384 : 114305;
+    std::printf ("\nA paced dump of %zu bytes at %d bytes/s through the socket back end (%.2f s on the wire)\n\n",
+                 size, wireBytesPerSecond, (double) size / wireBytesPerSecond);
+    std::printf ("%-44s %9s %9s %9s %9s\n", "", "wall s", "x wire", "late ms", "load");
+
+    const auto folder = juce::File::createTempFile ("qzpace");
+    folder.createDirectory();
+    const auto path = folder.getChildFile ("midi").getFullPathName().toStdString();
+    {
+        DrainingPeer peer (path);
+        std::shared_ptr<platform::MidiSocketBackend> backend;
+        {
+            ScopedEnvironment pace (platform::MidiSocketBackend::paceEnvironmentVariable,
+                                    std::to_string (wireBytesPerSecond).c_str());
+            backend = std::make_shared<platform::MidiSocketBackend> (juce::String (path));
+        }
+        auto writer = peer.listening ? backend->openDestination (0, "QRVMidiOutPort") : nullptr;
+        if (writer == nullptr)
+        {
+            std::printf ("    not measured: the socket could not be opened\n");
+        }
+        else
+        {
+            std::vector<uint8_t> dump (size, 0x15);
+            dump.front() = 0xF0;
+            dump.back() = 0xF7;
+            const double wire = (double) size / wireBytesPerSecond;
+
+            const auto print = [&] (const char* label, double seconds)
+            {
+                if (seconds < 0)
+                    std::printf ("%-44s not written whole\n", label);
+                else
+                    std::printf ("%-44s %9.3f %9.5f %9.1f %9.1f\n", label, seconds, seconds / wire,
+                                 (seconds - wire) * 1000.0, loadAverage());
+            };
+
+            print ("quiet", writeDump (*writer, dump));
+            {
+                BusyCores busy;
+                char label[64];
+                std::snprintf (label, sizeof (label), "a busy thread on each of %zu cores", busy.size());
+                print (label, writeDump (*writer, dump));
+            }
+            writer.reset();
+        }
+        backend.reset();
+    }
+    ::unlink (path.c_str());
+    folder.deleteRecursively();
+}
