@@ -3,7 +3,7 @@
 // and must end well and leave the preferences stored.
 
 #include "support/FramedDisplay.h"
-#include "support/SpawnedProcess.h"
+#include "support/ProgramOnDisplay.h"
 #include "platform/SingleInstanceChannel.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +35,10 @@ protected:
     // A preferences file with no device search or receive at start-up and the window's bounds.
     void writePreferences (juce::Rectangle<int> window)
     {
-        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 },
-                                                 { "MainWindowPositionX", window.getX() }, { "MainWindowPositionY", window.getY() },
-                                                 { "MainWindowWidth", window.getWidth() }, { "MainWindowHeight", window.getHeight() } }));
+        auto preferences = qztest::ProgramOnDisplay::quietStart();
+        preferences.insert (preferences.end(), { { "MainWindowPositionX", window.getX() }, { "MainWindowPositionY", window.getY() },
+                                                 { "MainWindowWidth", window.getWidth() }, { "MainWindowHeight", window.getHeight() } });
+        ASSERT_TRUE (display.writePreferences (preferences));
     }
 
     // The stored value of a key; nothing when the file or the key is missing.
@@ -52,11 +53,11 @@ protected:
     // Starts the program and waits until the window manager has framed and shown its window.
     void startAndWaitForTheWindow (FramedWindow& shown)
     {
-        ASSERT_TRUE (display.startProgram (app));
+        ASSERT_TRUE (app.startAsIs());
 
         std::optional<FramedWindow> window;
-        waitWithNudges ([&] { return (window = display.findFramedWindow (app.getPid())).has_value(); });
-        ASSERT_TRUE (window.has_value()) << "no framed window; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+        app.waitWithNudges ([&] { return (window = display.findFramedWindow (app.getPid())).has_value(); });
+        ASSERT_TRUE (window.has_value()) << "no framed window: " << app.describe();
         shown = *window;
     }
 
@@ -64,11 +65,7 @@ protected:
     void signalAndWaitForTheEnd()
     {
         ASSERT_EQ (::kill (app.getPid(), GetParam()), 0);
-        const auto start = juce::Time::getMillisecondCounter();
-        while (app.isRunning() && juce::Time::getMillisecondCounter() - start < 30000)
-            juce::Thread::sleep (20);
-        ASSERT_FALSE (app.isRunning()) << "the program still runs:\n" << log();
-        ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << app.describeEnd() << ":\n" << log();
+        ASSERT_EQ (app.waitForExit (30000), std::optional<int> (0)) << app.describe();
     }
 
     // Lets the program read all that its window was sent so far: a nudge comes after it, and the
@@ -83,26 +80,15 @@ protected:
         }
     }
 
-    // Polls the condition for up to 'timeoutMs', nudging the program's window now and then (see
-    // FramedDisplay::nudge).
     bool waitWithNudges (const std::function<bool()>& condition, int timeoutMs = 30000)
     {
-        const auto start = juce::Time::getMillisecondCounter();
-        for (int i = 1; app.isRunning() && juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs; ++i)
-        {
-            if (condition())
-                return true;
-            if (i % 10 == 0)
-                display.nudge (app.getPid());
-            juce::Thread::sleep (20);
-        }
-        return condition();
+        return app.waitWithNudges (condition, timeoutMs);
     }
 
     juce::String log() const { return display.getProgramLog(); }
 
     qztest::FramedDisplay display;
-    qztest::SpawnedProcess app;
+    qztest::ProgramOnDisplay app { display };
 };
 
 std::string signalName (const ::testing::TestParamInfo<int>& info)
@@ -181,13 +167,9 @@ TEST (ProgramKilled, LeavesNothingInTheTemporaryFolder)
         home = display.getFolder();
         socket = home.getChildFile ("runtime").getChildFile (juce::String (platform::SingleInstanceChannel::defaultName) + ".socket");
 
-        qztest::SpawnedProcess app;
-        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 } }));
-        ASSERT_TRUE (display.startProgram (app));
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        while (! socket.exists() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
-        ASSERT_TRUE (socket.exists()) << "no socket:\n" << display.getProgramLog();
+        qztest::ProgramOnDisplay app (display);
+        ASSERT_TRUE (app.start());
+        ASSERT_TRUE (app.waitFor ([&] { return socket.exists(); })) << "no socket: " << app.describe();
 
         ASSERT_EQ (::kill (app.getPid(), SIGKILL), 0);
         app.waitForExit (30000);

@@ -6,7 +6,7 @@
 #include "app/QuitAfterKeyRelease.h"
 #include "support/FramedDisplay.h"
 #include "support/ScopedEnvironment.h"
-#include "support/SpawnedProcess.h"
+#include "support/ProgramOnDisplay.h"
 #include "support/WindowKeyTool.h"
 
 #include <gtest/gtest.h>
@@ -27,30 +27,26 @@ protected:
             GTEST_SKIP() << display.getMissing().toStdString() << ": the program's starts are not tried";
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
         // No device search or transfer, which would refuse the quit.
-        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 } }));
+        ASSERT_TRUE (display.writePreferences (qztest::ProgramOnDisplay::quietStart()));
     }
 
     // Starts the program, waits until its main window is framed and shown, and sees that it is
     // still there, with the program running, a while later.
-    void startAndSeeItStay (qztest::SpawnedProcess& app, unsigned int& window)
+    void startAndSeeItStay (qztest::ProgramOnDisplay& app, unsigned int& window)
     {
-        ASSERT_TRUE (display.startProgram (app));
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        while (! display.findFramedWindow (app.getPid()) && app.isRunning() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
-        ASSERT_TRUE (display.findFramedWindow (app.getPid()).has_value())
-            << "no window shown; " << (app.isRunning() ? "it runs" : app.describeEnd()) << ":\n" << display.getProgramLog();
+        ASSERT_TRUE (app.startAsIs());
+        ASSERT_TRUE (app.waitForFramedWindow().has_value()) << "no window shown; " << app.describe();
 
         juce::Thread::sleep (1000);
-        ASSERT_TRUE (app.isRunning()) << "the start ended by itself, " << app.describeEnd() << ":\n" << display.getProgramLog();
-        const auto shown = display.findShownWindows (app.getPid());
-        ASSERT_FALSE (shown.empty()) << "the start lost its window:\n" << display.getProgramLog();
+        ASSERT_TRUE (app.isRunning()) << "the start ended by itself, " << app.describe();
+        const auto shown = app.shownWindows();
+        ASSERT_FALSE (shown.empty()) << "the start lost its window:\n" << app.log();
         window = shown.front().id;
     }
 
-    static void expectEnd (qztest::SpawnedProcess& app, const char* how, const juce::String& log)
+    static void expectEnd (qztest::ProgramOnDisplay& app, const char* how)
     {
-        EXPECT_EQ (app.waitForExit (20000), std::optional<int> (0)) << how << " did not end the program, " << app.describeEnd() << ":\n" << log;
+        EXPECT_EQ (app.waitForExit (20000), std::optional<int> (0)) << how << " did not end the program, " << app.describe();
     }
 
     qztest::FramedDisplay display { qztest::FramedDisplay::WindowManager::openbox, { 1920, 1080 } };
@@ -67,21 +63,21 @@ TEST_F (RepeatedStartTest, EveryStartComesUpAndTakesCtrlQAddressedToItsWindow)
     {
         const bool bySignal = run % 3 == 0;
         SCOPED_TRACE ("start " + std::to_string (run) + (bySignal ? ", ended by SIGTERM" : ", ended by Ctrl+Q"));
-        qztest::SpawnedProcess app;
+        qztest::ProgramOnDisplay app (display);
         unsigned int window = 0;
         ASSERT_NO_FATAL_FAILURE (startAndSeeItStay (app, window));
 
         if (bySignal)
         {
             ASSERT_EQ (::kill (app.getPid(), SIGTERM), 0);
-            expectEnd (app, "SIGTERM", display.getProgramLog());
+            expectEnd (app, "SIGTERM");
         }
         else
         {
             ASSERT_TRUE (tool.activate (window)) << "the window manager did not give the window the focus";
             // The window keeps the focus until the keys are up, so the tool types their releases too.
             EXPECT_TRUE (tool.sendChord (window, { controlKey, 'q' })) << "the window went before the keys were released";
-            expectEnd (app, "Ctrl+Q", display.getProgramLog());
+            expectEnd (app, "Ctrl+Q");
         }
         ASSERT_FALSE (app.isRunning());
         EXPECT_TRUE (tool.heldKeys().empty()) << "keys left held in the server";
@@ -96,23 +92,23 @@ TEST_F (RepeatedStartTest, KeysLeftHeldInTheServerNeitherEndNorTypeIntoAStart)
     ASSERT_TRUE (tool.isOpen());
     ASSERT_TRUE (tool.hold ({ controlKey, 'q' }));
 
-    qztest::SpawnedProcess app;
+    qztest::ProgramOnDisplay app (display);
     unsigned int window = 0;
     ASSERT_NO_FATAL_FAILURE (startAndSeeItStay (app, window));
     ASSERT_TRUE (tool.activate (window));
     // Longer than a quit waits for held keys: a repeat taken for Ctrl+Q would have ended it.
     juce::Thread::sleep (x40893_application::QuitAfterKeyRelease::maxWaitMs + 1000);
-    EXPECT_TRUE (app.isRunning()) << "the held keys ended the start, " << app.describeEnd() << ":\n" << display.getProgramLog();
-    ASSERT_FALSE (display.findShownWindows (app.getPid()).empty());
+    EXPECT_TRUE (app.isRunning()) << "the held keys ended the start, " << app.describe();
+    ASSERT_FALSE (app.shownWindows().empty());
 
     // Released, they end nothing either (no quit waited for them) ...
     ASSERT_TRUE (tool.hold ({ 'q', controlKey }, false));
     juce::Thread::sleep (500);
-    EXPECT_TRUE (app.isRunning()) << "the release of the held keys ended the start, " << app.describeEnd();
+    EXPECT_TRUE (app.isRunning()) << "the release of the held keys ended the start, " << app.describe();
 
     // ... and are typed as any others from then on.
     EXPECT_TRUE (tool.sendChord (window, { controlKey, 'q' }));
-    expectEnd (app, "Ctrl+Q", display.getProgramLog());
+    expectEnd (app, "Ctrl+Q");
 }
 
 TEST_F (RepeatedStartTest, AStartAfterAKilledStartWhoseChildOutlivesItComesUp)
@@ -130,14 +126,12 @@ TEST_F (RepeatedStartTest, AStartAfterAKilledStartWhoseChildOutlivesItComesUp)
 
     pid_t chooser = 0;
     {
-        qztest::SpawnedProcess first;
+        qztest::ProgramOnDisplay first (display);
         unsigned int window = 0;
         ASSERT_NO_FATAL_FAILURE (startAndSeeItStay (first, window));
         ASSERT_TRUE (display.typeCtrlKey (first.getPid(), 'o'));
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        while ((chooser = (pid_t) pidFile.loadFileAsString().getIntValue()) <= 0 && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
-        ASSERT_GT (chooser, 0) << "no chooser came up:\n" << display.getProgramLog();
+        first.waitFor ([&] { return (chooser = (pid_t) pidFile.loadFileAsString().getIntValue()) > 0; });
+        ASSERT_GT (chooser, 0) << "no chooser came up: " << first.describe();
 
         // Killed: nothing of its own clean-up runs; its child goes on.
         ASSERT_EQ (::kill (first.getPid(), SIGKILL), 0);
@@ -146,7 +140,7 @@ TEST_F (RepeatedStartTest, AStartAfterAKilledStartWhoseChildOutlivesItComesUp)
     }
     ASSERT_EQ (::kill (chooser, 0), 0) << "the chooser did not outlive the program";
 
-    qztest::SpawnedProcess next;
+    qztest::ProgramOnDisplay next (display);
     unsigned int window = 0;
     EXPECT_NO_FATAL_FAILURE (startAndSeeItStay (next, window));
     if (next.isRunning() && window != 0)
@@ -154,7 +148,7 @@ TEST_F (RepeatedStartTest, AStartAfterAKilledStartWhoseChildOutlivesItComesUp)
         qztest::WindowKeyTool tool (display.getName());
         EXPECT_TRUE (tool.activate (window));
         tool.sendChord (window, { controlKey, 'q' });
-        expectEnd (next, "Ctrl+Q", display.getProgramLog());
+        expectEnd (next, "Ctrl+Q");
     }
     ::kill (chooser, SIGKILL);
 }

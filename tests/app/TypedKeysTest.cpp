@@ -10,7 +10,7 @@
 #include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
 #include "support/Snapshot.h"
-#include "support/SpawnedProcess.h"
+#include "support/ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -38,35 +38,21 @@ protected:
         ASSERT_TRUE (display.getProblem().isEmpty()) << display.getProblem();
     }
 
-    // The text the program shows for a message key, from the table it carries.
-    static juce::String text (const char* key)
-    {
-        static const auto table = juce::XmlDocument::parse (juce::File (QZ_SOURCE_DIR).getChildFile ("resources/LocalizableStrings.xml"));
-        const auto* entry = table != nullptr ? table->getChildByName (key) : nullptr;
-        return entry != nullptr ? entry->getStringAttribute ("Text") : juce::String();
-    }
+    static juce::String text (const char* key) { return qztest::ProgramOnDisplay::text (key); }
 
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
-        return condition();
-    }
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000) { return app.waitFor (condition, timeoutMs); }
 
     std::optional<unsigned int> windowTitled (const juce::String& title) const
     {
-        for (const auto& window : display.findShownWindows (app.getPid()))
-            if (display.titleOf (window.id) == title)
-                return window.id;
+        if (const auto window = app.windowTitled (title))
+            return window->id;
         return std::nullopt;
     }
 
     void start (bool autoReceive, bool autoScan, bool presetWindow, const juce::StringArray& arguments = {})
     {
-        ASSERT_TRUE (display.writePreferences ({ { "MidiPortAutoScan", autoScan ? 1 : 0 }, { "AutoReceive", autoReceive ? 1 : 0 },
-                                                 { "ShowPresetWindow", presetWindow ? 1 : 0 } }));
-        ASSERT_TRUE (display.startProgram (app, arguments));
+        ASSERT_TRUE (app.start ({ { "MidiPortAutoScan", autoScan ? 1 : 0 }, { "AutoReceive", autoReceive ? 1 : 0 },
+                                  { "ShowPresetWindow", presetWindow ? 1 : 0 } }, arguments));
     }
 
     // Waits for the window and types into it until it goes, 'attempts' times at most: for the
@@ -76,7 +62,7 @@ protected:
     {
         std::optional<unsigned int> window;
         ASSERT_TRUE (waitFor ([&] { return (window = windowTitled (title)).has_value(); }))
-            << "no window \"" << title << "\"; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+            << "no window \"" << title << "\": " << app.describe();
 
         bool closed = false;
         for (int attempt = 0; attempt < attempts && ! closed; ++attempt)
@@ -99,14 +85,13 @@ protected:
         ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'q'));
         if (! answer.empty())
             ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("FileDiscardCheckTitle"), answer));
-        waitFor ([&] { return ! app.isRunning(); });
-        ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
+        ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << "Ctrl+Q did not end the program: " << app.describe();
     }
 
     juce::String log() const { return display.getProgramLog(); }
 
     qztest::FramedDisplay display { GetParam() };
-    qztest::SpawnedProcess app;
+    qztest::ProgramOnDisplay app { display };
 };
 
 std::string managerName (const ::testing::TestParamInfo<Manager>& info)
@@ -203,7 +188,7 @@ TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheBut
         std::optional<unsigned int> main;
         ASSERT_TRUE (waitFor ([&]
         {
-            const auto shown = display.findShownWindows (app.getPid());
+            const auto shown = app.shownWindows();
             return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
         })) << "the program file edited nothing:\n" << log();
 
@@ -227,7 +212,7 @@ TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
     std::optional<unsigned int> main;
     ASSERT_TRUE (waitFor ([&]
     {
-        const auto shown = display.findShownWindows (app.getPid());
+        const auto shown = app.shownWindows();
         return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
     })) << "the program file edited nothing:\n" << log();
     ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
@@ -235,7 +220,7 @@ TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
     std::optional<qztest::FramedDisplay::ShownWindow> question;
     const auto findQuestion = [&]
     {
-        for (const auto& window : display.findShownWindows (app.getPid()))
+        for (const auto& window : app.shownWindows())
             if (display.titleOf (window.id) == text ("FileDiscardCheckTitle"))
                 question = window;
         return question.has_value();
@@ -280,7 +265,7 @@ TEST_P (TypedKeysTest, TheFileChooserTakesANameTypedAtOnceAndReturn)
     std::optional<unsigned int> main;
     ASSERT_TRUE (waitFor ([&]
     {
-        const auto shown = display.findShownWindows (app.getPid());
+        const auto shown = app.shownWindows();
         if (! shown.empty())
             main = shown.front().id;
         return main.has_value();
@@ -329,8 +314,7 @@ TEST_P (TypedKeysTest, TheShortcutsWorkWhileThePresetWindowHasTheFocus)
     ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("PreferencesDialogTitle"), { { escapeKey } }));
 
     ASSERT_TRUE (display.typeKeys (*presets, { controlKey, 'q' }));
-    waitFor ([&] { return ! app.isRunning(); });
-    ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q in the preset window did not end the program:\n" << log();
+    ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << "Ctrl+Q in the preset window did not end the program: " << app.describe();
 }
 
 INSTANTIATE_TEST_SUITE_P (WindowManagers, TypedKeysTest, ::testing::Values (Manager::openbox, Manager::none), managerName);

@@ -43,8 +43,11 @@ public:
     // arguments on its command line.
     bool start (const Preferences& preferences = quietStart(), const juce::StringArray& arguments = {})
     {
-        return display.writePreferences (preferences) && display.startProgram (app, arguments);
+        return display.writePreferences (preferences) && startAsIs (arguments);
     }
+
+    // Starts the program with the preferences its folder holds now (none at a first start).
+    bool startAsIs (const juce::StringArray& arguments = {}) { return display.startProgram (app, arguments); }
 
     // Polls the condition every 'pollMs' until it holds, the program ends or 'timeoutMs' pass;
     // whether it holds then.
@@ -54,6 +57,19 @@ public:
         while (! condition() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (pollMs);
         return condition();
+    }
+
+    // As waitFor, nudging the program's window every 200 ms (see FramedDisplay::nudge): for what
+    // the program does on an event that it reads only with the next data from the server.
+    bool waitWithNudges (const std::function<bool()>& condition, int timeoutMs = 30000)
+    {
+        int polls = 0;
+        return waitFor ([&]
+        {
+            if (++polls % 10 == 0)
+                display.nudge (app.getPid());
+            return condition();
+        }, timeoutMs);
     }
 
     // The program's shown top-level windows (see FramedDisplay::findShownWindows), largest first.
