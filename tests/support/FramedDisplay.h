@@ -74,6 +74,8 @@ public:
     // Presses the left button at one screen position, moves the pointer to the other one and lets
     // go there, as a hand would; the pointer stays there.
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
+    // Clicks the left button twice at a screen position, as a hand does; the pointer stays there.
+    bool doubleClick (juce::Point<int> at) const;
     // Moves the pointer to a screen position, as a hand would, with no button pressed.
     bool movePointer (juce::Point<int> to) const;
     // Shows a small window of the test's own in the screen's bottom right corner and gives it the
@@ -81,6 +83,11 @@ public:
     bool focusAWindowOfItsOwn() const;
     // The title a top-level window shows (its WM_NAME); empty when it has none.
     juce::String getTitle (unsigned int window) const;
+    // Asks the window manager to put a window in one or two states ("_NET_WM_STATE_FULLSCREEN"), as
+    // a taskbar, a pager or a desktop's keys do.
+    bool askForWindowState (unsigned int window, const std::vector<const char*>& states) const;
+    // Whether the window's _NET_WM_STATE, as the window manager keeps it, holds the state.
+    bool hasWindowState (unsigned int window, const char* state) const;
 
     // The process's top-level windows that are shown, with their client areas on screen, largest
     // first; with or without a window manager.
