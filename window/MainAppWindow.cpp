@@ -77,9 +77,15 @@ MainAppWindow::~MainAppWindow()
     // Where the window is now, as the server has it: a move the framework has not heard of yet
     // (a quit by a signal right after it) counts too.
     if (auto* peer = getPeer())
-        if (const auto shown = platform::WindowContentPlace().contentOnScreen ((std::uintptr_t) peer->getNativeHandle()))
+    {
+        const auto handle = (std::uintptr_t) peer->getNativeHandle();
+        platform::WindowContentPlace server;
+        if (server.isHeldByWindowManager (handle))   // maximised, full screen or tiled: not the user's size
+            lastBounds = normalBounds.get();
+        else if (const auto shown = server.contentOnScreen (handle))
             if (shown->width > 0 && shown->height > 0 && ! isMinimised())
                 lastBounds = { shown->x, shown->y, shown->width, shown->height };
+    }
 
     auto* preferences = PreferencesData::getInstance();
     preferences->setInt (keys::mainWindowPositionX, lastBounds.getX());
@@ -114,6 +120,7 @@ void MainAppWindow::moved()
 void MainAppWindow::rememberBounds()
 {
     lastBounds = getBounds();
+    normalBounds.windowMovedOrResized();
 }
 
 void MainAppWindow::closeButtonPressed()

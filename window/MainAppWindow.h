@@ -5,6 +5,7 @@
 #include "base/ScopedListenerRegistration.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/desktop/MenuBarKey.h"
+#include "ui/desktop/NormalWindowBounds.h"
 #include "ui/desktop/WindowPlacer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,7 +28,8 @@ public:
     // Builds the window with its content, bounds, menu bar, title and icon. Without
     // 'placeOnDesktop' the window gets no native peer (its layout can still be checked).
     explicit MainAppWindow (const juce::String& name, bool placeOnDesktop = true);
-    // Stores the bounds of the last move or resize in the preferences.
+    // Stores the bounds of the last move or resize in the preferences; those the user last chose
+    // when the window manager holds the window maximised, full screen or tiled.
     ~MainAppWindow() override;
 
     void resized() override;
@@ -42,12 +44,15 @@ public:
 
     MainComponent* getMainComponent() const;
     juce::Rectangle<int> getLastBounds() const noexcept { return lastBounds; }
+    // Those the user last chose (see NormalWindowBounds).
+    juce::Rectangle<int> getNormalBounds() const noexcept { return normalBounds.get(); }
 
 private:
     void rememberBounds();
 
     x40893_ui::DefaultLookAndFeel lookAndFeel;
     juce::Rectangle<int> lastBounds;
+    ui::NormalWindowBounds normalBounds { *this };
     ui::WindowPlacer placer { *this, menuBarHeight, minStoredHeight };
     ui::MenuBarKey menuBarKey { *this };
 

@@ -1,6 +1,10 @@
 #include "platform/desktop/WindowContentPlace.h"
 #include "platform/desktop/XcbReply.h"
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
 namespace platform
 {
 namespace
@@ -48,6 +52,15 @@ std::optional<WindowFrameExtents> frameOf (const XcbConnection& server, xcb_wind
     return WindowFrameExtents { content->x - frame->x, right - (content->x + content->width),
                                 content->y - frame->y, bottom - (content->y + content->height) };
 }
+
+// An atom the server knows already; none when no client has named it (then no window has it).
+xcb_atom_t existingAtom (const XcbConnection& server, const char* name)
+{
+    auto* c = server.get();
+    XcbReply<xcb_intern_atom_reply_t> reply (
+        xcb_intern_atom_reply (c, xcb_intern_atom (c, 1, (uint16_t) std::strlen (name), name), nullptr));
+    return reply != nullptr ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+}
 } // namespace
 
 std::optional<WindowArea> WindowContentPlace::contentOnScreen (std::uintptr_t window)
@@ -62,6 +75,28 @@ std::optional<WindowFrameExtents> WindowContentPlace::frameAround (std::uintptr_
     if (window == 0 || ! server.isOpen())
         return std::nullopt;
     return frameOf (server, (xcb_window_t) window);
+}
+
+bool WindowContentPlace::isHeldByWindowManager (std::uintptr_t window)
+{
+    if (window == 0 || ! server.isOpen())
+        return false;
+    const auto state = existingAtom (server, "_NET_WM_STATE");
+    if (state == XCB_ATOM_NONE)
+        return false;
+
+    auto* c = server.get();
+    XcbReply<xcb_get_property_reply_t> reply (
+        xcb_get_property_reply (c, xcb_get_property (c, 0, (xcb_window_t) window, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (reply == nullptr || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*> (xcb_get_property_value (reply.get()));
+    const auto* end = atoms + xcb_get_property_value_length (reply.get()) / 4;
+
+    for (const char* held : { "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN" })
+        if (const auto atom = existingAtom (server, held); atom != XCB_ATOM_NONE && std::find (atoms, end, atom) != end)
+            return true;
+    return false;
 }
 
 } // namespace platform

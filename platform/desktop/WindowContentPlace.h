@@ -35,6 +35,11 @@ public:
     // no answer for a window that is not shown or no display.
     std::optional<WindowFrameExtents> frameAround (std::uintptr_t window);
 
+    // Whether the window manager holds the window at a place and size of its own: maximised in
+    // either direction (a desktop's tiling to half the screen announces itself so) or full screen,
+    // as the window's _NET_WM_STATE says now. False in none of these states or without a display.
+    bool isHeldByWindowManager (std::uintptr_t window);
+
 private:
     XcbConnection server;
 };

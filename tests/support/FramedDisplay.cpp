@@ -531,6 +531,26 @@ bool FramedDisplay::click (juce::Point<int> at) const
     return done;
 }
 
+bool FramedDisplay::doubleClick (juce::Point<int> at) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    bool done = input.moveTo (at);
+    input.sync();
+    juce::Thread::sleep (100);
+    for (int click = 0; click < 2; ++click)
+    {
+        done = input.button (true) && done;
+        input.sync();
+        juce::Thread::sleep (40);
+        done = input.button (false) && done;
+        input.sync();
+        juce::Thread::sleep (40);
+    }
+    return done;
+}
+
 bool FramedDisplay::movePointer (juce::Point<int> to) const
 {
     TestInput input (name);
@@ -593,6 +613,40 @@ juce::String FramedDisplay::getTitle (unsigned int window) const
         return {};
     return juce::String::fromUTF8 (static_cast<const char*> (xcb_get_property_value (reply.get())),
                                    xcb_get_property_value_length (reply.get()));
+}
+
+bool FramedDisplay::askForWindowState (unsigned int window, const std::vector<const char*>& states) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr || states.size() == 0 || states.size() > 2)
+        return false;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom (c, "_NET_WM_STATE");
+    message.data.data32[0] = 1;   // add
+    int i = 1;
+    for (const auto* state : states)
+        message.data.data32[i++] = atom (c, state);
+    message.data.data32[3] = 2;   // from a pager, which speaks for the user
+    auto sent = xcb_send_event_checked (c, 0, rootOf (c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                        reinterpret_cast<const char*> (&message));
+    if (auto* error = xcb_request_check (c, sent))
+    {
+        std::free (error);
+        return false;
+    }
+    return true;
+}
+
+bool FramedDisplay::hasWindowState (unsigned int window, const char* state) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    if (c == nullptr)
+        return false;
+    const auto states = property32 (c, window, "_NET_WM_STATE");
+    return std::find (states.begin(), states.end(), atom (c, state)) != states.end();
 }
 
 bool FramedDisplay::drag (juce::Point<int> from, juce::Point<int> to) const

@@ -81,6 +81,8 @@ public:
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
     // Moves the pointer to a screen position and clicks the left button there, as a hand would.
     bool click (juce::Point<int> at) const;
+    // Clicks the left button twice at a screen position, as a hand does; the pointer stays there.
+    bool doubleClick (juce::Point<int> at) const;
     // Moves the pointer to a screen position, as a hand would, with no button pressed.
     bool movePointer (juce::Point<int> to) const;
     // Moves the pointer to a screen position and clicks the left button there as soon as it
@@ -91,6 +93,11 @@ public:
     bool focusAWindowOfItsOwn() const;
     // The title a top-level window shows (its WM_NAME); empty when it has none.
     juce::String getTitle (unsigned int window) const;
+    // Asks the window manager to put a window in one or two states ("_NET_WM_STATE_FULLSCREEN"), as
+    // a taskbar, a pager or a desktop's keys do.
+    bool askForWindowState (unsigned int window, const std::vector<const char*>& states) const;
+    // Whether the window's _NET_WM_STATE, as the window manager keeps it, holds the state.
+    bool hasWindowState (unsigned int window, const char* state) const;
 
     // The process's top-level windows that are shown, with their client areas on screen, largest
     // first; with or without a window manager.

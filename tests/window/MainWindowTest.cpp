@@ -18,6 +18,7 @@
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/MidiCommunicationDialog.h"
 #include "ui/SelectedTabStatus.h"
+#include "ui/desktop/NormalWindowBounds.h"
 #include "ui/desktop/WindowPlacement.h"
 #include "window/MainComponent.h"
 #include "ui/programlist/ProgramPaneComponent.h"
@@ -32,6 +33,7 @@
 #include "support/Snapshot.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -182,6 +184,87 @@ TEST_F (MainWindowTest, TheWindowStoresWhereItIsEvenBeforeItHasHeardOfItsLastMov
     EXPECT_EQ (preferences->getInt ("MainWindowPositionX", -5), 170);
     EXPECT_EQ (preferences->getInt ("MainWindowPositionY", -5), 130);
     EXPECT_EQ (preferences->getInt ("MainWindowHeight", -5), 760);
+}
+
+TEST_F (MainWindowTest, AQuitWhileTheWindowManagerHoldsTheWindowStoresWhereTheUserLeftIt)
+{
+    // The test does what a window manager does (the shared display has none): it moves the window
+    // for the user, then maximises, fills or tiles it: it resizes it and marks it in its
+    // _NET_WM_STATE, in either order (openbox marks it first, icewm and fluxbox after the resize),
+    // the window hearing of the resize before the mark.
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const juce::Rectangle<int> chosen (160, 120, 940, 760);
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> states;
+        juce::Rectangle<int> held;
+        bool markedFirst;
+    };
+    const Case cases[] = {
+        { "maximised, marked first", { "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ" }, area.withTrimmedTop (20), true },
+        { "maximised, marked after the resize", { "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT" }, area.withTrimmedTop (20), false },
+        { "full screen, marked after the resize", { "_NET_WM_STATE_FULLSCREEN" }, area, false },
+        { "tiled to the left half, marked maximised vertically", { "_NET_WM_STATE_MAXIMIZED_VERT" },
+          area.withWidth (area.getWidth() / 2), false },
+    };
+
+    auto* c = xcb_connect (nullptr, nullptr);
+    ASSERT_EQ (xcb_connection_has_error (c), 0);
+    const auto atom = [c] (const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), nullptr);
+        const auto found = reply != nullptr ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+        std::free (reply);
+        return found;
+    };
+    // Each request done on the server before the next step.
+    const auto sync = [c] { std::free (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr)); };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        storePosition (100, 80, 700);
+        auto& window = openWindow();
+        ASSERT_NE (window.getPeer(), nullptr);
+        const auto handle = (xcb_window_t) (std::uintptr_t) window.getPeer()->getNativeHandle();
+
+        const auto place = [&] (juce::Rectangle<int> r)
+        {
+            const uint32_t values[] = { (uint32_t) r.getX(), (uint32_t) r.getY(), (uint32_t) r.getWidth(), (uint32_t) r.getHeight() };
+            xcb_configure_window (c, handle, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+            sync();
+        };
+        const auto mark = [&]
+        {
+            std::vector<xcb_atom_t> atoms;
+            for (const auto* state : k.states)
+                atoms.push_back (atom (state));
+            xcb_change_property (c, XCB_PROP_MODE_REPLACE, handle, atom ("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                                 (uint32_t) atoms.size(), atoms.data());
+            sync();
+        };
+
+        // Left there a moment, the user's place counts.
+        place (chosen);
+        ASSERT_TRUE (pumpUntil ([&] { return window.getNormalBounds() == chosen; })) << window.getNormalBounds().toString();
+
+        if (k.markedFirst)
+            mark();
+        place (k.held);
+        ASSERT_TRUE (pumpUntil ([&] { return window.getBounds() == k.held; })) << window.getBounds().toString();
+        if (! k.markedFirst)
+            mark();   // before the window looks again: nothing ran since it heard of the resize
+        // Long past the moment a size needs to count.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2 * ui::NormalWindowBounds::settleMs);
+        closeWindow();
+
+        auto* preferences = PreferencesData::getInstance();
+        const juce::Rectangle<int> stored (preferences->getInt ("MainWindowPositionX", -5), preferences->getInt ("MainWindowPositionY", -5),
+                                           preferences->getInt ("MainWindowWidth", -5), preferences->getInt ("MainWindowHeight", -5));
+        EXPECT_EQ (stored, chosen) << stored.toString();
+    }
+    xcb_disconnect (c);
 }
 
 TEST_F (MainWindowTest, TheTitleNamesTheFileAndMarksAnEditedLibrary)
