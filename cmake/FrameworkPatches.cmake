@@ -1,17 +1,32 @@
-# Two of the framework's modules are compiled from copies in the build folder, each with one file
-# changed, so that a program with nothing to do sleeps: its Linux windows and its timer thread
-# otherwise wake it many times a second whatever happens. Each change is checked against the
-# file it was made for; another version of the framework stops the configuration.
+# Two of the framework's modules are compiled from copies in the build folder, with a few files
+# changed, so that a program with nothing to do sleeps: its Linux windows, its timer thread and its
+# desktop otherwise wake it many times a second whatever happens. Each change is checked against
+# the file it was made for; another version of the framework stops the configuration.
 
 set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
+set(_qz_changes_file "${CMAKE_CURRENT_LIST_FILE}")
 
-# Starts the change of one file of a module: copies the module but that file, whose text goes to
-# _qz_text.
+# Starts the change of one file of a module, whose text goes to _qz_text. The first change of a
+# module copies it but every file changed here (each named by a line that starts with
+# _qz_begin_change): copied again, a changed file would have the framework's text until its change
+# is written anew, and the module would compile again at each configuration.
 macro(_qz_begin_change module file)
     set(_qz_module "${module}")
     set(_qz_file "${file}")
-    get_filename_component(_qz_file_name "${file}" NAME)
-    file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${_qz_copies}" PATTERN "${_qz_file_name}" EXCLUDE)
+    if(NOT DEFINED _qz_changed_in_${module})
+        file(STRINGS "${_qz_changes_file}" _qz_lines REGEX "^_qz_begin_change\\(${module} ")
+        set(_qz_changed_in_${module} "")
+        set(_qz_excluded "")
+        foreach(_qz_line IN LISTS _qz_lines)
+            string(REGEX REPLACE "^_qz_begin_change\\(${module} ([^)]+)\\).*" "\\1" _qz_changed "${_qz_line}")
+            list(APPEND _qz_changed_in_${module} "${_qz_changed}")
+            list(APPEND _qz_excluded REGEX "/${module}/${_qz_changed}$" EXCLUDE)
+        endforeach()
+        file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${_qz_copies}" ${_qz_excluded})
+    endif()
+    if(NOT "${file}" IN_LIST _qz_changed_in_${module})
+        message(FATAL_ERROR "_qz_begin_change(${module} ${file}) must start a line of ${_qz_changes_file}")
+    endif()
     file(READ "${JUCE_MODULES_DIR}/${module}/${file}" _qz_text)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${module}/${file}")
 endmacro()
@@ -26,7 +41,7 @@ function(_qz_replace old new)
 endfunction()
 
 # Writes the changed file (only when it changed, so that a new configuration does not compile the
-# module again) and has the module's target compile the copy.
+# module again) and has the module's target compile the copy (once per module).
 macro(_qz_end_change)
     set(_qz_target "${_qz_copies}/${_qz_module}/${_qz_file}")
     set(_qz_old "")
@@ -37,6 +52,13 @@ macro(_qz_end_change)
         file(WRITE "${_qz_target}" "${_qz_text}")
     endif()
 
+    if(NOT _qz_redirected_${_qz_module})
+        set(_qz_redirected_${_qz_module} TRUE)
+        _qz_compile_the_copy()
+    endif()
+endmacro()
+
+macro(_qz_compile_the_copy)
     get_target_property(_qz_sources ${_qz_module} INTERFACE_SOURCES)
     set(_qz_original "${JUCE_MODULES_DIR}/${_qz_module}")
     string(LENGTH "${_qz_original}" _qz_length)
@@ -117,6 +139,47 @@ _qz_replace([[
             wait (jlimit (1, 100, timeUntilFirstTimer));
 ]] [[
             wait (jmax (1, timeUntilFirstTimer));
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# While any global mouse listener is registered (a tooltip window, every text editor, an open menu)
+# the desktop looks at the pointer 10 times a second, 50 times while it moves, and once more for
+# each mouse event, to send the listeners moves the window system would not. On X every move over
+# a window of the program comes as an event, and a move over a window that a modal component
+# blocks reaches the listeners through sendMouseMove from that event (so the menu bar still
+# follows the pointer while its menu is open). Here the desktop sends them only what those events
+# bring: its timer never starts.
+_qz_begin_change(juce_gui_basics desktop/juce_Desktop.cpp)
+
+_qz_replace([[
+void Desktop::resetTimer()
+{
+    if (mouseListeners.size() == 0)
+        stopTimer();
+    else
+        startTimer (100);
+
+    lastFakeMouseMove = getMousePositionFloat();
+}
+]] [[
+void Desktop::resetTimer()
+{
+    stopTimer();
+}
+]])
+
+_qz_replace([[
+    if (! mouseListeners.isEmpty())
+    {
+        startTimer (20);
+
+        lastFakeMouseMove = getMousePositionFloat();
+]] [[
+    if (! mouseListeners.isEmpty())
+    {
+        lastFakeMouseMove = getMousePositionFloat();
 ]])
 
 _qz_end_change()

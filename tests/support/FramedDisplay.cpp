@@ -426,6 +426,29 @@ bool FramedDisplay::movePointer (juce::Point<int> to) const
     return moved;
 }
 
+bool FramedDisplay::click (juce::Point<int> at) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    bool done = input.moveTo (at);
+    input.sync();
+    juce::Thread::sleep (50);
+    done = input.button (true) && done;
+    input.sync();
+    juce::Thread::sleep (50);
+    done = input.button (false) && done;
+    input.sync();
+    return done;
+}
+
+bool FramedDisplay::hasTheFocus (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    XcbReply<xcb_get_input_focus_reply_t> focus (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+    return focus != nullptr && focus->focus == window;
+}
+
 bool FramedDisplay::focusAWindowOfItsOwn() const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);

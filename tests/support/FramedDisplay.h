@@ -76,6 +76,11 @@ public:
     bool drag (juce::Point<int> from, juce::Point<int> to) const;
     // Moves the pointer to a screen position, as a hand would, with no button pressed.
     bool movePointer (juce::Point<int> to) const;
+    // Moves the pointer to a screen position and clicks the left button there, as a hand would;
+    // the pointer stays there.
+    bool click (juce::Point<int> at) const;
+    // Whether the window has the keyboard focus, as the server says.
+    bool hasTheFocus (unsigned int window) const;
     // Shows a small window of the test's own in the screen's bottom right corner and gives it the
     // keyboard focus, as a person turning to another program would. False when it could not.
     bool focusAWindowOfItsOwn() const;
