@@ -159,9 +159,18 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
 
     if (focusMoved.exchange (false))
         callEach (focusListeners(), [] (auto& listener) { listener.windowFocusMoved(); });
+
+    if (wakeTheFrameworkForWaitingEvents())
+        return;
+
+    // Told only once the framework has handled what came before the key (the pointer's moves
+    // among them): while something waits, the wake-up's own event brings this here again.
     if (keyWentDown.exchange (false))
         callEach (keyListeners(), [] (auto& listener) { listener.keyWentDown(); });
+}
 
+bool WindowEventQueueWatcher::wakeTheFrameworkForWaitingEvents()
+{
     auto* d = static_cast<::Display*> (display);
     auto* x = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -170,7 +179,7 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
     // the framework has read itself are handled by now. A wake-up that was itself read into the
     // queue by another request is noted like any event and followed by another one.
     if (x->xEventsQueued (d, QueuedAlready) == 0)
-        return;
+        return false;
 
     XEvent event {};
     event.xclient.type = ClientMessage;
@@ -179,5 +188,6 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
     event.xclient.format = 32;
     x->xSendEvent (d, (::Window) window, False, NoEventMask, &event);
     x->xFlush (d);
+    return true;
 }
 } // namespace ui

@@ -45,7 +45,8 @@ public:
     static void removeFocusListener (FocusListener*);
 
     // Told on the message thread, while a watcher exists, that a key went down in a window of the
-    // program, whichever component then takes it. Added and removed on the message thread.
+    // program, whichever component then takes it, once the framework has handled the events that
+    // came before it. Added and removed on the message thread.
     struct KeyListener
     {
         virtual ~KeyListener() = default;
@@ -56,6 +57,8 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    // Whether events wait in the library's queue; if so, sends the wake-up.
+    bool wakeTheFrameworkForWaitingEvents();
 
     void* display = nullptr;       // the framework's Display
     unsigned long window = 0;      // an unmapped window that only receives the wake-up events

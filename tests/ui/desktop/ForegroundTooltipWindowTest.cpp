@@ -186,7 +186,9 @@ TEST_F (ForegroundTooltipWindow, ATipComesWithTheRestOfTheMovesAndGoesOnAMoveAwa
         EXPECT_TRUE (qztest::pumpUntil ([&] { return ! tooltips.isVisible(); })) << away.toString();
     }
 
-    // A click or a key takes it away, and while the pointer rests it stays away.
+    // A click or a key takes it away, and while the pointer rests it stays away: also when the
+    // last move and the click or key come while the program waits for an answer of the server (as
+    // a paint does), and so wait in the X library's queue.
     struct Dismissal
     {
         const char* what;
@@ -196,9 +198,10 @@ TEST_F (ForegroundTooltipWindow, ATipComesWithTheRestOfTheMovesAndGoesOnAMoveAwa
     {
         SCOPED_TRACE (dismissal.what);
         hand.moveTo (onTip + juce::Point<int> (20, 0));
-        hand.moveTo (onTip);
         ASSERT_TRUE (qztest::pumpUntil ([&] { return tooltips.isVisible(); }));
+        hand.moveTo (onTip);
         (hand.*dismissal.act)();
+        juce::Desktop::getMousePosition();
         EXPECT_TRUE (qztest::pumpUntil ([&] { return ! tooltips.isVisible(); }));
         pumpForAWhile();
         EXPECT_FALSE (tooltips.isVisible());
