@@ -571,6 +571,13 @@ bool FramedDisplay::quickClick (juce::Point<int> at) const
     return clicked;
 }
 
+bool FramedDisplay::hasTheFocus (unsigned int window) const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    XcbReply<xcb_get_input_focus_reply_t> focus (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+    return focus != nullptr && focus->focus == window;
+}
+
 bool FramedDisplay::focusAWindowOfItsOwn() const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);

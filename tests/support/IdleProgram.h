@@ -5,14 +5,18 @@
 #include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
 #include "support/SpawnedProcess.h"
+#include "window/MainAppWindow.h"
+#include "window/MainComponent.h"
 
+#include <functional>
 #include <map>
 
 namespace qztest
 {
-// The program itself on a private display with a library open while a window of another program
-// has the keyboard focus and nothing happens, and how often its threads are woken then: the
-// context switches, voluntary and not, that the system counts for each of its threads.
+// The program itself on a private display with a library open and nothing happening, while a
+// window of another program has the keyboard focus or while the program is in front with the
+// pointer resting on one of its pages, and how often its threads are woken then: the context
+// switches, voluntary and not, that the system counts for each of its threads.
 class IdleProgram
 {
 public:
@@ -53,11 +57,43 @@ public:
 
         if (! display.focusAWindowOfItsOwn())
             return "no other window took the focus";
+        return settle (settledPerSecond);
+    }
 
-        for (int second = 0; second < 30; ++second)
-            if (measure (1.0).wakeUps <= settledPerSecond)
-                break;
-        return app.isRunning() ? juce::String() : "the program ended:\n" + display.getProgramLog();
+    // Turns to the program as a person would: clicks the tab of one of the main window's pages
+    // (by its index: 0 the program list, 5 the tuning page), which gives the window the focus
+    // and shows the page, moves the pointer onto the page and leaves it there; then waits until
+    // the program has settled (see start). An empty text when all went well, else what did not.
+    juce::String showPageInFront (int tab, int settledPerSecond)
+    {
+        const auto windows = display.findShownWindows (app.getPid());
+        if (windows.empty())
+            return "the main window is not shown";
+        const auto& window = windows.front();
+        const auto tabs = window.content.withTrimmedTop (MainAppWindow::menuBarHeight + MainComponent::headerHeight)
+                              .withHeight (MainComponent::tabBarDepth);
+        const auto page = window.content.withTop (tabs.getBottom());
+        const auto tabCount = MainComponent::getTabNames().size();
+        const auto tabCentre = tabs.getRelativePoint ((tab + 0.5f) / (float) tabCount, 0.5f);
+
+        const auto before = display.grabScreen (page);
+        if (! display.click (tabCentre))
+            return "the tab was not clicked";
+        if (! waitFor ([&] { return display.hasTheFocus (window.id); }))
+            return "the main window did not take the focus";
+        if (tab != shownTab && ! waitFor ([&] { return ! samePixels (display.grabScreen (page), before); }))
+            return "the page did not change";
+        shownTab = tab;
+
+        // Onto the page in a few steps, as a hand moves, and at rest there.
+        const auto rest = page.getCentre();
+        for (int step = 1; step <= 4; ++step)
+        {
+            if (! display.movePointer (tabCentre + (rest - tabCentre) * step / 4))
+                return "the pointer did not move";
+            juce::Thread::sleep (30);
+        }
+        return settle (settledPerSecond);
     }
 
     struct WakeUps
@@ -95,6 +131,39 @@ public:
     juce::String getProgramLog() const { return display.getProgramLog(); }
 
 private:
+    // Waits until the program has settled: a second with at most 'perSecond' wake-ups (what the
+    // start, a click or a focus change set going ends within a few seconds), or 30 s.
+    juce::String settle (int perSecond)
+    {
+        for (int second = 0; second < 30; ++second)
+            if (measure (1.0).wakeUps <= perSecond)
+                break;
+        return app.isRunning() ? juce::String() : "the program ended:\n" + display.getProgramLog();
+    }
+
+    bool waitFor (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end || ! app.isRunning())
+                return false;
+            juce::Thread::sleep (20);
+        }
+        return true;
+    }
+
+    static bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
     struct Thread
     {
         juce::String name;
@@ -124,5 +193,6 @@ private:
     FramedDisplay display;
     const juce::File libraryFile = display.getFolder().getChildFile ("idle.pvlnqzlib");
     SpawnedProcess app;
+    int shownTab = 0;   // the page the main window shows at the start
 };
 } // namespace qztest
