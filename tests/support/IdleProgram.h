@@ -4,6 +4,7 @@
 #include "files/LibraryFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
+#include "support/Pictures.h"
 #include "support/SpawnedProcess.h"
 #include "window/MainAppWindow.h"
 #include "window/MainComponent.h"
@@ -81,7 +82,7 @@ public:
             return "the tab was not clicked";
         if (! waitFor ([&] { return display.hasTheFocus (window.id); }))
             return "the main window did not take the focus";
-        if (tab != shownTab && ! waitFor ([&] { return ! samePixels (display.grabScreen (page), before); }))
+        if (tab != shownTab && ! waitFor ([&] { return ! qztest::samePixels (display.grabScreen (page), before); }))
             return "the page did not change";
         shownTab = tab;
 
@@ -153,16 +154,6 @@ private:
         return true;
     }
 
-    static bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 
     struct Thread
     {
