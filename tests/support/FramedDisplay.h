@@ -129,6 +129,9 @@ public:
     void nudge (pid_t process) const;
 
 private:
+    // Moves the pointer to 'at', lets it rest 'restMs', then clicks the left button 'clicks'
+    // times, each press held 'holdMs' and as long between two.
+    bool clickAt (juce::Point<int> at, int clicks, int restMs, int holdMs) const;
     std::optional<unsigned int> findClientWindow (pid_t process) const;
 
     juce::File folder;
