@@ -5,7 +5,7 @@
 #include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
 #include "support/Pictures.h"
-#include "support/SpawnedProcess.h"
+#include "support/ProgramOnDisplay.h"
 #include "window/MainAppWindow.h"
 #include "window/MainComponent.h"
 
@@ -34,27 +34,22 @@ public:
         if (display.getProblem().isNotEmpty())
             return display.getProblem();
 
-        // No device search or receive at start-up, no preset window.
-        if (! display.writePreferences ({ { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 }, { "ShowPresetWindow", 0 },
-                                          { "MainWindowPositionX", 100 }, { "MainWindowPositionY", 60 },
-                                          { "MainWindowHeight", 800 } }))
-            return "the preferences were not written";
         x40893_data::LibraryData library;
         if (x40893_file::LibraryFileWriter (&library).write (libraryFile) != WriteErrorCode::NoError)
             return "the library was not written";
-        if (! display.startProgram (app, { libraryFile.getFullPathName() }))
+        auto preferences = ProgramOnDisplay::quietStart();
+        preferences.insert (preferences.end(), { { "MainWindowPositionX", 100 }, { "MainWindowPositionY", 60 },
+                                                 { "MainWindowHeight", 800 } });
+        if (! program.start (preferences, { libraryFile.getFullPathName() }))
             return "the program did not start";
 
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        for (;;)
+        const bool opened = program.waitFor ([&]
         {
-            const auto windows = display.findShownWindows (app.getPid());
-            if (! windows.empty() && display.getTitle (windows.front().id).endsWith (libraryFile.getFileName()))
-                break;
-            if (juce::Time::getMillisecondCounter() > end || ! app.isRunning())
-                return "the library did not open:\n" + display.getProgramLog();
-            juce::Thread::sleep (50);
-        }
+            const auto windows = program.shownWindows();
+            return ! windows.empty() && display.getTitle (windows.front().id).endsWith (libraryFile.getFileName());
+        });
+        if (! opened)
+            return "the library did not open: " + juce::String (program.describe());
 
         if (! display.focusAWindowOfItsOwn())
             return "no other window took the focus";
@@ -67,7 +62,7 @@ public:
     // the program has settled (see start). An empty text when all went well, else what did not.
     juce::String showPageInFront (int tab, int settledPerSecond)
     {
-        const auto windows = display.findShownWindows (app.getPid());
+        const auto windows = program.shownWindows();
         if (windows.empty())
             return "the main window is not shown";
         const auto& window = windows.front();
@@ -128,8 +123,8 @@ public:
 
     // What is not installed for it (see FramedDisplay); empty when all is.
     const juce::String& getMissing() const noexcept { return display.getMissing(); }
-    bool isRunning() { return app.isRunning(); }
-    juce::String getProgramLog() const { return display.getProgramLog(); }
+    bool isRunning() { return program.isRunning(); }
+    juce::String getProgramLog() const { return program.log(); }
 
 private:
     // Waits until the program has settled: a second with at most 'perSecond' wake-ups (what the
@@ -139,21 +134,10 @@ private:
         for (int second = 0; second < 30; ++second)
             if (measure (1.0).wakeUps <= perSecond)
                 break;
-        return app.isRunning() ? juce::String() : "the program ended:\n" + display.getProgramLog();
+        return program.isRunning() ? juce::String() : "the program ended: " + juce::String (program.describe());
     }
 
-    bool waitFor (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end || ! app.isRunning())
-                return false;
-            juce::Thread::sleep (20);
-        }
-        return true;
-    }
-
+    bool waitFor (const std::function<bool()>& condition) { return program.waitFor (condition); }
 
     struct Thread
     {
@@ -165,7 +149,7 @@ private:
     std::map<juce::String, Thread> readThreads() const
     {
         std::map<juce::String, Thread> threads;
-        const juce::File tasks ("/proc/" + juce::String (app.getPid()) + "/task");
+        const juce::File tasks ("/proc/" + juce::String (program.getPid()) + "/task");
         for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
         {
             Thread thread;
@@ -183,7 +167,7 @@ private:
 
     FramedDisplay display;
     const juce::File libraryFile = display.getFolder().getChildFile ("idle.pvlnqzlib");
-    SpawnedProcess app;
+    ProgramOnDisplay program { display };
     int shownTab = 0;   // the page the main window shows at the start
 };
 } // namespace qztest
