@@ -4,12 +4,12 @@
 
 #include "Benchmarks.h"
 #include "platform/MidiSocketBackend.h"
+#include "support/ListeningSocket.h"
 #include "support/ScopedEnvironment.h"
 
 #include <juce_core/juce_core.h>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,12 +32,8 @@ class DrainingPeer
 public:
     explicit DrainingPeer (const std::string& path)
     {
-        server = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
-        listening = server >= 0 && ::bind (server, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
-                    && ::listen (server, 1) == 0;
+        server = qztest::listenAt (path, 1);
+        listening = server >= 0;
         if (listening)
             reader = std::thread ([this]
             {

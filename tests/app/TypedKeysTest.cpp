@@ -56,6 +56,22 @@ protected:
                                   { "ShowPresetWindow", presetWindow ? 1 : 0 } }, arguments));
     }
 
+    // Starts with a program file on the command line, which edits the library; the main window,
+    // once its title shows the edit.
+    void startEdited (std::optional<unsigned int>& main)
+    {
+        const auto programFile = display.getFolder().getChildFile ("typed.pvlnqzprog");
+        x40893_data::ProgramData program;
+        program.setProgramName ("Typed");
+        ASSERT_EQ (x40893_file::ProgramFileWriter (&program).write (programFile), WriteErrorCode::NoError);
+        ASSERT_NO_FATAL_FAILURE (start (false, false, false, { programFile.getFullPathName() }));
+        ASSERT_TRUE (waitFor ([&]
+        {
+            const auto shown = app.shownWindows();
+            return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
+        })) << "the program file edited nothing:\n" << log();
+    }
+
     // Waits for the window and types into it until it goes, 'attempts' times at most: for the
     // transfer window, a key that came before it was at its end (Escape or space pressing Cancel
     // while it ran) only brings that end.
@@ -158,11 +174,6 @@ TEST_P (TypedKeysTest, TheErrorMessageClosesWithReturnEscapeAndSpace)
 // A program file named on the command line edits the library; Ctrl+N then asks about the changes.
 TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheButtonTabReached)
 {
-    const auto programFile = display.getFolder().getChildFile ("typed.pvlnqzprog");
-    x40893_data::ProgramData program;
-    program.setProgramName ("Typed");
-    ASSERT_EQ (x40893_file::ProgramFileWriter (&program).write (programFile), WriteErrorCode::NoError);
-
     struct Case { const char* what; Typing typing; bool discarded; };
     const Case cases[] = {
         { "Escape: Cancel",                          { { escapeKey } },                    false },
@@ -174,14 +185,8 @@ TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheBut
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_NO_FATAL_FAILURE (start (false, false, false, { programFile.getFullPathName() }));
         std::optional<unsigned int> main;
-        ASSERT_TRUE (waitFor ([&]
-        {
-            const auto shown = app.shownWindows();
-            return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
-        })) << "the program file edited nothing:\n" << log();
-
+        ASSERT_NO_FATAL_FAILURE (startEdited (main));
         ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
         ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("FileDiscardCheckTitle"), c.typing));
         EXPECT_EQ (waitFor ([&] { return ! display.titleOf (*main).endsWith (text ("CommonWindowTitleModified")); }, c.discarded ? 30000 : 500),
@@ -195,16 +200,8 @@ TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheBut
 // ring goes from Yes to No).
 TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
 {
-    const auto programFile = display.getFolder().getChildFile ("typed.pvlnqzprog");
-    x40893_data::ProgramData program;
-    ASSERT_EQ (x40893_file::ProgramFileWriter (&program).write (programFile), WriteErrorCode::NoError);
-    ASSERT_NO_FATAL_FAILURE (start (false, false, false, { programFile.getFullPathName() }));
     std::optional<unsigned int> main;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        const auto shown = app.shownWindows();
-        return ! shown.empty() && display.titleOf ((main = shown.front().id).value()).endsWith (text ("CommonWindowTitleModified"));
-    })) << "the program file edited nothing:\n" << log();
+    ASSERT_NO_FATAL_FAILURE (startEdited (main));
     ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
 
     std::optional<qztest::FramedDisplay::ShownWindow> question;

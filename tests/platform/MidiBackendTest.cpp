@@ -9,6 +9,7 @@
 #include "platform/MidiOutput.h"
 #include "platform/MidiPacketSplitter.h"
 #include "platform/MidiSocketBackend.h"
+#include "support/ListeningSocket.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -263,12 +264,8 @@ class SocketPeer
 public:
     explicit SocketPeer (const juce::File& path)
     {
-        server = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strncpy (address.sun_path, path.getFullPathName().toRawUTF8(), sizeof (address.sun_path) - 1);
-        listening = server >= 0 && ::bind (server, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
-                    && ::listen (server, 4) == 0;
+        server = qztest::listenAt (path.getFullPathName().toStdString(), 4);
+        listening = server >= 0;
     }
 
     ~SocketPeer()

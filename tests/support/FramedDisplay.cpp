@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <xcb/xcb.h>
@@ -54,6 +55,28 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
         if (juce::Time::getMillisecondCounter() > end)
             return false;
         juce::Thread::sleep (20);
+    }
+    return true;
+}
+
+// Sends a client message of 'type' about 'window', with its five 32-bit values, to 'destination'
+// for the clients that select 'eventMask' there (none: its owner); whether the server took it.
+bool sendClientMessage (xcb_connection_t* c, xcb_window_t destination, uint32_t eventMask, xcb_window_t window,
+                        xcb_atom_t type, const std::array<uint32_t, 5>& values)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy (values.begin(), values.end(), message.data.data32);
+    char bytes[32] {};
+    std::memcpy (bytes, &message, sizeof (message));
+    auto sent = xcb_send_event_checked (c, 0, destination, eventMask, bytes);
+    if (auto* error = xcb_request_check (c, sent))
+    {
+        std::free (error);
+        return false;
     }
     return true;
 }
@@ -373,22 +396,8 @@ bool FramedDisplay::askToClose (unsigned int window) const
     auto* c = static_cast<xcb_connection_t*> (connection);
     if (c == nullptr)
         return false;
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom (c, "WM_PROTOCOLS");
-    message.data.data32[0] = atom (c, "WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    char bytes[32] {};
-    std::memcpy (bytes, &message, sizeof (message));
-    auto sent = xcb_send_event_checked (c, 0, window, XCB_EVENT_MASK_NO_EVENT, bytes);
-    if (auto* error = xcb_request_check (c, sent))
-    {
-        std::free (error);
-        return false;
-    }
-    return true;
+    return sendClientMessage (c, window, XCB_EVENT_MASK_NO_EVENT, window, atom (c, "WM_PROTOCOLS"),
+                              { atom (c, "WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0 });
 }
 
 bool FramedDisplay::typeCtrlKey (pid_t process, char key) const
@@ -467,17 +476,8 @@ bool FramedDisplay::raise (unsigned int window) const
     // pager asks for it, which some window managers heed alone.
     const uint32_t stackAbove = XCB_STACK_MODE_ABOVE;
     xcb_configure_window (c, window, XCB_CONFIG_WINDOW_STACK_MODE, &stackAbove);
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom (c, "_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 2;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    char bytes[32] {};
-    std::memcpy (bytes, &message, sizeof (message));
-    xcb_send_event (c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
-    xcb_flush (c);
+    sendClientMessage (c, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window,
+                       atom (c, "_NET_ACTIVE_WINDOW"), { 2, XCB_CURRENT_TIME, 0, 0, 0 });
     return waitFor (isUp, 10000);
 }
 
@@ -613,24 +613,13 @@ bool FramedDisplay::askForWindowState (unsigned int window, const std::vector<co
     auto* c = static_cast<xcb_connection_t*> (connection);
     if (c == nullptr || states.size() == 0 || states.size() > 2)
         return false;
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom (c, "_NET_WM_STATE");
-    message.data.data32[0] = 1;   // add
+    std::array<uint32_t, 5> values { 1 };   // add
     int i = 1;
     for (const auto* state : states)
-        message.data.data32[i++] = atom (c, state);
-    message.data.data32[3] = 2;   // from a pager, which speaks for the user
-    auto sent = xcb_send_event_checked (c, 0, rootOf (c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                                        reinterpret_cast<const char*> (&message));
-    if (auto* error = xcb_request_check (c, sent))
-    {
-        std::free (error);
-        return false;
-    }
-    return true;
+        values[(size_t) i++] = atom (c, state);
+    values[3] = 2;   // from a pager, which speaks for the user
+    return sendClientMessage (c, rootOf (c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                              window, atom (c, "_NET_WM_STATE"), values);
 }
 
 bool FramedDisplay::hasWindowState (unsigned int window, const char* state) const
