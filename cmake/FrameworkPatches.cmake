@@ -1,14 +1,14 @@
 # Two of the framework's modules are compiled from copies in the build folder with a few files
-# changed: so that a program with nothing to do sleeps (its Linux windows and its timer thread
-# otherwise wake it many times a second whatever happens), and so that the application hears of
-# its windows' input before they act on it. Each change is checked against the file it was made
-# for; another version of the framework stops the configuration.
+# changed: so that a program with nothing to do sleeps (its Linux windows, its timer thread and its
+# desktop otherwise wake it many times a second whatever happens), and so that the application
+# hears of its windows' input before they act on it. Each change is checked against the file it
+# was made for; another version of the framework stops the configuration.
 
 set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Timer.cpp)
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -38,7 +38,7 @@ function(_qz_replace old new)
 endfunction()
 
 # Writes the changed file (only when it changed, so that a new configuration does not compile the
-# module again) and has the module's target compile the copy.
+# module again) and has the module's target compile the copy (once per module).
 macro(_qz_end_change)
     set(_qz_target "${_qz_copies}/${_qz_module}/${_qz_file}")
     set(_qz_old "")
@@ -294,6 +294,47 @@ _qz_replace([[
         for (auto& t : timers)
             t.countdownMs -= elapsed;
     }
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# While any global mouse listener is registered (a tooltip window, every text editor, an open menu)
+# the desktop looks at the pointer 10 times a second, 50 times while it moves, and once more for
+# each mouse event, to send the listeners moves the window system would not. On X every move over
+# a window of the program comes as an event, and a move over a window that a modal component
+# blocks reaches the listeners through sendMouseMove from that event (so the menu bar still
+# follows the pointer while its menu is open). Here the desktop sends them only what those events
+# bring: its timer never starts.
+_qz_begin_change(juce_gui_basics desktop/juce_Desktop.cpp)
+
+_qz_replace([[
+void Desktop::resetTimer()
+{
+    if (mouseListeners.size() == 0)
+        stopTimer();
+    else
+        startTimer (100);
+
+    lastFakeMouseMove = getMousePositionFloat();
+}
+]] [[
+void Desktop::resetTimer()
+{
+    stopTimer();
+}
+]])
+
+_qz_replace([[
+    if (! mouseListeners.isEmpty())
+    {
+        startTimer (20);
+
+        lastFakeMouseMove = getMousePositionFloat();
+]] [[
+    if (! mouseListeners.isEmpty())
+    {
+        lastFakeMouseMove = getMousePositionFloat();
 ]])
 
 _qz_end_change()

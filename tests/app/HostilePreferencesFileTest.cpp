@@ -83,8 +83,16 @@ protected:
         EXPECT_EQ (tree->getRootItem()->getSubItem (0)->getItemHeight(), c.rowHeight);
         expectAllOf (textHeightsInTheRows (*tree->getViewport()), c.fontHeight, "preset list");
 
-        // The preset window: each side within 100 and the screen's, on the screen.
+        // The preset window: each side within 100 and the screen's, on the screen. It is moved
+        // onto the screen once the server has shown it, which a loaded machine may take a while for.
         const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+        const auto isPlaced = [&]
+        {
+            const auto b = presetWindow->getBounds();
+            return c.presetWindowCentred ? b.getCentre().getDistanceFrom (screen.getCentre()) <= 1
+                                         : b.getPosition() == c.presetWindow.getPosition();
+        };
+        pumpUntil (isPlaced, 5000);
         const auto bounds = presetWindow->getBounds();
         EXPECT_EQ (bounds.getWidth(), c.presetWindow.getWidth() > 0 ? c.presetWindow.getWidth() : screen.getWidth());
         EXPECT_EQ (bounds.getHeight(), c.presetWindow.getHeight() > 0 ? c.presetWindow.getHeight() : screen.getHeight());

@@ -9,8 +9,9 @@
 #include "files/ProgramFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "support/FramedDisplay.h"
-#include "support/Snapshot.h"
+#include "support/Pictures.h"
 #include "support/ProgramOnDisplay.h"
+#include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -118,17 +119,6 @@ const KeyCase oneButtonKeys[] = {
     { "Shift+Tab, space, Tab, then Escape",  { { shiftKey, tabKey }, { spaceKey }, { tabKey }, { escapeKey } } },
 };
 
-// Whether the two pictures differ anywhere.
-bool differ (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return true;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return true;
-    return false;
-}
 } // namespace
 
 // The start-up's receive finds no port to open: its window ends with the port error and OK.
@@ -234,11 +224,11 @@ TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
     {
         before = now;
         now = display.grabScreen (question->content);
-        return now.isValid() && before.isValid() && ! differ (before, now);
+        return now.isValid() && before.isValid() && qztest::samePixels (before, now);
     }, 5000)) << "the question is not drawn still";
 
     ASSERT_TRUE (display.typeKeys (question->id, { tabKey }));
-    EXPECT_TRUE (waitFor ([&] { return differ (before, display.grabScreen (question->content)); }, 5000))
+    EXPECT_TRUE (waitFor ([&] { return ! qztest::samePixels (before, display.grabScreen (question->content)); }, 5000))
         << "Tab changed nothing on the screen";
     qztest::writeSnapshot (display.grabScreen (question->content), "typed-keys-question-after-tab");
 

@@ -512,44 +512,40 @@ bool FramedDisplay::typeKeys (unsigned int window, const std::vector<unsigned lo
     return typed;
 }
 
-bool FramedDisplay::click (juce::Point<int> at) const
+bool FramedDisplay::clickAt (juce::Point<int> at, int clicks, int restMs, int holdMs) const
 {
     TestInput input (name);
     if (! input.isOpen())
         return false;
 
-    // The program sees the pointer arrive before the button goes down, and the button held a
-    // moment, as a hand holds it.
-    bool done = input.moveTo (at);
-    input.sync();
-    juce::Thread::sleep (100);
-    done = input.button (true) && done;
-    input.sync();
-    juce::Thread::sleep (100);
-    done = input.button (false) && done;
-    input.sync();
-    return done;
-}
-
-bool FramedDisplay::doubleClick (juce::Point<int> at) const
-{
-    TestInput input (name);
-    if (! input.isOpen())
-        return false;
-    bool done = input.moveTo (at);
-    input.sync();
-    juce::Thread::sleep (100);
-    for (int click = 0; click < 2; ++click)
+    // With no waits the program gets the move and the clicks all at once.
+    const auto pause = [&] (int ms)
     {
+        if (ms > 0)
+        {
+            input.sync();
+            juce::Thread::sleep (ms);
+        }
+    };
+    bool done = input.moveTo (at);
+    pause (restMs);
+    for (int click = 0; click < clicks; ++click)
+    {
+        if (click > 0)
+            pause (holdMs);
         done = input.button (true) && done;
-        input.sync();
-        juce::Thread::sleep (40);
+        pause (holdMs);
         done = input.button (false) && done;
-        input.sync();
-        juce::Thread::sleep (40);
     }
+    input.sync();
     return done;
 }
+
+// The program sees the pointer arrive before the button goes down, and the button held a moment,
+// as a hand holds it.
+bool FramedDisplay::click (juce::Point<int> at) const       { return clickAt (at, 1, 100, 100); }
+bool FramedDisplay::doubleClick (juce::Point<int> at) const { return clickAt (at, 2, 100, 40); }
+bool FramedDisplay::quickClick (juce::Point<int> at) const  { return clickAt (at, 1, 0, 0); }
 
 bool FramedDisplay::movePointer (juce::Point<int> to) const
 {
@@ -561,14 +557,11 @@ bool FramedDisplay::movePointer (juce::Point<int> to) const
     return moved;
 }
 
-bool FramedDisplay::quickClick (juce::Point<int> at) const
+bool FramedDisplay::hasTheFocus (unsigned int window) const
 {
-    TestInput input (name);
-    if (! input.isOpen())
-        return false;
-    const bool clicked = input.moveTo (at) && input.button (true) && input.button (false);
-    input.sync();
-    return clicked;
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    XcbReply<xcb_get_input_focus_reply_t> focus (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+    return focus != nullptr && focus->focus == window;
 }
 
 bool FramedDisplay::focusAWindowOfItsOwn() const

@@ -88,6 +88,8 @@ public:
     // Moves the pointer to a screen position and clicks the left button there as soon as it
     // arrives, as a quick hand does: the program gets the move, the press and the release together.
     bool quickClick (juce::Point<int> at) const;
+    // Whether the window has the keyboard focus, as the server says.
+    bool hasTheFocus (unsigned int window) const;
     // Shows a small window of the test's own in the screen's bottom right corner and gives it the
     // keyboard focus, as a person turning to another program would. False when it could not.
     bool focusAWindowOfItsOwn() const;
@@ -127,6 +129,9 @@ public:
     void nudge (pid_t process) const;
 
 private:
+    // Moves the pointer to 'at', lets it rest 'restMs', then clicks the left button 'clicks'
+    // times, each press held 'holdMs' and as long between two.
+    bool clickAt (juce::Point<int> at, int clicks, int restMs, int holdMs) const;
     std::optional<unsigned int> findClientWindow (pid_t process) const;
 
     juce::File folder;

@@ -21,10 +21,28 @@ Converter previousConverters[eventTypes] {};
 
 std::atomic<WindowEventQueueWatcher*> installed { nullptr };
 
+// The X event type KeyPress, whose name the framework's header takes back.
+constexpr int keyPressType = 2;
+
 juce::Array<WindowEventQueueWatcher::FocusListener*>& focusListeners()
 {
     static juce::Array<WindowEventQueueWatcher::FocusListener*> listeners;
     return listeners;
+}
+
+juce::Array<WindowEventQueueWatcher::KeyListener*>& keyListeners()
+{
+    static juce::Array<WindowEventQueueWatcher::KeyListener*> listeners;
+    return listeners;
+}
+
+// Calls each listener; one may remove itself or another meanwhile.
+template <typename Listener, typename Call>
+void callEach (juce::Array<Listener*>& listeners, Call&& call)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        if (i < listeners.size())
+            call (*listeners[i]);
 }
 
 Bool convertAndNote (Display* d, XEvent* event, xEvent* wire)
@@ -32,10 +50,7 @@ Bool convertAndNote (Display* d, XEvent* event, xEvent* wire)
     const auto previous = previousConverters[wire->u.u.type & 0x7f];
     const Bool queued = previous != nullptr ? previous (d, event, wire) : False;
     if (queued)
-    {
-        const auto type = wire->u.u.type & 0x7f;
-        WindowEventQueueWatcher::noteQueuedEvent (type == FocusIn || type == FocusOut);
-    }
+        WindowEventQueueWatcher::noteQueuedEvent (wire->u.u.type & 0x7f);
     return queued;
 }
 } // namespace
@@ -102,14 +117,16 @@ WindowEventQueueWatcher::~WindowEventQueueWatcher()
     cancelPendingUpdate();
 }
 
-void WindowEventQueueWatcher::noteQueuedEvent (bool focusEvent)
+void WindowEventQueueWatcher::noteQueuedEvent (int eventType)
 {
     // Called with the display locked, on whatever thread read the event: only asks the message
     // thread to look, once however many events come before it does.
     if (auto* watcher = installed.load())
     {
-        if (focusEvent)
+        if (eventType == FocusIn || eventType == FocusOut)
             watcher->focusMoved = true;
+        else if (eventType == keyPressType)
+            watcher->keyWentDown = true;
         watcher->triggerAsyncUpdate();
     }
 }
@@ -124,6 +141,16 @@ void WindowEventQueueWatcher::removeFocusListener (FocusListener* listener)
     focusListeners().removeAllInstancesOf (listener);
 }
 
+void WindowEventQueueWatcher::addKeyListener (KeyListener* listener)
+{
+    keyListeners().addIfNotAlreadyThere (listener);
+}
+
+void WindowEventQueueWatcher::removeKeyListener (KeyListener* listener)
+{
+    keyListeners().removeAllInstancesOf (listener);
+}
+
 void WindowEventQueueWatcher::handleAsyncUpdate()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -131,10 +158,19 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
         return;
 
     if (focusMoved.exchange (false))
-        for (int i = focusListeners().size(); --i >= 0;)
-            if (i < focusListeners().size())
-                focusListeners()[i]->windowFocusMoved();
+        callEach (focusListeners(), [] (auto& listener) { listener.windowFocusMoved(); });
 
+    if (wakeTheFrameworkForWaitingEvents())
+        return;
+
+    // Told only once the framework has handled what came before the key (the pointer's moves
+    // among them): while something waits, the wake-up's own event brings this here again.
+    if (keyWentDown.exchange (false))
+        callEach (keyListeners(), [] (auto& listener) { listener.keyWentDown(); });
+}
+
+bool WindowEventQueueWatcher::wakeTheFrameworkForWaitingEvents()
+{
     auto* d = static_cast<::Display*> (display);
     auto* x = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -143,7 +179,7 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
     // the framework has read itself are handled by now. A wake-up that was itself read into the
     // queue by another request is noted like any event and followed by another one.
     if (x->xEventsQueued (d, QueuedAlready) == 0)
-        return;
+        return false;
 
     XEvent event {};
     event.xclient.type = ClientMessage;
@@ -152,5 +188,6 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
     event.xclient.format = 32;
     x->xSendEvent (d, (::Window) window, False, NoEventMask, &event);
     x->xFlush (d);
+    return true;
 }
 } // namespace ui

@@ -21,16 +21,16 @@ namespace ui
 // free again it looks at the queue (without any request) and, when something still waits there,
 // sends an event to a window of its own, so that data arrives and the framework reads the whole
 // queue. With no event coming nothing runs at all: nothing looks at the queue by the clock.
-// Focus events it passes on to its focus listeners. Does nothing without an X display (create it
-// once the first window is there); one watcher at a time.
+// Focus and key-press events it passes on to its listeners. Does nothing without an X display
+// (create it once the first window is there); one watcher at a time.
 class WindowEventQueueWatcher : private juce::AsyncUpdater
 {
 public:
     WindowEventQueueWatcher();
     ~WindowEventQueueWatcher() override;
 
-    // Called by the own converter for each event queued.
-    static void noteQueuedEvent (bool focusEvent);
+    // Called by the own converter for each event queued, with its X event type.
+    static void noteQueuedEvent (int eventType);
 
     // Told on the message thread, while a watcher exists, that the keyboard focus has moved to or
     // from a window of the program, as soon as the server's focus event is queued: the
@@ -44,13 +44,27 @@ public:
     static void addFocusListener (FocusListener*);
     static void removeFocusListener (FocusListener*);
 
+    // Told on the message thread, while a watcher exists, that a key went down in a window of the
+    // program, whichever component then takes it, once the framework has handled the events that
+    // came before it. Added and removed on the message thread.
+    struct KeyListener
+    {
+        virtual ~KeyListener() = default;
+        virtual void keyWentDown() = 0;
+    };
+    static void addKeyListener (KeyListener*);
+    static void removeKeyListener (KeyListener*);
+
 private:
     void handleAsyncUpdate() override;
+    // Whether events wait in the library's queue; if so, sends the wake-up.
+    bool wakeTheFrameworkForWaitingEvents();
 
     void* display = nullptr;       // the framework's Display
     unsigned long window = 0;      // an unmapped window that only receives the wake-up events
     unsigned long wakeUpType = 0;  // the wake-up event's message type
     std::atomic<bool> focusMoved { false };
+    std::atomic<bool> keyWentDown { false };
 
     JUCE_DECLARE_NON_COPYABLE (WindowEventQueueWatcher)
 };

@@ -8,6 +8,7 @@
 #include "app/commands/OptionCommands.h"
 #include "base/CQRVResource.h"
 #include "support/MessageLoop.h"
+#include "support/Pictures.h"
 #include "support/ScopedConfigHome.h"
 #include "support/Snapshot.h"
 #include "support/TestInput.h"
@@ -133,16 +134,7 @@ bool showsFocusColour (const juce::Image& picture, juce::Rectangle<int> area)
     return false;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
+using qztest::samePixels;
 
 class DialogFocus : public ::testing::Test
 {
