@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 using FramedWindow = qztest::FramedDisplay::FramedWindow;
@@ -45,11 +47,14 @@ public:
         return { value ("MainWindowPositionX"), value ("MainWindowPositionY"), value ("MainWindowWidth"), value ("MainWindowHeight") };
     }
 
-    // Starts the program, waits until its window is shown (framed, under a window manager), and
-    // gives it a while to settle: 'shown' is where it was first seen, 'settled' where it is then.
-    // Whatever places the window at the start has done so by then; the place is looked at once,
-    // not waited for.
-    void start (FramedWindow& shown, FramedWindow& settled)
+    // Where a test expects the window once whatever places it at the start is done.
+    using Settled = std::function<bool (const FramedWindow&)>;
+
+    // Starts the program and waits until its window is shown (framed, under a window manager) and
+    // then until it is where 'isSettled' says (the window manager and the program place it each
+    // in their own time, late on a busy machine): 'shown' is where it was first seen, 'settled'
+    // where it was last seen, there or, after a generous deadline, wherever it went instead.
+    void start (FramedWindow& shown, FramedWindow& settled, const Settled& isSettled)
     {
         ASSERT_TRUE (program.startAsIs());
 
@@ -59,8 +64,8 @@ public:
         ASSERT_TRUE (first.has_value()) << "no window shown; " << program.describe();
         shown = *first;
 
-        juce::Thread::sleep (1000);
-        const auto window = program.framedWindow();
+        std::optional<FramedWindow> window;
+        program.waitFor ([&] { return (window = program.framedWindow()) && isSettled (*window); }, 30000, 5);
         ASSERT_TRUE (window.has_value()) << "the window went; " << program.describe();
         settled = *window;
     }
@@ -74,21 +79,28 @@ public:
         ASSERT_EQ (program.quitWithCtrlQ(), std::optional<int> (0)) << "Ctrl+Q did not end the program; " << program.describe();
     }
 
-    // One start and quit (see start); what is stored at the quit is compared with where the window was.
-    void startAndQuit (FramedWindow& shown, FramedWindow& settled)
+    // One start and quit (see start); what is stored at the quit is compared with where the window
+    // was, which is where it settled: nothing moves it later.
+    void startAndQuit (FramedWindow& shown, FramedWindow& settled, const Settled& isSettled)
     {
-        ASSERT_NO_FATAL_FAILURE (start (shown, settled));
+        ASSERT_NO_FATAL_FAILURE (start (shown, settled, isSettled));
         FramedWindow atQuit;
         ASSERT_NO_FATAL_FAILURE (quit (atQuit));
+        EXPECT_EQ (atQuit.content.toString(), settled.content.toString()) << "at the quit " << describe (atQuit);
         // What is stored is where the window's content was.
         EXPECT_EQ (readStoredWindow().toString(), atQuit.content.toString());
     }
 
-    // The window with its frame lies wholly on the screen.
-    void expectWhollyOnTheScreen (const FramedWindow& w) const
+    // The window's content at that place.
+    static Settled at (juce::Rectangle<int> place)
     {
-        const auto outer = w.frame.addedTo (w.content);
-        EXPECT_TRUE (juce::Rectangle<int> (screenSize.x, screenSize.y).contains (outer)) << describe (w);
+        return [place] (const FramedWindow& w) { return w.content == place; };
+    }
+
+    // The window with its frame lies wholly on the screen.
+    bool isWhollyOnTheScreen (const FramedWindow& w) const
+    {
+        return juce::Rectangle<int> (screenSize.x, screenSize.y).contains (w.frame.addedTo (w.content));
     }
 
     static std::string describe (const FramedWindow& w)
@@ -152,7 +164,7 @@ TEST_P (MainWindowPlaceTest, AWindowLeftSomewhereIsThereAtEveryStartWithOrWithou
         {
             SCOPED_TRACE ((presetWindow ? "with the preset window, start " : "start ") + std::to_string (run));
             FramedWindow shown, settled;
-            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, at (left)));
             EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
             // The content keeps the window's width; the frame takes nothing from it.
             EXPECT_EQ (settled.content.toString(), left.toString()) << describe (settled);
@@ -166,10 +178,16 @@ TEST_P (MainWindowPlaceTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWh
 {
     ASSERT_NO_FATAL_FAILURE (writePreferences (std::nullopt, 590));
 
-    FramedWindow shown, first;
-    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
     // Centred on the screen at its built width, give or take the frame the window manager put
     // around it, and as high as the least height a stored window has.
+    const auto centred = [&] (const FramedWindow& w)
+    {
+        return w.content.getWidth() == 870 && w.content.getHeight() == 620
+            && std::abs (w.content.getCentreX() - screenWidth / 2) <= w.frame.getLeftAndRight()
+            && std::abs (w.content.getCentreY() - screenHeight / 2) <= w.frame.getTopAndBottom();
+    };
+    FramedWindow shown, first;
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first, centred));
     EXPECT_EQ (first.content.getWidth(), 870);
     EXPECT_EQ (first.content.getHeight(), 620);
     EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
@@ -180,7 +198,7 @@ TEST_P (MainWindowPlaceTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWh
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         FramedWindow shown, settled;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, at ({ left.x, left.y, 940, 620 })));
         EXPECT_EQ (settled.content.getPosition().toString(), left.toString()) << describe (settled);
         EXPECT_EQ (shown.content.getPosition().toString(), left.toString()) << "first shown with " << describe (shown);
         EXPECT_EQ (settled.content.getWidth(), 940);
@@ -205,13 +223,15 @@ TEST_P (MainWindowPlaceTest, APlaceAtTheScreensTopKeepsTheTitleBarOnTheScreen)
         {
             SCOPED_TRACE (std::string (c.what) + ", start " + std::to_string (run));
             ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (c.place.x, c.place.y, 940, 700)));
-            FramedWindow shown, settled;
-            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
-            EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
             // Moved as little as needed: the frame's top and left edges on the screen's.
-            const juce::Rectangle<int> place (juce::jmax (c.place.x, settled.frame.getLeft()),
-                                              juce::jmax (c.place.y, settled.frame.getTop()), 940, 700);
-            EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
+            const auto place = [&] (const FramedWindow& w)
+            {
+                return juce::Rectangle<int> (juce::jmax (c.place.x, w.frame.getLeft()), juce::jmax (c.place.y, w.frame.getTop()), 940, 700);
+            };
+            FramedWindow shown, settled;
+            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, [&] (const FramedWindow& w) { return w.content == place (w); }));
+            EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
+            EXPECT_EQ (settled.content.toString(), place (settled).toString()) << describe (settled);
         }
 }
 
@@ -222,8 +242,9 @@ TEST_P (MainWindowPlaceTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMe
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1701, 920, 940, 700)));
+        const auto movedLeft = [&] (const FramedWindow& w) { return w.content.getX() == screenWidth - w.frame.getRight() - 940; };
         FramedWindow shown, settled;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, movedLeft));
         // The whole width in, up to the screen's right edge; the menu bar (y 920 to 940) was in already.
         EXPECT_EQ (settled.content.getX(), screenWidth - settled.frame.getRight() - 940) << describe (settled);
         EXPECT_EQ (settled.content.withZeroOrigin(), juce::Rectangle<int> (940, 700)) << describe (settled);
@@ -247,7 +268,7 @@ TEST_P (MainWindowPlaceTest, APaintAfterAPauseLeavesTheWindowWhereItIs)
     const juce::Rectangle<int> left (526, 265, 940, 700);
     ASSERT_NO_FATAL_FAILURE (writePreferences (left));
     FramedWindow shown, settled;
-    ASSERT_NO_FATAL_FAILURE (start (shown, settled));
+    ASSERT_NO_FATAL_FAILURE (start (shown, settled, at (left)));
     ASSERT_EQ (settled.content.toString(), left.toString()) << describe (settled);
 
     for (const int item : { 1, 2 })
@@ -287,20 +308,24 @@ TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScree
         SCOPED_TRACE (c.what);
         ASSERT_NO_FATAL_FAILURE (writePreferences (c.position, c.height));
 
-        FramedWindow shown, first;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
-        ASSERT_NO_FATAL_FAILURE (expectWhollyOnTheScreen (first));
-        EXPECT_EQ (first.content.getWidth(), 870);
-        EXPECT_GE (first.content.getHeight(), 620);
         // As tall as the screen has room for, frame and all (less a window manager's panels; not
         // the least height).
+        const auto onTheScreen = [&] (const FramedWindow& w)
+        {
+            return isWhollyOnTheScreen (w) && w.frame.addedTo (w.content).getHeight() > screenHeight - 40;
+        };
+        FramedWindow shown, first;
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first, onTheScreen));
+        EXPECT_TRUE (isWhollyOnTheScreen (first)) << describe (first);
+        EXPECT_EQ (first.content.getWidth(), 870);
+        EXPECT_GE (first.content.getHeight(), 620);
         EXPECT_LE (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
         EXPECT_GT (first.frame.addedTo (first.content).getHeight(), screenHeight - 40) << describe (first);
         EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
 
         // What the quit stored brings it back as it was.
         FramedWindow shownAgain, again;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again, at (first.content)));
         EXPECT_EQ (again.content.getPosition().toString(), first.content.getPosition().toString()) << describe (again);
         EXPECT_EQ (again.content.getHeight(), first.content.getHeight());
     }
