@@ -64,8 +64,23 @@ public:
         ASSERT_TRUE (first.has_value()) << "no window shown; " << program.describe();
         shown = *first;
 
-        std::optional<FramedWindow> window;
-        program.waitFor ([&] { return (window = program.framedWindow()) && isSettled (*window); }, 30000, 5);
+        // There, and still there half a second later: on the way a window manager may show it
+        // for a moment where the test would take it for settled (its frame not yet around it).
+        std::optional<FramedWindow> window, same;
+        juce::uint32 sameSince = 0;
+        program.waitFor ([&]
+        {
+            window = program.framedWindow();
+            const auto now = juce::Time::getMillisecondCounter();
+            if (! window || ! isSettled (*window))
+                return false;
+            if (! same || same->content != window->content || same->frame != window->frame)
+            {
+                same = window;
+                sameSince = now;
+            }
+            return now - sameSince >= 500;
+        }, 30000, 5);
         ASSERT_TRUE (window.has_value()) << "the window went; " << program.describe();
         settled = *window;
     }
