@@ -32,17 +32,14 @@ MainAppWindow::MainAppWindow (const juce::String& name, bool placeOnDesktop)
     const bool restorePosition = x >= 0 && y >= 0 && ui::isOnAnyScreen ({ x, y, storedWidth, height });
     if (! restorePosition)
     {
-        // At its built width, as far as the screen has room, with room for a frame.
-        setBounds (ui::centreOnScreen ({ getWidth(), height }, ui::likelyFrame(), minStoredHeight));
+        // At its built width, as far as the screen has room.
+        setBounds (ui::centreOnScreen ({ getWidth(), height }, minStoredHeight));
     }
     else
     {
         setResizeLimits (storedWidth, minStoredHeight, storedWidth, maxStoredHeight);
         setBounds (x, y, storedWidth, height);
     }
-    // Its menu bar within reach and no taller than the screen, whatever the path (the title bar
-    // too, once the frame is known).
-    setBounds (ui::keepBarsOnScreen (getBounds(), {}, menuBarHeight, minStoredHeight));
 
     rememberBounds();
 

@@ -77,6 +77,35 @@ std::optional<WindowFrameExtents> WindowContentPlace::frameAround (std::uintptr_
     return frameOf (server, (xcb_window_t) window);
 }
 
+std::optional<WindowArea> WindowContentPlace::workArea()
+{
+    if (! server.isOpen())
+        return std::nullopt;
+    const auto workAreas = existingAtom (server, "_NET_WORKAREA");
+    if (workAreas == XCB_ATOM_NONE)
+        return std::nullopt;
+
+    auto* c = server.get();
+    uint32_t desktop = 0;
+    if (const auto current = existingAtom (server, "_NET_CURRENT_DESKTOP"); current != XCB_ATOM_NONE)
+    {
+        XcbReply<xcb_get_property_reply_t> reply (
+            xcb_get_property_reply (c, xcb_get_property (c, 0, server.getRoot(), current, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length (reply.get()) == 4)
+            desktop = *static_cast<const uint32_t*> (xcb_get_property_value (reply.get()));
+    }
+
+    // Four values (x, y, width, height) for each desktop.
+    XcbReply<xcb_get_property_reply_t> reply (
+        xcb_get_property_reply (c, xcb_get_property (c, 0, server.getRoot(), workAreas, XCB_ATOM_CARDINAL, desktop * 4, 4), nullptr));
+    if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length (reply.get()) != 16)
+        return std::nullopt;
+    const auto* area = static_cast<const uint32_t*> (xcb_get_property_value (reply.get()));
+    if (area[2] == 0 || area[3] == 0)
+        return std::nullopt;
+    return WindowArea { (int) area[0], (int) area[1], (int) area[2], (int) area[3] };
+}
+
 bool WindowContentPlace::isHeldByWindowManager (std::uintptr_t window)
 {
     if (window == 0 || ! server.isOpen())

@@ -35,6 +35,10 @@ public:
     // no answer for a window that is not shown or no display.
     std::optional<WindowFrameExtents> frameAround (std::uintptr_t window);
 
+    // What the window manager leaves to windows, less its panels and task bars (_NET_WORKAREA, for
+    // the current desktop); nothing without a window manager that announces it, or a display.
+    std::optional<WindowArea> workArea();
+
     // Whether the window manager holds the window at a place and size of its own: maximised in
     // either direction (a desktop's tiling to half the screen announces itself so) or full screen,
     // as the window's _NET_WM_STATE says now. False in none of these states or without a display.

@@ -149,6 +149,16 @@ FramedDisplay::FramedDisplay (WindowManager windowManagerToRun, juce::Point<int>
     juce::StringArray command { nameOf (manager) };
     if (manager == WindowManager::openbox)
         command.add ("--sm-disable");
+    // fluxbox's style sets the screen's background through fbsetbg, which starts an image viewer
+    // and a message window of their own; these take the keyboard focus seconds later (on a busy
+    // machine while the program's first window is up, whose Ctrl+Q then goes to them).
+    if (manager == WindowManager::fluxbox
+        && ! (folder.getChildFile (".fluxbox").createDirectory()
+              && folder.getChildFile (".fluxbox/overlay").replaceWithText ("background: none\n")))
+    {
+        problem = "no fluxbox settings could be written";
+        return;
+    }
     const juce::String log = juce::String (nameOf (manager)) + ".log";
     if (! windowManager.start (command,
                                { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },

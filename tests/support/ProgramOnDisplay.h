@@ -101,12 +101,16 @@ public:
         return windows.front();
     }
 
+    // The main window with its frame where it is now (see FramedDisplay::findFramedWindow);
+    // nothing while it is not shown and framed.
+    std::optional<FramedDisplay::FramedWindow> framedWindow() const { return display.findFramedWindow (app.getPid()); }
+
     // The main window with its frame, once the window manager has framed and shown it (without
     // one, once it is shown). Polled often: a test may want the place it is first shown at.
     std::optional<FramedDisplay::FramedWindow> waitForFramedWindow (int timeoutMs = 30000)
     {
         std::optional<FramedDisplay::FramedWindow> window;
-        waitFor ([&] { return (window = display.findFramedWindow (app.getPid())).has_value(); }, timeoutMs, 5);
+        waitFor ([&] { return (window = framedWindow()).has_value(); }, timeoutMs, 5);
         return window;
     }
 

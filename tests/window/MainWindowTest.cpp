@@ -83,8 +83,6 @@ protected:
 TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules)
 {
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    // A centred window leaves room for a frame that no window manager has put around it yet.
-    const auto roomy = ui::likelyFrame().subtractedFrom (area);
     const std::nullopt_t none = std::nullopt;
 
     struct Case
@@ -96,7 +94,7 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
     };
     const Case cases[] = {
         { "nothing stored: built width, least height", none, none, none, true, 870, 620 },
-        { "no place, taller than the screen",   none, none, 1300,  true,  870, juce::jmin (1300, roomy.getHeight()) },
+        { "no place, taller than the screen",   none, none, 1300,  true,  870, juce::jmin (1300, area.getHeight()) },
         { "height above the limit (and screen)", 100,  80,   2000,  false, 940, juce::jmin (1400, area.getHeight()) },
         { "height below the limit",             100,  80,   300,   false, 940, 620 },
         { "height within the limits",           100,  80,   700,   false, 940, 700 },
@@ -113,7 +111,11 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
         SCOPED_TRACE (c.what);
         storePosition (c.x, c.y, c.height);
 
+        // Where it is once shown and placed (near the screen's top edge it is shown lower first).
         auto& window = openWindow();
+        const juce::Rectangle<int> size (c.expectedWidth, c.expectedHeight);
+        const auto expected = c.centred ? size.withCentre (area.getCentre()) : size.withPosition (c.x.value_or (0), c.y.value_or (0));
+        pumpUntil ([&] { return window.getBounds() == expected; });
         const auto bounds = window.getBounds();
         EXPECT_EQ (bounds.getWidth(), c.expectedWidth);
         EXPECT_EQ (bounds.getHeight(), c.expectedHeight);
@@ -122,8 +124,8 @@ TEST_F (MainWindowTest, TheStoredPositionAndHeightPlaceTheWindowByTheBoundsRules
         ASSERT_NE (limits, nullptr);
         if (c.centred)
         {
-            EXPECT_NEAR (bounds.getCentreX(), roomy.getCentreX(), 1);
-            EXPECT_NEAR (bounds.getCentreY(), roomy.getCentreY(), 1);
+            EXPECT_NEAR (bounds.getCentreX(), area.getCentreX(), 1);
+            EXPECT_NEAR (bounds.getCentreY(), area.getCentreY(), 1);
             // The framework's own limits: resizable in both directions, the width too.
             EXPECT_LT (limits->getMinimumWidth(), 870);
             EXPECT_GT (limits->getMaximumWidth(), 940);

@@ -1,14 +1,14 @@
 // The main window's place at every start, under window managers that frame their windows each in
-// their own way (openbox and fluxbox say how thick their frames are, twm does not) and without
-// one: the program itself on a private display, started and quit with Ctrl+Q again and again on
-// one preferences folder, as a person would.
+// their own way (openbox, fluxbox and icewm say how thick their frames are, twm does not) and
+// without one: the program itself on a private display, started and quit with Ctrl+Q again and
+// again on one preferences folder, as a person would.
 
-#include "support/FramedDisplay.h"
-#include "support/SpawnedProcess.h"
-#include "ui/desktop/WindowPlacement.h"
+#include "support/ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 using FramedWindow = qztest::FramedDisplay::FramedWindow;
@@ -21,14 +21,15 @@ class WindowPlaceFixture
 public:
     WindowPlaceFixture (Manager manager, juce::Point<int> screen) : screenSize (screen), display (manager, screen) {}
 
-    // A preferences file as the program writes it, with no device search or receive at start-up,
-    // the window keys given as "MainWindowPositionX", "MainWindowPositionY", "MainWindowWidth",
-    // "MainWindowHeight" (x and y only when given), and the preset window shown at start-up or not.
+    // A preferences file for a quiet start (see ProgramOnDisplay::quietStart) with the window keys
+    // (x and y only when given) and the preset window shown at start-up or not.
     void writePreferences (std::optional<juce::Point<int>> position, int height, bool presetWindow = false)
     {
-        std::vector<std::pair<const char*, int>> values { { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 },
-                                                          { "ShowPresetWindow", presetWindow ? 1 : 0 },
-                                                          { "MainWindowWidth", 940 }, { "MainWindowHeight", height } };
+        auto values = qztest::ProgramOnDisplay::quietStart();
+        for (auto& value : values)
+            if (juce::String (value.first) == "ShowPresetWindow")
+                value.second = presetWindow ? 1 : 0;
+        values.insert (values.end(), { { "MainWindowWidth", 940 }, { "MainWindowHeight", height } });
         if (position)
             values.insert (values.end(), { { "MainWindowPositionX", position->x }, { "MainWindowPositionY", position->y } });
         ASSERT_TRUE (display.writePreferences (values));
@@ -46,58 +47,75 @@ public:
         return { value ("MainWindowPositionX"), value ("MainWindowPositionY"), value ("MainWindowWidth"), value ("MainWindowHeight") };
     }
 
-    // Starts the program, waits until its window is shown (framed, under a window manager), and
-    // gives it a while to settle: 'shown' is where it was first seen, 'settled' where it is then.
-    // Whatever places the window at the start has done so by then; the place is looked at once,
-    // not waited for.
-    void start (FramedWindow& shown, FramedWindow& settled)
+    // Where a test expects the window once whatever places it at the start is done.
+    using Settled = std::function<bool (const FramedWindow&)>;
+
+    // Starts the program and waits until its window is shown (framed, under a window manager) and
+    // then until it is where 'isSettled' says (the window manager and the program place it each
+    // in their own time, late on a busy machine): 'shown' is where it was first seen, 'settled'
+    // where it was last seen, there or, after a generous deadline, wherever it went instead.
+    void start (FramedWindow& shown, FramedWindow& settled, const Settled& isSettled)
     {
-        ASSERT_TRUE (display.startProgram (app));
+        ASSERT_TRUE (program.startAsIs());
 
         // The window is shown and framed by the server and the window manager: nothing here
         // needs the program to read anything.
-        const auto shownBy = juce::Time::getMillisecondCounter() + 30000;
-        std::optional<FramedWindow> first;
-        while (! (first = display.findFramedWindow (app.getPid())) && app.isRunning() && juce::Time::getMillisecondCounter() < shownBy)
-            juce::Thread::sleep (5);
-        ASSERT_TRUE (first.has_value()) << "no window shown; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+        const auto first = program.waitForFramedWindow();
+        ASSERT_TRUE (first.has_value()) << "no window shown; " << program.describe();
         shown = *first;
 
-        juce::Thread::sleep (1000);
-        const auto window = display.findFramedWindow (app.getPid());
-        ASSERT_TRUE (window.has_value()) << "the window went; the program " << (app.isRunning() ? "runs" : "ended") << ":\n" << log();
+        // There, and still there half a second later: on the way a window manager may show it
+        // for a moment where the test would take it for settled (its frame not yet around it).
+        std::optional<FramedWindow> window, same;
+        juce::uint32 sameSince = 0;
+        program.waitFor ([&]
+        {
+            window = program.framedWindow();
+            const auto now = juce::Time::getMillisecondCounter();
+            if (! window || ! isSettled (*window))
+                return false;
+            if (! same || same->content != window->content || same->frame != window->frame)
+            {
+                same = window;
+                sameSince = now;
+            }
+            return now - sameSince >= 500;
+        }, 30000, 5);
+        ASSERT_TRUE (window.has_value()) << "the window went; " << program.describe();
         settled = *window;
     }
 
     // Quits with Ctrl+Q; 'atQuit' is where the window was when the keys were typed.
     void quit (FramedWindow& atQuit)
     {
-        const auto window = display.findFramedWindow (app.getPid());
+        const auto window = program.framedWindow();
         ASSERT_TRUE (window.has_value());
         atQuit = *window;
-
-        ASSERT_TRUE (display.typeCtrlKey (app.getPid(), 'q'));
-        const auto start = juce::Time::getMillisecondCounter();
-        while (app.isRunning() && juce::Time::getMillisecondCounter() - start < 30000)
-            juce::Thread::sleep (20);
-        ASSERT_EQ (app.waitForExit (0), std::optional<int> (0)) << "Ctrl+Q did not end the program:\n" << log();
+        ASSERT_EQ (program.quitWithCtrlQ(), std::optional<int> (0)) << "Ctrl+Q did not end the program; " << program.describe();
     }
 
-    // One start and quit (see start); what is stored at the quit is compared with where the window was.
-    void startAndQuit (FramedWindow& shown, FramedWindow& settled)
+    // One start and quit (see start); what is stored at the quit is compared with where the window
+    // was, which is where it settled: nothing moves it later.
+    void startAndQuit (FramedWindow& shown, FramedWindow& settled, const Settled& isSettled)
     {
-        ASSERT_NO_FATAL_FAILURE (start (shown, settled));
+        ASSERT_NO_FATAL_FAILURE (start (shown, settled, isSettled));
         FramedWindow atQuit;
         ASSERT_NO_FATAL_FAILURE (quit (atQuit));
+        EXPECT_EQ (atQuit.content.toString(), settled.content.toString()) << "at the quit " << describe (atQuit);
         // What is stored is where the window's content was.
         EXPECT_EQ (readStoredWindow().toString(), atQuit.content.toString());
     }
 
-    // The window with its frame lies wholly on the screen.
-    void expectWhollyOnTheScreen (const FramedWindow& w) const
+    // The window's content at that place.
+    static Settled at (juce::Rectangle<int> place)
     {
-        const auto outer = w.frame.addedTo (w.content);
-        EXPECT_TRUE (juce::Rectangle<int> (screenSize.x, screenSize.y).contains (outer)) << describe (w);
+        return [place] (const FramedWindow& w) { return w.content == place; };
+    }
+
+    // The window with its frame lies wholly on the screen.
+    bool isWhollyOnTheScreen (const FramedWindow& w) const
+    {
+        return juce::Rectangle<int> (screenSize.x, screenSize.y).contains (w.frame.addedTo (w.content));
     }
 
     static std::string describe (const FramedWindow& w)
@@ -107,11 +125,9 @@ public:
              + ", bottom " + std::to_string (w.frame.getBottom());
     }
 
-    juce::String log() const { return display.getProgramLog(); }
-
     const juce::Point<int> screenSize;
     qztest::FramedDisplay display;
-    qztest::SpawnedProcess app;
+    qztest::ProgramOnDisplay program { display };
 };
 
 // The parameter is the window manager, on a screen of the given size.
@@ -148,7 +164,7 @@ std::string managerName (const ::testing::TestParamInfo<Manager>& info)
     return info.param == Manager::none ? "none" : qztest::FramedDisplay::nameOf (info.param);
 }
 
-const auto everyManager = ::testing::Values (Manager::openbox, Manager::twm, Manager::fluxbox, Manager::none);
+const auto everyManager = ::testing::Values (Manager::openbox, Manager::twm, Manager::fluxbox, Manager::icewm, Manager::none);
 } // namespace
 
 TEST_P (MainWindowPlaceTest, AWindowLeftSomewhereIsThereAtEveryStartWithOrWithoutThePresetWindow)
@@ -163,7 +179,7 @@ TEST_P (MainWindowPlaceTest, AWindowLeftSomewhereIsThereAtEveryStartWithOrWithou
         {
             SCOPED_TRACE ((presetWindow ? "with the preset window, start " : "start ") + std::to_string (run));
             FramedWindow shown, settled;
-            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, at (left)));
             EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
             // The content keeps the window's width; the frame takes nothing from it.
             EXPECT_EQ (settled.content.toString(), left.toString()) << describe (settled);
@@ -177,42 +193,61 @@ TEST_P (MainWindowPlaceTest, AFirstStartIsCentredAt870AndTheNextStartsComeBackWh
 {
     ASSERT_NO_FATAL_FAILURE (writePreferences (std::nullopt, 590));
 
-    FramedWindow shown, first;
-    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
     // Centred on the screen at its built width, give or take the frame the window manager put
     // around it, and as high as the least height a stored window has.
+    const auto centred = [&] (const FramedWindow& w)
+    {
+        return w.content.getWidth() == 870 && w.content.getHeight() == 620
+            && std::abs (w.content.getCentreX() - screenWidth / 2) <= w.frame.getLeftAndRight()
+            && std::abs (w.content.getCentreY() - screenHeight / 2) <= w.frame.getTopAndBottom();
+    };
+    FramedWindow shown, first;
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first, centred));
     EXPECT_EQ (first.content.getWidth(), 870);
     EXPECT_EQ (first.content.getHeight(), 620);
     EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
-    // (room is left for a frame, before it is known)
-    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom() + ui::likelyFrame().getTopAndBottom());
+    EXPECT_NEAR (first.content.getCentreY(), screenHeight / 2, first.frame.getTopAndBottom());
     const auto left = readStoredWindow().getPosition();
 
     for (int run = 2; run <= 3; ++run)
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         FramedWindow shown, settled;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, at ({ left.x, left.y, 940, 620 })));
         EXPECT_EQ (settled.content.getPosition().toString(), left.toString()) << describe (settled);
         EXPECT_EQ (shown.content.getPosition().toString(), left.toString()) << "first shown with " << describe (shown);
         EXPECT_EQ (settled.content.getWidth(), 940);
     }
 }
 
-TEST_P (MainWindowPlaceTest, APlaceInTheScreensCornerKeepsTheTitleBarOnTheScreen)
+TEST_P (MainWindowPlaceTest, APlaceAtTheScreensTopKeepsTheTitleBarOnTheScreen)
 {
-    // What a session without a window manager, or a window maximised without borders, leaves.
-    for (int run = 1; run <= 2; ++run)
+    const struct
     {
-        SCOPED_TRACE ("start " + std::to_string (run));
-        ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (0, 0, 940, 700)));
-        FramedWindow shown, settled;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
-        EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
-        // Moved as little as needed: the frame's corner on the screen's.
-        const juce::Rectangle<int> place (settled.frame.getLeft(), settled.frame.getTop(), 940, 700);
-        EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
-    }
+        const char* what;
+        juce::Point<int> place;
+    } cases[] = {
+        // What a session without a window manager, or a window maximised without borders, leaves.
+        { "the screen's corner", { 0, 0 } },
+        // (fluxbox puts a window whose title bar would be above the screen at its left edge)
+        { "the title bar partly above the screen", { 300, 10 } },
+    };
+
+    for (const auto& c : cases)
+        for (int run = 1; run <= 2; ++run)
+        {
+            SCOPED_TRACE (std::string (c.what) + ", start " + std::to_string (run));
+            ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (c.place.x, c.place.y, 940, 700)));
+            // Moved as little as needed: the frame's top and left edges on the screen's.
+            const auto place = [&] (const FramedWindow& w)
+            {
+                return juce::Rectangle<int> (juce::jmax (c.place.x, w.frame.getLeft()), juce::jmax (c.place.y, w.frame.getTop()), 940, 700);
+            };
+            FramedWindow shown, settled;
+            ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, [&] (const FramedWindow& w) { return w.content == place (w); }));
+            EXPECT_EQ (settled.frame.getTop() > 0, framed()) << describe (settled);
+            EXPECT_EQ (settled.content.toString(), place (settled).toString()) << describe (settled);
+        }
 }
 
 TEST_P (MainWindowPlaceTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMenuBarsAreOnTheScreen)
@@ -222,11 +257,22 @@ TEST_P (MainWindowPlaceTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMe
     {
         SCOPED_TRACE ("start " + std::to_string (run));
         ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1701, 920, 940, 700)));
+        const auto movedLeft = [&] (const FramedWindow& w) { return w.content.getX() == screenWidth - w.frame.getRight() - 940; };
         FramedWindow shown, settled;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, movedLeft));
         // The whole width in, up to the screen's right edge; the menu bar (y 920 to 940) was in already.
-        const juce::Rectangle<int> place (screenWidth - settled.frame.getRight() - 940, 920, 940, 700);
-        EXPECT_EQ (settled.content.toString(), place.toString()) << describe (settled);
+        EXPECT_EQ (settled.content.getX(), screenWidth - settled.frame.getRight() - 940) << describe (settled);
+        EXPECT_EQ (settled.content.withZeroOrigin(), juce::Rectangle<int> (940, 700)) << describe (settled);
+        if (GetParam() == Manager::icewm)
+        {
+            // icewm moves a window that it is asked to move up, wholly above its task bar.
+            EXPECT_LT (settled.content.getY(), 920) << describe (settled);
+            EXPECT_LE (settled.content.getBottom(), screenHeight) << describe (settled);
+        }
+        else
+        {
+            EXPECT_EQ (settled.content.getY(), 920) << describe (settled);
+        }
     }
 }
 
@@ -237,7 +283,7 @@ TEST_P (MainWindowPlaceTest, APaintAfterAPauseLeavesTheWindowWhereItIs)
     const juce::Rectangle<int> left (526, 265, 940, 700);
     ASSERT_NO_FATAL_FAILURE (writePreferences (left));
     FramedWindow shown, settled;
-    ASSERT_NO_FATAL_FAILURE (start (shown, settled));
+    ASSERT_NO_FATAL_FAILURE (start (shown, settled, at (left)));
     ASSERT_EQ (settled.content.toString(), left.toString()) << describe (settled);
 
     for (const int item : { 1, 2 })
@@ -246,7 +292,7 @@ TEST_P (MainWindowPlaceTest, APaintAfterAPauseLeavesTheWindowWhereItIs)
         juce::Thread::sleep (3500);
         ASSERT_TRUE (display.movePointer (left.getPosition() + juce::Point<int> (20 + 60 * item, 10)));
         juce::Thread::sleep (500);
-        const auto window = display.findFramedWindow (app.getPid());
+        const auto window = program.framedWindow();
         ASSERT_TRUE (window.has_value());
         EXPECT_EQ (window->content.toString(), left.toString()) << describe (*window);
     }
@@ -277,19 +323,24 @@ TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScree
         SCOPED_TRACE (c.what);
         ASSERT_NO_FATAL_FAILURE (writePreferences (c.position, c.height));
 
+        // As tall as the screen has room for, frame and all (less a window manager's panels; not
+        // the least height).
+        const auto onTheScreen = [&] (const FramedWindow& w)
+        {
+            return isWhollyOnTheScreen (w) && w.frame.addedTo (w.content).getHeight() > screenHeight - 40;
+        };
         FramedWindow shown, first;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first));
-        ASSERT_NO_FATAL_FAILURE (expectWhollyOnTheScreen (first));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first, onTheScreen));
+        EXPECT_TRUE (isWhollyOnTheScreen (first)) << describe (first);
         EXPECT_EQ (first.content.getWidth(), 870);
         EXPECT_GE (first.content.getHeight(), 620);
-        // As tall as the screen has room for, less what a frame may need (not the least height).
         EXPECT_LE (first.frame.addedTo (first.content).getHeight(), screenHeight) << describe (first);
-        EXPECT_GT (first.content.getHeight(), screenHeight - 100) << describe (first);
+        EXPECT_GT (first.frame.addedTo (first.content).getHeight(), screenHeight - 40) << describe (first);
         EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
 
         // What the quit stored brings it back as it was.
         FramedWindow shownAgain, again;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again, at (first.content)));
         EXPECT_EQ (again.content.getPosition().toString(), first.content.getPosition().toString()) << describe (again);
         EXPECT_EQ (again.content.getHeight(), first.content.getHeight());
     }

@@ -15,7 +15,7 @@ bool isOnAnyScreen (juce::Rectangle<int> bounds)
 }
 
 juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::BorderSize<int> frame, int menuBarHeight,
-                                       int minimumHeight)
+                                       int minimumHeight, juce::Rectangle<int> workArea)
 {
     auto outer = frame.addedTo (content);
     const auto bars = outer.withHeight (frame.getTop() + menuBarHeight);
@@ -33,7 +33,10 @@ juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::Borde
     }
     if (screen == nullptr)
         return content;
-    const auto area = screen->userArea;
+    // The framework's screens on Linux take in the panels too.
+    auto area = screen->userArea;
+    if (const auto free = area.getIntersection (workArea); ! free.isEmpty())
+        area = free;
 
     if (outer.getHeight() > area.getHeight())
         outer.setHeight (juce::jmax (minimumHeight + frame.getTopAndBottom(), area.getHeight()));
@@ -44,17 +47,12 @@ juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::Borde
     return frame.subtractedFrom (outer);
 }
 
-juce::BorderSize<int> likelyFrame()
-{
-    return { 32, 8, 8, 8 };
-}
-
-juce::Rectangle<int> centreOnScreen (juce::Point<int> size, juce::BorderSize<int> frame, int minimumHeight)
+juce::Rectangle<int> centreOnScreen (juce::Point<int> size, int minimumHeight)
 {
     const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (screen == nullptr)
         return { size.x, size.y };
-    const auto area = frame.subtractedFrom (screen->userArea);
+    const auto area = screen->userArea;
     const auto width = juce::jmax (1, juce::jmin (size.x, area.getWidth()));
     const auto height = juce::jmin (size.y, juce::jmax (minimumHeight, area.getHeight()));
     return juce::Rectangle<int> (width, height).withCentre (area.getCentre());

@@ -10,18 +10,14 @@ bool isOnAnyScreen (juce::Rectangle<int> bounds);
 
 // Where a window's content goes so that the title bar of its frame ('frame', nothing without a
 // window manager) and its own menu bar (the top 'menuBarHeight' of the content) lie wholly on the
-// screen that shows most of them: 'content' moved as little as needed, and its height limited to
-// that screen where the window is taller (not below 'minimumHeight'). A window can otherwise stay
-// where no one can take it and move it back.
+// screen that shows most of them, within the window manager's 'workArea' where that screen has
+// one (empty: none): 'content' moved as little as needed, and its height limited to that area
+// where the window is taller (not below 'minimumHeight'). A window can otherwise stay where no one
+// can take it and move it back.
 juce::Rectangle<int> keepBarsOnScreen (juce::Rectangle<int> content, juce::BorderSize<int> frame, int menuBarHeight,
-                                       int minimumHeight);
+                                       int minimumHeight, juce::Rectangle<int> workArea);
 
-// Enough room for the frame a window manager puts around a window (a title bar and thin borders),
-// for placing a window before any frame is known.
-juce::BorderSize<int> likelyFrame();
-
-// Where a window's content of 'size' goes so that it, with 'frame' around it, is centred on the
-// main screen: limited to that screen, not below 'minimumHeight'. A window manager may refuse a
-// place whose frame would not be on the screen, and then put the window where it likes.
-juce::Rectangle<int> centreOnScreen (juce::Point<int> size, juce::BorderSize<int> frame, int minimumHeight);
+// Where a window's content of 'size' goes so that it is centred on the main screen: limited to
+// that screen, not below 'minimumHeight'.
+juce::Rectangle<int> centreOnScreen (juce::Point<int> size, int minimumHeight);
 } // namespace ui

@@ -8,7 +8,21 @@ namespace
 {
 // A window manager shows a window within moments; one that never does is not waited for long.
 constexpr int showTimeoutMs = 5000;
+
+// More than the title bar (with the frame's top edge) of the window managers' usual themes.
+constexpr int titleBarRoom = 32;
+
+// fluxbox places a window whose title bar would be above its screen by a rule of its own (at the
+// screen's left edge), whatever place the window asked for: such a window is shown a title bar
+// lower, and goes to its place once its frame is known.
+juce::Rectangle<int> withRoomForTitleBar (juce::Rectangle<int> content)
+{
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (content);
+    if (screen == nullptr)
+        return content;
+    return content.withY (juce::jmax (content.getY(), screen->userArea.getY() + titleBarRoom));
 }
+} // namespace
 
 WindowPlacer::WindowPlacer (juce::ResizableWindow& w, int barHeight, int minHeight)
     : window (w), menuBarHeight (barHeight), minimumHeight (minHeight)
@@ -25,6 +39,10 @@ void WindowPlacer::show()
     auto* peer = window.getPeer();
     if (peer != nullptr)
     {
+        place = window.getBounds();
+        shownAt = withRoomForTitleBar (place);
+        window.setBounds (shownAt);
+
         // The framework sends the window's bounds again when it first paints it: painted before it
         // is shown, it cannot undo a place the window manager gives the window as it shows it
         // (one that keeps a title bar on the screen).
@@ -60,10 +78,14 @@ void WindowPlacer::timerCallback()
     const auto shown = server->contentOnScreen (handle);
     if (! frame || ! shown)
         return;
+    const auto free = server->workArea().value_or (platform::WindowArea {});
     stopWaiting();
 
+    // Where it was asked to go, unless something moved it since it was shown (the window manager
+    // by a rule of its own, the user, the program): then where it is.
     const juce::Rectangle<int> now (shown->x, shown->y, shown->width, shown->height);
-    const auto wanted = keepBarsOnScreen (now, { frame->top, frame->left, frame->bottom, frame->right }, menuBarHeight, minimumHeight);
+    const auto wanted = keepBarsOnScreen (now == shownAt ? place : now, { frame->top, frame->left, frame->bottom, frame->right },
+                                          menuBarHeight, minimumHeight, { free.x, free.y, free.width, free.height });
     if (wanted != now)
         window.setBounds (wanted);
 }

@@ -10,9 +10,10 @@ namespace ui
 {
 // Shows a top-level window with a native title bar and a menu bar, its content on the bounds it
 // has (see ContentPlacedWindows), and keeps both bars on a screen: once the window manager has
-// shown it and the frame it put around it is seen, a window whose frame's title bar or menu bar is
-// off the screen, or that is taller than the screen, is moved (and shortened) as little as needed.
-// Only then is the frame known; a window with no frame needs nothing more.
+// shown it and the frame it put around it is seen, the window goes where those bounds put its
+// content (where it is, if something moved it in the meantime), moved (and shortened) as little as
+// needed where its frame's title bar or its menu bar would be off the screen, or it would be
+// taller than the screen. Only then is the frame known.
 class WindowPlacer : private juce::Timer
 {
 public:
@@ -28,6 +29,7 @@ private:
 
     juce::ResizableWindow& window;
     const int menuBarHeight, minimumHeight;
+    juce::Rectangle<int> place, shownAt;   // the content's, as asked for and as first shown
     juce::uint32 deadline = 0;
     std::unique_ptr<platform::WindowContentPlace> server;   // only while it waits for the frame
 
