@@ -401,6 +401,11 @@ void FramedDisplay::nudge (pid_t process) const
     }
 }
 
+bool FramedDisplay::pauseWindowManager (bool paused) const
+{
+    return manager != WindowManager::none && windowManager.getPid() != 0 && ::kill (windowManager.getPid(), paused ? SIGSTOP : SIGCONT) == 0;
+}
+
 bool FramedDisplay::askToClose (unsigned int window) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);

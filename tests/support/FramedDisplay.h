@@ -128,6 +128,10 @@ public:
     // always brings more (the pointer, focus, the window manager); a bare test server does not.
     void nudge (pid_t process) const;
 
+    // Stops the window manager's process (SIGSTOP) or lets it go on (SIGCONT), as a busy machine
+    // may keep it from running for a while; false without one.
+    bool pauseWindowManager (bool paused) const;
+
 private:
     // Moves the pointer to 'at', lets it rest 'restMs', then clicks the left button 'clicks'
     // times, each press held 'holdMs' and as long between two.

@@ -57,7 +57,12 @@ public:
     void start (FramedWindow& shown, FramedWindow& settled, const Settled& isSettled)
     {
         ASSERT_TRUE (program.startAsIs());
+        ASSERT_NO_FATAL_FAILURE (waitUntilSettled (shown, settled, isSettled));
+    }
 
+    // See start, for a program started already.
+    void waitUntilSettled (FramedWindow& shown, FramedWindow& settled, const Settled& isSettled)
+    {
         // The window is shown and framed by the server and the window manager: nothing here
         // needs the program to read anything.
         const auto first = program.waitForFramedWindow();
@@ -274,6 +279,31 @@ TEST_P (MainWindowPlaceTest, APlaceBeyondTheBottomRightIsMovedUntilTheTitleAndMe
             EXPECT_EQ (settled.content.getY(), 920) << describe (settled);
         }
     }
+}
+
+// A window manager kept from running for longer than it ever takes to show a window (a machine
+// busy with other work): the window is still moved onto the screen once it has been framed.
+TEST_P (MainWindowPlaceTest, AWindowFramedLateIsStillMovedUntilTheTitleAndMenuBarsAreOnTheScreen)
+{
+    if (! framed())
+        GTEST_SKIP() << "without a window manager a window is shown at once";
+    // A start the window manager frames at once, so that it has done its own start-up (which may
+    // drop a request that comes meanwhile) before it is stopped.
+    const juce::Rectangle<int> somewhere (300, 200, 940, 700);
+    ASSERT_NO_FATAL_FAILURE (writePreferences (somewhere));
+    FramedWindow shown, settled;
+    ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, settled, at (somewhere)));
+
+    ASSERT_NO_FATAL_FAILURE (writePreferences (juce::Rectangle<int> (1701, 920, 940, 700)));
+    ASSERT_TRUE (display.pauseWindowManager (true));
+    ASSERT_TRUE (program.startAsIs());
+    juce::Thread::sleep (8000);
+    ASSERT_TRUE (display.pauseWindowManager (false));
+
+    const auto onTheScreen = [&] (const FramedWindow& w) { return w.frame.addedTo (w.content).getRight() <= screenWidth; };
+    ASSERT_NO_FATAL_FAILURE (waitUntilSettled (shown, settled, onTheScreen));
+    EXPECT_TRUE (onTheScreen (settled)) << describe (settled);
+    EXPECT_EQ (settled.content.withZeroOrigin(), juce::Rectangle<int> (940, 700)) << describe (settled);
 }
 
 TEST_P (MainWindowPlaceTest, APaintAfterAPauseLeavesTheWindowWhereItIs)

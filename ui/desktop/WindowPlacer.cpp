@@ -6,8 +6,10 @@ namespace ui
 {
 namespace
 {
-// A window manager shows a window within moments; one that never does is not waited for long.
-constexpr int showTimeoutMs = 5000;
+// A window manager shows a window within moments, but a machine busy with other work may keep it
+// (or this program) from running for many seconds: the frame is looked for often at first, then
+// now and then, and given up on only after a minute.
+constexpr int showTimeoutMs = 60000, quickLooksMs = 2000, quickLookInterval = 10, slowLookInterval = 200;
 
 // More than the title bar (with the frame's top edge) of the window managers' usual themes.
 constexpr int titleBarRoom = 32;
@@ -53,9 +55,9 @@ void WindowPlacer::show()
     window.setVisible (true);
     if (peer == nullptr)
         return;
-    deadline = juce::Time::getMillisecondCounter() + showTimeoutMs;
+    shownSince = juce::Time::getMillisecondCounter();
     server = std::make_unique<platform::WindowContentPlace>();
-    startTimer (10);
+    startTimer (quickLookInterval);
 }
 
 void WindowPlacer::stopWaiting()
@@ -67,17 +69,25 @@ void WindowPlacer::stopWaiting()
 void WindowPlacer::timerCallback()
 {
     auto* peer = window.getPeer();
-    if (peer == nullptr || juce::Time::getMillisecondCounter() > deadline)
+    if (peer == nullptr)
     {
         stopWaiting();
         return;
     }
 
+    // Looked at before the time is checked: a late call of this timer may be the first to see it.
     const auto handle = (std::uintptr_t) peer->getNativeHandle();
     const auto frame = server->frameAround (handle);
     const auto shown = server->contentOnScreen (handle);
     if (! frame || ! shown)
+    {
+        const auto waited = juce::Time::getMillisecondCounter() - shownSince;
+        if (waited > (juce::uint32) showTimeoutMs)
+            stopWaiting();
+        else if (waited > (juce::uint32) quickLooksMs && getTimerInterval() != slowLookInterval)
+            startTimer (slowLookInterval);
         return;
+    }
     const auto free = server->workArea().value_or (platform::WindowArea {});
     stopWaiting();
 

@@ -30,7 +30,7 @@ private:
     juce::ResizableWindow& window;
     const int menuBarHeight, minimumHeight;
     juce::Rectangle<int> place, shownAt;   // the content's, as asked for and as first shown
-    juce::uint32 deadline = 0;
+    juce::uint32 shownSince = 0;
     std::unique_ptr<platform::WindowContentPlace> server;   // only while it waits for the frame
 
     JUCE_DECLARE_NON_COPYABLE (WindowPlacer)
