@@ -199,7 +199,8 @@ size_t unitDumpBytesArrived (const juce::File& log)
 }
 } // namespace
 
-// Cancel during a unit write on a cable-paced port (16 KB take about 6 s at 3125 bytes/s), pressed
+// Cancel during a unit write on a cable-paced port (96 KB take about 36 s at 3125 bytes/s: a
+// progress window that shows late on a busy machine still comes long before the end), pressed
 // once the first kilobyte of the dump has arrived: once the exit grace has passed without a reply,
 // the rest of the dump is not sent. The instrument gets the dump cut short and ended with its
 // end-of-exclusive byte, refuses it and stores nothing; the slot stays marked unconfirmed, and the
@@ -216,7 +217,7 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     ASSERT_EQ (pace, backend->getBytesPerSecond());
 
     // A unit for oscillator slot 0, the write's first step.
-    Bytes record (16 * 1024 + 200);
+    Bytes record (96 * 1024 + 200);
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = (uint8_t) (i * 7 + 3);
     record[0] = 0x01;   // the header's target: an occupied slot
