@@ -1,10 +1,13 @@
 // The program itself on a screen of its own, with and without a window manager: a file chooser
 // (the framework's own, or the desktop's where zenity or kdialog is on the PATH: a window of
-// another program) opens at once on its key, closes at once on Escape, and the area it uncovers
-// shows the main window again at once; a dragged program's picture is gone from the list soon after the drop;
-// all with no further input (no pointer move). Each of these waited at times for the next event
-// from the server, which a test screen never sends. The pictures are looked at only as "like
-// the main window or not"; one that is not goes to build/snapshots.
+// another program) opens on its key, closes on Escape, and the area it uncovers shows the main
+// window again; a dragged program's picture is gone from the list after the drop; all with no
+// further input (no pointer move). Each of these waited at times for the next event from the
+// server, which a test screen never sends: a picture that stays until then stays for good here.
+// How soon the program repaints depends on the machine's load, so the tests wait for the
+// repainted picture (or for the program to come to rest) with deadlines that hold on a busy
+// machine, and send nothing meanwhile. The pictures are looked at only as "like the main window
+// or not"; one that is not goes to build/snapshots.
 
 #include "support/FramedDisplay.h"
 #include "support/ProgramOnDisplay.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 using Manager = qztest::FramedDisplay::WindowManager;
 
@@ -34,6 +39,27 @@ double differingShare (const juce::Image& a, const juce::Image& b)
     return differing / (double) (a.getWidth() * a.getHeight());
 }
 
+// The processor time all of a process's threads have used (in clock ticks), and whether one of
+// them runs or waits to run.
+std::pair<long long, bool> activityOf (pid_t process)
+{
+    long long ticks = 0;
+    bool running = false;
+    for (const auto& task : juce::File ("/proc/" + juce::String (process) + "/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        // After the name in brackets: state, then 10 fields up to utime and stime.
+        const auto stat = task.getChildFile ("stat").loadFileAsString();
+        juce::StringArray fields;
+        fields.addTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        fields.removeEmptyStrings();
+        if (fields.size() < 13)
+            continue;
+        running = running || fields[0] == "R";
+        ticks += fields[11].getLargeIntValue() + fields[12].getLargeIntValue();
+    }
+    return { ticks, running };
+}
+
 class ScreenAfterCloseTest : public ::testing::TestWithParam<Manager>
 {
 protected:
@@ -49,22 +75,49 @@ protected:
         ASSERT_TRUE (app.start (preferences));
     }
 
-    bool waitFor (const std::function<bool()>& condition) { return app.waitFor (condition); }
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000) { return app.waitFor (condition, timeoutMs); }
 
     // Waits until what the screen shows in the area has stayed the same for a while (the window
     // there has painted), but for a text caret's blinking (the chooser's file-name field has the
-    // focus). Nothing is sent to the program meanwhile.
-    juce::Image settledPicture (juce::Rectangle<int> area)
+    // focus). With 'programAtRest' the program must also have been at rest all that while: none
+    // of its threads running or waiting to run, no processor time used (on a busy machine its
+    // paint may take longer than the screen's while). Nothing is sent to the program meanwhile.
+    juce::Image settledPicture (juce::Rectangle<int> area, bool programAtRest = false)
     {
         auto last = display.grabScreen (area);
-        for (int same = 0, tries = 0; same < 5 && tries < 300; ++tries)
+        auto lastActivity = activityOf (app.getPid());
+        const auto end = juce::Time::getMillisecondCounter() + 60000;
+        for (int same = 0; same < 5 && juce::Time::getMillisecondCounter() < end;)
         {
             juce::Thread::sleep (100);
             auto now = display.grabScreen (area);
-            same = differingShare (now, last) < 0.0005 ? same + 1 : 0;
+            const auto activity = activityOf (app.getPid());
+            const bool rested = ! programAtRest || (! activity.second && activity.first == lastActivity.first);
+            same = differingShare (now, last) < 0.0005 && rested ? same + 1 : 0;
             last = now;
+            lastActivity = activity;
         }
         return last;
+    }
+
+    // What the area shows once the program has come to rest after a drop with its main window
+    // the only one shown: the dragged picture is a window of its own, and so is the one that
+    // fades out after the drop, which comes once the first has gone.
+    std::optional<juce::Image> droppedPicture (juce::Rectangle<int> area)
+    {
+        const auto onlyTheMainWindow = [&] { return display.findShownWindows (app.getPid()).size() == 1; };
+        const auto end = juce::Time::getMillisecondCounter() + 60000;
+        while (juce::Time::getMillisecondCounter() < end && app.isRunning())
+        {
+            if (onlyTheMainWindow())
+            {
+                auto picture = settledPicture (area, true);
+                if (onlyTheMainWindow())
+                    return picture;
+            }
+            juce::Thread::sleep (20);
+        }
+        return std::nullopt;
     }
 
     // The program's largest window, once shown.
@@ -140,10 +193,16 @@ TEST_P (ScreenAfterCloseTest, WhereAFileChooserClosedTheMainWindowShowsAtOnce)
             return true;
         })) << "the chooser stayed:\n" << log();
 
-        // What a person sees right after the close, without moving the mouse.
-        juce::Thread::sleep (300);
-        const auto after = display.grabScreen (covered);
-        const auto share = differingShare (after, coveredBefore);
+        // What a person sees after the close, without moving the mouse: the main window again,
+        // however long its paint takes on a busy machine; a picture that waits for the next
+        // event stays until the deadline.
+        juce::Image after;
+        double share = 1.0;
+        waitFor ([&]
+        {
+            after = display.grabScreen (covered);
+            return (share = differingShare (after, coveredBefore)) < 0.05;
+        }, 60000);
         if (share >= 0.05)
             EXPECT_TRUE (qztest::writeSnapshot (after, "screen-after-file-chooser-" + name));
         ASSERT_LT (share, 0.05) << "the chooser's picture stayed where it was";
@@ -171,18 +230,18 @@ TEST_P (ScreenAfterCloseTest, WhereADragImageWasDroppedTheListShowsAtOnce)
         const auto to = main.content.getPosition() + juce::Point<int> (100, round % 2 == 1 ? 350 : 225);
         ASSERT_TRUE (display.drag (from, to));
 
-        // A band of rows around the drop, right after it and once the program has surely been woken.
+        // A band of rows around the drop, once the program has come to rest after it and once it
+        // has surely been woken. The image fades out in an eighth of a second after the drop and
+        // its window goes; a held-back event kept its picture for good.
         const auto band = juce::Rectangle<int> (main.content.getX(), to.y - 40, main.content.getWidth(), 80);
-        // The image fades out in an eighth of a second after the drop; a second is ample for it
-        // (a held-back event kept it for good).
-        juce::Thread::sleep (1000);
-        const auto rightAfter = display.grabScreen (band);
+        const auto rightAfter = droppedPicture (band);
+        ASSERT_TRUE (rightAfter.has_value()) << "the drag image stayed:\n" << log();
         display.nudge (app.getPid());
-        const auto woken = settledPicture (band);
-        const auto share = differingShare (rightAfter, woken);
+        const auto woken = settledPicture (band, true);
+        const auto share = differingShare (*rightAfter, woken);
         if (share >= 0.02)
         {
-            EXPECT_TRUE (qztest::writeSnapshot (rightAfter, "screen-after-drop-" + name));
+            EXPECT_TRUE (qztest::writeSnapshot (*rightAfter, "screen-after-drop-" + name));
             EXPECT_TRUE (qztest::writeSnapshot (woken, "screen-after-drop-woken-" + name));
         }
         ASSERT_LT (share, 0.02) << "the drop's picture waited for the next event";

@@ -178,17 +178,38 @@ std::vector<Frame> readFrames (const juce::File& log)
     }
     return frames;
 }
+
+bool isUnitDumpStart (const Frame& f)
+{
+    return f.head.startsWith ("f07d") && f.head.endsWith ("4a");
+}
+
+// The bytes of the first unit dump that have arrived so far, up to the part that ends it.
+size_t unitDumpBytesArrived (const juce::File& log)
+{
+    const auto frames = readFrames (log);
+    size_t received = 0;
+    for (auto f = std::find_if (frames.begin(), frames.end(), isUnitDumpStart); f != frames.end(); ++f)
+    {
+        received += (size_t) f->size;
+        if (f->last == "f7")
+            break;
+    }
+    return received;
+}
 } // namespace
 
-// Cancel during a unit write on a cable-paced port (16 KB take about 6 s at 3125 bytes/s): once
-// the exit grace has passed without a reply, the rest of the dump is not sent. The instrument
-// gets the dump cut short and ended with its end-of-exclusive byte, refuses it and stores
-// nothing; the slot stays marked unconfirmed, and the next request goes out and is answered at
-// once instead of queueing behind the rest of the dump.
+// Cancel during a unit write on a cable-paced port (96 KB take about 36 s at 3125 bytes/s: a
+// progress window that shows late on a busy machine still comes long before the end), pressed
+// once the first kilobyte of the dump has arrived: once the exit grace has passed without a reply,
+// the rest of the dump is not sent. The instrument gets the dump cut short and ended with its
+// end-of-exclusive byte, refuses it and stores nothing; the slot stays marked unconfirmed, and the
+// next request goes out and is answered at once instead of queueing behind the rest of the dump.
 TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 {
     constexpr int pace = 3125, chunk = 256;
-    const auto log = juce::File::createTempFile ("frames.log");
+    const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+    const auto log = logFile.getFile();
     SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
     auto backend = std::dynamic_pointer_cast<platform::MidiSocketBackend> (platform::MidiSystem::getBackend());
@@ -196,7 +217,7 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     ASSERT_EQ (pace, backend->getBytesPerSecond());
 
     // A unit for oscillator slot 0, the write's first step.
-    Bytes record (16 * 1024 + 200);
+    Bytes record (96 * 1024 + 200);
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = (uint8_t) (i * 7 + 3);
     record[0] = 0x01;   // the header's target: an occupied slot
@@ -206,7 +227,7 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 
     x40893_midi::WriteUserDataProcess process (&model);
     const double startedAt = monotonicSeconds();
-    double shownAt = 0, cancelledAt = 0, endedAt = 0;
+    double cancelledAt = 0, endedAt = 0;
     int threadResult = -1;
     qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
     {
@@ -216,9 +237,8 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 
         if (cancelledAt == 0)
         {
-            if (shownAt == 0)
-                shownAt = monotonicSeconds();
-            if (monotonicSeconds() - shownAt < 1.0)
+            // However late the window came, most of the dump is still to be sent then.
+            if (unitDumpBytesArrived (log) < 1024)
                 return false;
             qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
             cancelledAt = monotonicSeconds();
@@ -249,22 +269,18 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 
     // The dump as it arrived: from its first part up to the part that ends it.
     const auto frames = readFrames (log);
-    log.deleteFile();
-    auto first = std::find_if (frames.begin(), frames.end(), [] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith ("4a"); });
+    auto first = std::find_if (frames.begin(), frames.end(), isUnitDumpStart);
     ASSERT_NE (first, frames.end()) << "no unit write arrived";
     auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
     ASSERT_NE (end, frames.end()) << "the dump was never ended";
-    size_t received = 0;
-    for (auto f = first; f <= end; ++f)
-        received += (size_t) f->size;
+    const size_t received = unitDumpBytesArrived (log);
 
     // Cut short, ended by its end-of-exclusive byte alone, and nothing of it after the give-up
-    // but the piece under way.
+    // but the piece under way: no more than was due by then. (Counted in bytes: when the
+    // simulator read them depends on the machine's load.)
     EXPECT_LT (received, wholeDump);
     EXPECT_EQ (1, end->size);
-    const double pieceSeconds = (double) chunk / pace;
     EXPECT_LE (received, (size_t) ((endedAt - startedAt) * pace) + chunk + 1);
-    EXPECT_LT (end->arrivedAt, endedAt + pieceSeconds + 0.5) << "the dump went on " << end->arrivedAt - endedAt << " s after the give-up";
     EXPECT_GT (end->arrivedAt, cancelledAt);
 
     // Then the identity request, and nothing else.
@@ -305,7 +321,8 @@ public:
 TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndConfirmed)
 {
     constexpr int pace = 3125;
-    const auto log = juce::File::createTempFile ("frames.log");
+    const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+    const auto log = logFile.getFile();
     SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
     const ShortUnitCommandClock clock (1200);
@@ -330,15 +347,10 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
 
     // It arrived whole, once, and is stored.
     const auto frames = readFrames (log);
-    log.deleteFile();
-    auto first = std::find_if (frames.begin(), frames.end(), [] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith ("4a"); });
+    auto first = std::find_if (frames.begin(), frames.end(), isUnitDumpStart);
     ASSERT_NE (first, frames.end()) << "no unit write arrived";
-    auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
-    ASSERT_NE (end, frames.end()) << "the dump was never ended";
-    size_t received = 0;
-    for (auto f = first; f <= end; ++f)
-        received += (size_t) f->size;
-    EXPECT_EQ (wholeDump, received);
+    ASSERT_NE (std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; }), frames.end()) << "the dump was never ended";
+    EXPECT_EQ (wholeDump, unitDumpBytesArrived (log));
 
     const auto state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));

@@ -64,8 +64,10 @@ public:
         // It unlinks its socket once it has been reached; one that nobody reached still waits.
         if (socketPath.exists() && pid > 0)
             ::kill (pid, SIGTERM);
+        if (! started)
+            process.kill();   // it may still be starting: nobody will reach it
         if (process.isRunning())
-            EXPECT_TRUE (process.waitForProcessToFinish (10000)) << "the simulator did not end";
+            EXPECT_TRUE (process.waitForProcessToFinish (60000)) << "the simulator did not end";
         process.kill();
 
         // The folder cannot go while the socket is in it: the framework does not remove sockets.
@@ -73,10 +75,12 @@ public:
         folder.deleteRecursively();
     }
 
-    // The simulator listens (again) on its socket.
+    // The simulator listens (again) on its socket. Its start makes what it holds first, which on
+    // a busy machine takes many seconds.
     bool waitForSocket() const
     {
-        for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
+        const auto end = juce::Time::getMillisecondCounter() + 60000;
+        while (! socketPath.exists() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (10);
         return socketPath.exists();
     }
