@@ -1,6 +1,7 @@
 #include "midi/device/MidiDeviceScanner.h"
 
 #include "platform/MidiClient.h"
+#include "platform/MidiOutput.h"
 #include "platform/MidiSystem.h"
 
 namespace midi
@@ -168,18 +169,31 @@ void MidiDeviceScanner::run()
         foundOutput = -1;
     }
 
+    // Each output writes on a thread of its own, which a busy machine may run late: the reply
+    // time starts once every request is out, not when it was handed over.
+    requestsUnwritten = (int) outputs.size();
     for (size_t k = 0; k < outputs.size(); ++k)
-        outputs[k]->send (makeSearchRequest (outputNumbers[k]));
+        outputs[k]->send (makeSearchRequest (outputNumbers[k]), [this] (platform::MidiOutput::Ticket, bool)
+        {
+            --requestsUnwritten;
+            notify();
+        });
 
-    // A wake-up left over from a late reply of an earlier search must not end this wait.
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! found && ! threadShouldExit())
+    // A wake-up left over from a late reply of an earlier search must not end these waits.
+    const auto waitUntil = [this] (juce::uint32 deadline, auto&& done)
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= deadline)
-            break;
-        wait ((int) (deadline - now));
-    }
+        while (! found && ! done() && ! threadShouldExit())
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            if (now >= deadline)
+                break;
+            wait ((int) (deadline - now));
+        }
+    };
+
+    // An output whose writing stalls is not waited for beyond its bound.
+    waitUntil (juce::Time::getMillisecondCounter() + (juce::uint32) writeTimeoutMs, [this] { return requestsUnwritten <= 0; });
+    waitUntil (juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs.load(), [] { return false; });
 
     triggerAsyncUpdate();
 }

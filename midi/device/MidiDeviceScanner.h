@@ -30,7 +30,11 @@ class MidiDeviceScanner : public ListenerHolder<MidiDeviceScannerListener>,
                           public juce::AsyncUpdater
 {
 public:
+    // The reply time, counted once every request has been written.
     static constexpr int defaultTimeoutMs = 1500;
+
+    // How long the requests may take to be written before the reply time starts regardless.
+    static constexpr int writeTimeoutMs = 10000;
 
     MidiDeviceScanner();
 
@@ -85,6 +89,7 @@ private:
     std::atomic<int> foundInput { -1 };
     std::atomic<int> foundOutput { -1 };
     std::atomic<int> timeoutMs { defaultTimeoutMs };
+    std::atomic<int> requestsUnwritten { 0 };
     std::mutex foundLock;   // two inputs may answer at once: only the first reply counts
     bool searchUnderWay = false;   // started and its end not yet handled (message thread)
 

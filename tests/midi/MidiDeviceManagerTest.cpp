@@ -144,6 +144,20 @@ TEST_F (MidiDeviceManagerTest, TheEchoedNumberChoosesTheOutput)
     EXPECT_EQ (virt.backend->getOutputPortNames (2), juce::StringArray ("QRVMidiOutPort"));
 }
 
+// A request written late (a busy machine runs the output's thread late; here a slow cable holds
+// it past the whole reply time) is still answered in time: the reply time starts once it is out.
+TEST_F (MidiDeviceManagerTest, ARequestWrittenLateStillFindsTheInstrument)
+{
+    const auto ids = virt.backend->addInstrument ("parvoline qz", responder.handler());
+    responder.replySource = ids.sourceIndex;
+    virt.backend->setWriteDelay (ids.destinationIndex, midi::MidiDeviceScanner::defaultTimeoutMs + 300);
+
+    searchViaOpenPorts();
+    EXPECT_EQ (responder.requests, 1);
+    EXPECT_TRUE (manager->wasDeviceFound());
+    EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), ids.destinationIndex);
+}
+
 TEST_F (MidiDeviceManagerTest, ForeignRepliesAreIgnored)
 {
     struct ReplyCase { const char* name; std::function<Bytes (int)> make; };

@@ -62,12 +62,13 @@ public:
     ~SocketInstrument()
     {
         // It unlinks its socket once it has been reached; one that nobody reached still waits.
-        if (socketPath.exists() && pid > 0)
-            ::kill (pid, SIGTERM);
+        // One that never came up (the test has failed on that already) is stopped outright.
         if (! started)
-            process.kill();   // it may still be starting: nobody will reach it
+            process.kill();
+        else if (socketPath.exists() && pid > 0)
+            ::kill (pid, SIGTERM);
         if (process.isRunning())
-            EXPECT_TRUE (process.waitForProcessToFinish (60000)) << "the simulator did not end";
+            EXPECT_TRUE (process.waitForProcessToFinish (30000)) << "the simulator did not end";
         process.kill();
 
         // The folder cannot go while the socket is in it: the framework does not remove sockets.
@@ -75,12 +76,12 @@ public:
         folder.deleteRecursively();
     }
 
-    // The simulator listens (again) on its socket. Its start makes what it holds first, which on
-    // a busy machine takes many seconds.
+    // The simulator listens (again) on its socket. Its start (an interpreter that builds all it
+    // holds) takes seconds on a busy machine, so the wait is long and ends with the process.
     bool waitForSocket() const
     {
-        const auto end = juce::Time::getMillisecondCounter() + 60000;
-        while (! socketPath.exists() && juce::Time::getMillisecondCounter() < end)
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitLimitMs;
+        while (! socketPath.exists() && process.isRunning() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (10);
         return socketPath.exists();
     }
@@ -106,7 +107,8 @@ public:
         stateFile.deleteFile();
         if (pid <= 0 || ::kill (pid, SIGUSR1) != 0)
             return {};
-        for (int i = 0; i < 1000 && ! stateFile.exists(); ++i)
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitLimitMs;
+        while (! stateFile.exists() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (5);
         return juce::JSON::parse (stateFile);
     }
@@ -122,6 +124,9 @@ public:
     {
         return (int) state["counts"][function];
     }
+
+    // How long the simulator may take to come up or to write its state (real time, polled).
+    static constexpr int waitLimitMs = 60000;
 
     const juce::File folder, socketPath, dumpFile, stateFile;
     juce::ChildProcess process;
