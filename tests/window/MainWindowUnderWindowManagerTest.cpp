@@ -73,7 +73,7 @@ public:
         // for a moment where the test would take it for settled (its frame not yet around it).
         std::optional<FramedWindow> window, same;
         juce::uint32 sameSince = 0;
-        program.waitFor ([&]
+        const bool there = program.waitFor ([&]
         {
             window = program.framedWindow();
             const auto now = juce::Time::getMillisecondCounter();
@@ -88,6 +88,7 @@ public:
         }, 30000, 5);
         ASSERT_TRUE (window.has_value()) << "the window went; " << program.describe();
         settled = *window;
+        EXPECT_TRUE (there) << "not where the test expects it, or not still there: " << describe (settled);
     }
 
     // Quits with Ctrl+Q; 'atQuit' is where the window was when the keys were typed.
@@ -368,9 +369,14 @@ TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScree
         EXPECT_GT (first.frame.addedTo (first.content).getHeight(), screenHeight - 40) << describe (first);
         EXPECT_NEAR (first.content.getCentreX(), screenWidth / 2, first.frame.getLeftAndRight());
 
-        // What the quit stored brings it back as it was.
+        // What the quit stored brings it back as it was, at the width of every start that is not
+        // centred.
+        const auto asItWas = [&] (const FramedWindow& w)
+        {
+            return w.content.getPosition() == first.content.getPosition() && w.content.getHeight() == first.content.getHeight();
+        };
         FramedWindow shownAgain, again;
-        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again, at (first.content)));
+        ASSERT_NO_FATAL_FAILURE (startAndQuit (shownAgain, again, asItWas));
         EXPECT_EQ (again.content.getPosition().toString(), first.content.getPosition().toString()) << describe (again);
         EXPECT_EQ (again.content.getHeight(), first.content.getHeight());
     }
