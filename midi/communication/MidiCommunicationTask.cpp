@@ -175,7 +175,7 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
     // it for ever.
     const auto ticket = lastSentIsSysEx ? lastSent.ticket : 0;
     bool out = ticket == 0 || queue.hasSent (ticket);
-    const juce::uint32 outBy = realNow() + (juce::uint32) lastSent.wireTimeMs + limit;
+    const juce::uint32 outBy = realNow() + (juce::uint32) (lastSent.wireTimeMs > 0 ? lastSent.wireTimeMs : lateWriteMs) + limit;
     juce::uint32 start = clock->getMillisecondCounter();
 
     for (;;)

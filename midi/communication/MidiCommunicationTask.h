@@ -34,6 +34,10 @@ public:
     static constexpr int unitStatusTimeoutMs = 5000;
     static constexpr int unitCommandTimeoutMs = 30000;
 
+    // How late the output's thread may write a request on a port that does not pace before
+    // the request counts as unanswered (its reply time then still follows).
+    static constexpr int lateWriteMs = 10000;
+
     // midi may be null (nothing is heard or sent through a port layer then).
     MidiCommunicationTask (CQRVMidi* midi, int channel);
     virtual ~MidiCommunicationTask();
