@@ -131,6 +131,7 @@ void MidiCommunicationTask::sendMessage (const Message& message)
     {
         queue.forgetSent();
         lastSent = midi->send (message.data(), (int) message.size());
+        lastSentIsSysEx = ! message.empty() && message[0] == 0xF0;   // only these tell when they have left
     }
 }
 
@@ -167,12 +168,14 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
     bool exiting = false;
     juce::uint32 graceEnd = 0;
 
-    // A paced request may take longer on the cable than its reply time: the count starts once
-    // it has gone out whole (the port layer tells the queue). Meanwhile the real clock bounds
-    // the wait, so that a writer that stalls cannot hold it for ever.
-    const auto ticket = lastSent.wireTimeMs > 0 ? lastSent.ticket : 0;
+    // The count starts once the request has gone out whole (the port layer tells the queue):
+    // a paced one may take longer on the cable than its reply time, and the output's thread,
+    // which a busy machine may run late, may write any one after send has stopped waiting for
+    // it. Meanwhile the real clock bounds the wait, so that a writer that stalls cannot hold
+    // it for ever.
+    const auto ticket = lastSentIsSysEx ? lastSent.ticket : 0;
     bool out = ticket == 0 || queue.hasSent (ticket);
-    const juce::uint32 outBy = realNow() + (juce::uint32) lastSent.wireTimeMs + limit;
+    const juce::uint32 outBy = realNow() + (juce::uint32) (lastSent.wireTimeMs > 0 ? lastSent.wireTimeMs : lateWriteMs) + limit;
     juce::uint32 start = clock->getMillisecondCounter();
 
     for (;;)

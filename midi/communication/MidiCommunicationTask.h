@@ -34,6 +34,10 @@ public:
     static constexpr int unitStatusTimeoutMs = 5000;
     static constexpr int unitCommandTimeoutMs = 30000;
 
+    // How late the output's thread may write a request on a port that does not pace before
+    // the request counts as unanswered (its reply time then still follows).
+    static constexpr int lateWriteMs = 10000;
+
     // midi may be null (nothing is heard or sent through a port layer then).
     MidiCommunicationTask (CQRVMidi* midi, int channel);
     virtual ~MidiCommunicationTask();
@@ -51,9 +55,9 @@ public:
     static constexpr int exitGraceMs = 500;
 
     // Waits for the first message whose kind is in the list, for at most timeoutMs from
-    // now, or, for a request of this task that the port paces and that is still on its way,
-    // from when it has gone out whole (its time on the cable is not part of its reply time;
-    // one that is not out by its time on the cable plus timeoutMs has had its time).
+    // now, or, for a request of this task that is still on its way, from when it has gone out
+    // whole (its time on the cable, or a late writer's, is not part of its reply time; one
+    // that is not out by its time on the cable plus timeoutMs has had its time).
     // With expectedNumber >= 0, a numbered dump (program, scale, octave, unit slot
     // status) carrying another number is passed over. Gives the timeout result (kind 1)
     // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
@@ -133,6 +137,7 @@ private:
     Outlet outlet;
     int familyCodeOverride = -1;
     CQRVMidi::Sending lastSent;   // the request awaiting its reply (used on the task's thread only)
+    bool lastSentIsSysEx = false;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCommunicationTask)
 };

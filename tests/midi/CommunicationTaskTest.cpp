@@ -608,6 +608,37 @@ TEST (CommunicationTaskPortLayer, ExchangesGoThroughTheVirtualPorts)
     platform::MidiSystem::setBackend (nullptr);
 }
 
+// The output's thread, run late by a busy machine, writes the inquiry well after send has
+// stopped waiting for it and after the inquiry's whole reply time: the reply time starts once
+// it is written, so the instrument that answers it at once is found, on the real clock.
+TEST (CommunicationTaskPortLayer, ARequestWrittenLateIsNotTakenForASilentInstrument)
+{
+    auto backend = std::make_shared<platform::MidiVirtualBackend>();
+    platform::MidiSystem::setBackend (backend);
+
+    {
+        SimulatedInstrument sim;
+        const auto ports = backend->addInstrument ("parvoline qz", [&] (const std::vector<uint8_t>& m) { sim.receive (m); });
+        sim.send = [&] (std::vector<uint8_t> m) { backend->deliver (ports.sourceIndex, m); };
+        backend->setWriteDelay (ports.destinationIndex,
+                                CQRVMidi::sysExSendTimeoutMs + MidiCommunicationTask::identityTimeoutMs + 500);
+
+        CQRVMidi midi;
+        ASSERT_TRUE (midi.createClient ("MidiDevice"));
+        ASSERT_TRUE (midi.openInput (ports.sourceIndex));
+        ASSERT_TRUE (midi.openOutput (ports.destinationIndex));
+
+        DeviceInquiry inquiry (&midi);
+        inquiry.setFamilyCode (family);
+        EXPECT_EQ (NoError, inquiry.inquire());
+
+        midi.closeInput();
+        midi.closeOutput();
+    }
+
+    platform::MidiSystem::setBackend (nullptr);
+}
+
 TEST (CommunicationTaskPortLayer, TasksComeAndGoWhileThePortLayerDelivers)
 {
     auto backend = std::make_shared<platform::MidiVirtualBackend>();

@@ -116,8 +116,9 @@ TEST (TransferSocket, AnInstrumentThatWentAwayIsReachedAgainByTheNextTransfer)
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
     auto* manager = instrument.manager;
 
-    // The request left unanswered costs a moment, not its whole timeout.
-    SilenceSkippingClock clock;
+    // The request left unanswered costs a moment, not its whole timeout; the others are
+    // answered whenever the simulator gets to them.
+    SilenceSkippingClock clock ([manager] { return manager->getMidi().hasLostPort(); });
     x40893_midi::MidiCommunicationTask::setDefaultClock (&clock);
 
     x40893_data::LibraryData target;

@@ -35,6 +35,10 @@ class SilenceSkippingClock : public x40893_midi::ExchangeClock
 public:
     explicit SilenceSkippingClock (int graceMilliseconds = 250) : graceMs (graceMilliseconds) {}
 
+    // Skips a wait only once `silent` holds (an instrument in another process, which a busy
+    // machine may run late, hung up): until then every wait runs on the real clock.
+    explicit SilenceSkippingClock (std::function<bool()> silent) : graceMs (0), silentWhen (std::move (silent)) {}
+
     juce::uint32 getMillisecondCounter() override
     {
         return juce::Time::getMillisecondCounter() + offset();
@@ -42,6 +46,19 @@ public:
 
     void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override
     {
+        if (silentWhen != nullptr)
+        {
+            // The caller waits again for what is left, so a short slice keeps the check current.
+            if (silentWhen())
+            {
+                offset() += (juce::uint32) milliseconds;
+                skipped.fetch_add (1);
+            }
+            else
+                queue.waitForMessage (juce::jmin (milliseconds, 20));
+            return;
+        }
+
         const int real = juce::jmin (milliseconds, graceMs);
         if (! queue.waitForMessage (real) && real < milliseconds)
         {
@@ -61,6 +78,7 @@ private:
     }
 
     const int graceMs;
+    const std::function<bool()> silentWhen;
 };
 
 // A step for qztest::ModalLoopDriver: presses OK once the progress window offers it (after a
