@@ -309,7 +309,9 @@ bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t s
     }
 
     // A slow cable: the message reaches the far side only after the delay, whole or not at all.
-    for (int waited = 0; waited < delayMs && stop == WriteStop::none; waited += 5)
+    // Timed on the clock, as a busy machine stretches each of the short sleeps.
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds (delayMs);
+    while (std::chrono::steady_clock::now() < due && stop == WriteStop::none)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
     if (stop != WriteStop::none)
