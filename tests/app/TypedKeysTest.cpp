@@ -75,7 +75,7 @@ protected:
     // Waits for the window and types into it until it goes. With 'retyped', the typing is
     // repeated until the window goes, for a minute at most: for the transfer window, a key that
     // came before it was at its end (Escape or space pressing Cancel while it ran, Return doing
-    // nothing then) only brings that end. Typed once, the window is given as long to go.
+    // nothing then) only brings that end. Typed once, the window is given 30 s to go.
     void typeUntilClosed (const juce::String& title, const Typing& typing, bool retyped = false)
     {
         std::optional<unsigned int> window;
