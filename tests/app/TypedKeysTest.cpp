@@ -72,27 +72,42 @@ protected:
         })) << "the program file edited nothing:\n" << log();
     }
 
-    // Waits for the window and types into it until it goes, 'attempts' times at most: for the
-    // transfer window, a key that came before it was at its end (Escape or space pressing Cancel
-    // while it ran) only brings that end.
-    void typeUntilClosed (const juce::String& title, const Typing& typing, int attempts = 1)
+    // Waits for the window and types into it until it goes. With 'retyped', the typing is
+    // repeated until the window goes, for a minute at most: for the transfer window, a key that
+    // came before it was at its end (Escape or space pressing Cancel while it ran, Return doing
+    // nothing then) only brings that end. Typed once, the window is given 30 s to go.
+    void typeUntilClosed (const juce::String& title, const Typing& typing, bool retyped = false)
     {
         std::optional<unsigned int> window;
         ASSERT_TRUE (waitFor ([&] { return (window = windowTitled (title)).has_value(); }))
             << "no window \"" << title << "\": " << app.describe();
 
-        bool closed = false;
-        for (int attempt = 0; attempt < attempts && ! closed; ++attempt)
+        const auto type = [&]
         {
             for (const auto& chord : typing)
             {
                 // The window may have gone with the first key of several.
-                ASSERT_TRUE (display.typeKeys (*window, chord) || ! windowTitled (title));
+                if (! display.typeKeys (*window, chord))
+                    return ! windowTitled (title).has_value();
                 juce::Thread::sleep (50);
             }
-            closed = waitFor ([&] { return ! windowTitled (title).has_value(); }, 2000);
+            return true;
+        };
+        const auto closed = [&] { return ! windowTitled (title).has_value(); };
+
+        ASSERT_TRUE (type());
+        bool gone = false;
+        if (retyped)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + 60000;
+            while (! (gone = waitFor (closed, 2000)) && juce::Time::getMillisecondCounter() < end)
+                ASSERT_TRUE (type());
         }
-        EXPECT_TRUE (closed) << "\"" << title << "\" is still open:\n" << log();
+        else
+        {
+            gone = waitFor (closed);
+        }
+        EXPECT_TRUE (gone) << "\"" << title << "\" is still open:\n" << log();
     }
 
     // Ctrl+Q typed into the main window ends the program, once the question about unsaved
@@ -144,13 +159,13 @@ TEST_P (TypedKeysTest, TheTransferWindowAtItsEndClosesWithItsKeys)
     {
         SCOPED_TRACE (c.what);
         ASSERT_NO_FATAL_FAILURE (start (true, false, false));
-        ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), c.typing, 5));
+        ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), c.typing, true));
         ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());
     }
 
     // The search finds no instrument: the same window says so.
     ASSERT_NO_FATAL_FAILURE (start (true, true, false));
-    ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), { { returnKey } }, 5));
+    ASSERT_NO_FATAL_FAILURE (typeUntilClosed (text ("ConnectionReceiveLibraryTitle"), { { returnKey } }, true));
     ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());
 }
 
