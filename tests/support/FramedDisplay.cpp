@@ -186,6 +186,7 @@ FramedDisplay::~FramedDisplay()
 {
     if (connection != nullptr)
         xcb_disconnect (static_cast<xcb_connection_t*> (connection));
+    pauseWindowManager (false);   // a test that failed while it was stopped
     windowManager.stop();
     server.stop();
     // A program killed there left its socket in its runtime folder.
