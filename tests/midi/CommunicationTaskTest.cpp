@@ -19,6 +19,7 @@
 #include "midi/port/CQRVMidiMessage.h"
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
+#include "support/InstrumentOnPorts.h"
 #include "support/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -617,16 +618,14 @@ TEST (CommunicationTaskPortLayer, ARequestWrittenLateIsNotTakenForASilentInstrum
     platform::MidiSystem::setBackend (backend);
 
     {
-        SimulatedInstrument sim;
-        const auto ports = backend->addInstrument ("parvoline qz", [&] (const std::vector<uint8_t>& m) { sim.receive (m); });
-        sim.send = [&] (std::vector<uint8_t> m) { backend->deliver (ports.sourceIndex, m); };
-        backend->setWriteDelay (ports.destinationIndex,
+        qztest::InstrumentOnPorts instrument (*backend);
+        backend->setWriteDelay (instrument.ports.destinationIndex,
                                 CQRVMidi::sysExSendTimeoutMs + MidiCommunicationTask::identityTimeoutMs + 500);
 
         CQRVMidi midi;
         ASSERT_TRUE (midi.createClient ("MidiDevice"));
-        ASSERT_TRUE (midi.openInput (ports.sourceIndex));
-        ASSERT_TRUE (midi.openOutput (ports.destinationIndex));
+        ASSERT_TRUE (midi.openInput (instrument.ports.sourceIndex));
+        ASSERT_TRUE (midi.openOutput (instrument.ports.destinationIndex));
 
         DeviceInquiry inquiry (&midi);
         inquiry.setFamilyCode (family);
