@@ -69,7 +69,8 @@ public:
         ASSERT_TRUE (first.has_value()) << "no window shown; " << program.describe();
         shown = *first;
 
-        // There, and still there half a second later: on the way a window manager may show it
+        // There, and still there a second later (on a busy machine the program's own move may come
+        // that late after the window manager's): on the way a window manager may show it
         // for a moment where the test would take it for settled (its frame not yet around it).
         std::optional<FramedWindow> window, same;
         juce::uint32 sameSince = 0;
@@ -84,7 +85,7 @@ public:
                 same = window;
                 sameSince = now;
             }
-            return now - sameSince >= 500;
+            return now - sameSince >= 1000;
         }, 30000, 5);
         ASSERT_TRUE (window.has_value()) << "the window went; " << program.describe();
         settled = *window;
