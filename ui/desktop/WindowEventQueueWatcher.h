@@ -55,6 +55,9 @@ public:
     static void addKeyListener (KeyListener*);
     static void removeKeyListener (KeyListener*);
 
+    // False where it does nothing: no display was open when it was made, or another one watches.
+    bool isWatching() const noexcept { return display != nullptr; }
+
 private:
     void handleAsyncUpdate() override;
     // Whether events wait in the library's queue; if so, sends the wake-up.

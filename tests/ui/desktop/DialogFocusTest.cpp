@@ -144,12 +144,17 @@ protected:
         ASSERT_TRUE (Singleton<CQRVResource>::getInstance()->loadTableFromText (
             "<Strings><CommonOK Text=\"OK\"/><CommonCancel Text=\"Cancel\"/><CommonYes Text=\"Yes\"/>"
             "<CommonNo Text=\"No\"/><WriteWarningDialogDontConfirmNext Text=\"Do not ask again\"/></Strings>"));
+        ASSERT_TRUE (watcher.isWatching());
     }
 
     void TearDown() override { juce::DeletedAtShutdown::deleteAll(); }
 
     ScopedConfigHome configHome;
-    // As in the application: no X event waits in the X library's queue for the next one.
+    // The framework opens its display with its first use of the desktop, as the application's first
+    // window does; the watcher needs it open.
+    const bool displayOpened = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    // As in the application: no X event waits in the X library's queue for the next one (a key
+    // read there while the message thread paints would wait for an event that never comes).
     ui::WindowEventQueueWatcher watcher;
     ScreenKeyboard keyboard;
 };

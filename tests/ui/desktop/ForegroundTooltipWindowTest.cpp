@@ -128,6 +128,7 @@ class ForegroundTooltipWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE (watcher.isWatching());
         ASSERT_TRUE (hand.isReady());
         ASSERT_TRUE (qztest::pumpUntil ([&] { return other.focus (window.handle()); }));
         ASSERT_TRUE (qztest::pumpUntil ([&] { return tooltips.isFollowingThePointer(); }));
