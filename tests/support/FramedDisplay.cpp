@@ -591,6 +591,11 @@ bool FramedDisplay::focusAWindowOfItsOwn() const
                        screen->root_visual, XCB_CW_BACK_PIXEL, &background);
     const char title[] = "qz test window";
     xcb_change_property (c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof (title) - 1, title);
+    // Placed where it asks to be: twm would otherwise hold the whole server until a click places it.
+    std::array<uint32_t, 18> sizeHints {};
+    sizeHints[0] = 1 | 2;   // USPosition, USSize
+    xcb_change_property (c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                         (uint32_t) sizeHints.size(), sizeHints.data());
     xcb_map_window (c, window);
     xcb_flush (c);
 

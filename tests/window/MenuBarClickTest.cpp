@@ -6,6 +6,7 @@
 #include "files/LibraryFileWriter.h"
 #include "files/WriteErrorCode.h"
 #include "support/ProgramOnDisplay.h"
+#include "support/SharedCore.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ protected:
 
 class MenuBarClickTest : public MenuBarOnDisplay {};
 class MenuBarKeysTest : public MenuBarOnDisplay {};
+class MenuBarSlowClickTest : public MenuBarOnDisplay {};
 
 std::string nameOf (const ::testing::TestParamInfo<Manager>& info)
 {
@@ -126,6 +128,27 @@ TEST_P (MenuBarClickTest, TheFirstClickOnAMenuTitleOpensItsMenuAtEveryStart)
         ASSERT_TRUE (display.typeKeys (window->id, { escapeKey }));
         EXPECT_TRUE (app.waitFor ([&] { return ! shownMenu (app); })) << "Escape left the menu open";
     }
+}
+
+// Another window has the focus and the program is slow (its core shared with busy work): the click
+// on "File" comes to a window that a window manager focusing the window under the pointer has
+// focused before the program handles the click, and whose focus event comes after the click's.
+TEST_P (MenuBarSlowClickTest, TheFirstClickOnAMenuTitleOfAnUnfocusedSlowProgramOpensItsMenu)
+{
+    qztest::ProgramOnDisplay app (display);
+    const auto window = startWithLibrary (app, false);
+    ASSERT_TRUE (window.has_value()) << app.describe();
+    ASSERT_TRUE (display.focusAWindowOfItsOwn());
+    // On that window (at the lower right corner of the display's 1280 x 1024), away from the program's.
+    ASSERT_TRUE (display.movePointer ({ 1280 - 40, 1024 - 40 }));
+    ASSERT_TRUE (app.waitFor ([&] { return ! display.hasTheFocus (window->id); }, 10000));
+
+    qztest::SharedCore slow (app.getPid(), 32);
+    ASSERT_TRUE (slow.isReady());
+    ASSERT_TRUE (display.quickClick (window->content.getPosition() + fileTitle));
+    const auto menu = menuThatStays (app);
+    ASSERT_TRUE (menu.has_value()) << "the first click on \"File\" left no menu open:\n" << app.describe();
+    expectBelowTitle (*menu, *window, 0);
 }
 
 TEST_P (MenuBarKeysTest, F10OpensTheFirstMenuTheArrowsMoveReturnChoosesEscapeCloses)
@@ -170,3 +193,5 @@ TEST_P (MenuBarKeysTest, F10OpensTheFirstMenuTheArrowsMoveReturnChoosesEscapeClo
 
 INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarClickTest, everyManager, nameOf);
 INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarKeysTest, everyManager, nameOf);
+// One that focuses the window under the pointer, one that focuses a window clicked.
+INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarSlowClickTest, ::testing::Values (Manager::twm, Manager::openbox), nameOf);
