@@ -7,6 +7,7 @@
 
 #include "app/commands/OptionCommands.h"
 #include "base/CQRVResource.h"
+#include "support/FocusOnServer.h"
 #include "support/MessageLoop.h"
 #include "support/Pictures.h"
 #include "support/ScopedConfigHome.h"
@@ -43,15 +44,7 @@ public:
         auto* peer = window.getPeer();
         if (peer == nullptr)
             return false;
-        const auto handle = (xcb_window_t) (std::uintptr_t) peer->getNativeHandle();
-        auto* attributes = xcb_get_window_attributes_reply (connection, xcb_get_window_attributes (connection, handle), nullptr);
-        const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free (attributes);
-        if (! viewable)
-            return false;
-        auto* error = xcb_request_check (connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, handle, XCB_CURRENT_TIME));
-        std::free (error);
-        return error == nullptr;
+        return qztest::focusWhenShown (connection, (xcb_window_t) (std::uintptr_t) peer->getNativeHandle());
     }
 
     // Pressed in order, released in reverse.

@@ -7,6 +7,7 @@
 // window has the focus once more. The focus moves through the X server, as a window manager moves
 // it on a person's click.
 
+#include "support/FocusOnServer.h"
 #include "support/MessageLoop.h"
 #include "support/TestInput.h"
 #include "ui/desktop/WindowEventQueueWatcher.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -36,17 +36,7 @@ public:
     ~OtherProgram() { xcb_disconnect (connection); }
 
     // False while the window is not shown yet.
-    bool focus (xcb_window_t target)
-    {
-        auto* attributes = xcb_get_window_attributes_reply (connection, xcb_get_window_attributes (connection, target), nullptr);
-        const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free (attributes);
-        if (! viewable)
-            return false;
-        auto* error = xcb_request_check (connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME));
-        std::free (error);
-        return error == nullptr;
-    }
+    bool focus (xcb_window_t target) { return qztest::focusWhenShown (connection, target); }
 
     bool takeTheFocus() { return focus (window); }
 
