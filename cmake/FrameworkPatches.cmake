@@ -143,13 +143,12 @@ _qz_replace([[
         bool madeFirstImage = false;
 ]])
 
-# The program counts as in front once one of its windows has the keyboard focus: when it moves the
-# focus to a window itself, and when the focus event comes. A window manager that focuses the window
-# under the pointer has often done so before the program handles the click that follows: the
-# framework then finds the window focused, moves nothing, and the program counts as in the
-# background until the focus event is handled, which the click's own work (the menu it opens) goes
-# before. A menu opened by that click took itself for one left behind by a program switch and
-# closed. Here a window found focused already counts as moving the focus.
+# The framework counts the program as in front once it moves the keyboard focus to one of its
+# windows itself, or once the focus event comes. A window manager that focuses the window under the
+# pointer has often done so before the program handles the click that follows: the framework then
+# finds the window focused, moves nothing, and counts the program as in the background until the
+# focus event is handled, after the click's own work. A menu opened by that click, finding its
+# program in the background, closes at once. Here a window found focused already counts too.
 _qz_replace([[
         if (XWindowSystem::getInstance()->grabFocus (windowH))
             isActiveApplication = true;
