@@ -8,7 +8,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp)
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp juce_Component.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -349,6 +349,33 @@ _qz_replace([[
     if (! mouseListeners.isEmpty())
     {
         lastFakeMouseMove = getMousePositionFloat();
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A component blocked by a modal one passes its moves on to the global mouse listeners, but not its
+# drags: the desktop's timer told them where a dragging pointer was, and it no longer runs. A press
+# on the menu bar opens a menu, which blocks the bar; the window that took the press gets every
+# move until the button is let go, so the bar and the open menu, listening globally, heard nothing
+# of a drag along the bar or down into the menu. Here a blocked drag reaches them as a blocked move
+# does, as a drag where the pointer is.
+_qz_begin_change(juce_gui_basics components/juce_Component.cpp)
+
+_qz_replace([[
+        Desktop::getInstance().getMouseListeners().callChecked (checker, [&] (MouseListener& l) { l.mouseDrag (checker.eventWithNearestParent()); });
+        MouseListenerList::sendMouseEvent (checker, &MouseListener::mouseDrag);
+    }
+}
+]] [[
+        Desktop::getInstance().getMouseListeners().callChecked (checker, [&] (MouseListener& l) { l.mouseDrag (checker.eventWithNearestParent()); });
+        MouseListenerList::sendMouseEvent (checker, &MouseListener::mouseDrag);
+    }
+    else
+    {
+        Desktop::getInstance().sendMouseMove();
+    }
+}
 ]])
 
 _qz_end_change()
