@@ -177,13 +177,17 @@ TEST_P (MenuBarDragTest, APressHeldAlongTheBarOpensTheMenuUnderThePointerAndALet
                 juce::Thread::sleep (30);
             }
         };
+        // Waits for the menu of the title at 'titleX' in the window's content.
         std::optional<ShownWindow> menu;
         const auto menuBelow = [&] (int titleX)
         {
-            return app.waitFor ([&] { return (menu = shownMenu (app)) && std::abs (menu->content.getX() - (window->content.getX() + titleX)) <= 2; },
-                                10000);
+            const auto x = window->content.getX() + titleX;
+            return app.waitFor ([&] { return (menu = shownMenu (app)) && std::abs (menu->content.getX() - x) <= 2; }, 10000);
         };
-        const auto describeMenu = [&] { return menu ? "the menu shown is at " + menu->content.toString().toStdString() : std::string ("no menu is shown"); };
+        const auto describeMenu = [&]
+        {
+            return menu ? "the menu shown is at " + menu->content.toString().toStdString() : std::string ("no menu is shown");
+        };
 
         // Pressed on File and dragged onto Edit: Edit's menu. Let go there, it stays open, and
         // Escape closes it.
@@ -215,6 +219,8 @@ TEST_P (MenuBarDragTest, APressHeldAlongTheBarOpensTheMenuUnderThePointerAndALet
         EXPECT_TRUE (menuBelow (editTitleX)) << "on \"Edit\" with the button held " << describeMenu();
         moveHeld (editTitle, fileTitle);
         ASSERT_TRUE (menuBelow (0)) << "back on \"File\" with the button held " << describeMenu();
+        // A menu takes no release in its first quarter of a second (that of the click which
+        // opened it); this one has been shown longer when the button is let go.
         const juce::Point<int> newLibrary { fileTitle.x, menuBarHeight + 10 };
         moveHeld (fileTitle, newLibrary);
         juce::Thread::sleep (200);
