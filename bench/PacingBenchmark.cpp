@@ -1,6 +1,7 @@
-// How long a paced System Exclusive dump takes against its bytes over the wire rate: written
-// through the socket back end at 3125 bytes per second to a peer in this process that reads all
-// it gets, on a quiet machine and with a busy thread on every core. Measures and prints only.
+// How long a paced System Exclusive dump takes against its bytes over the wire rate, and so the
+// pace it keeps over the long run: written through the socket back end at 3125 bytes per second to
+// a peer in this process that reads all it gets, on a quiet machine and with three busy threads
+// per core beside it. Measures and prints only.
 
 #include "Benchmarks.h"
 #include "platform/MidiSocketBackend.h"
@@ -63,13 +64,13 @@ private:
     std::thread reader;
 };
 
-// A thread spinning on every core while it lives.
+// `perCore` threads spinning on every core while it lives.
 class BusyCores
 {
 public:
-    BusyCores()
+    explicit BusyCores (unsigned perCore)
     {
-        for (unsigned i = 0; i < std::max (1u, std::thread::hardware_concurrency()); ++i)
+        for (unsigned i = 0; i < perCore * std::max (1u, std::thread::hardware_concurrency()); ++i)
             threads.emplace_back ([this] { while (! done.load (std::memory_order_relaxed)) {} });
     }
 
@@ -115,7 +116,7 @@ void runPacingBenchmark (bool quick)
     const size_t size = quick ? 16384 : 114305;
     std::printf ("\nA paced dump of %zu bytes at %d bytes/s through the socket back end (%.2f s on the wire)\n\n",
                  size, wireBytesPerSecond, (double) size / wireBytesPerSecond);
-    std::printf ("%-44s %9s %9s %9s %9s\n", "", "wall s", "x wire", "late ms", "load");
+    std::printf ("%-44s %9s %9s %9s %9s %9s\n", "", "wall s", "x wire", "late ms", "pace off", "load");
 
     const auto folder = juce::File::createTempFile ("qzpace");
     folder.createDirectory();
@@ -145,15 +146,15 @@ void runPacingBenchmark (bool quick)
                 if (seconds < 0)
                     std::printf ("%-44s not written whole\n", label);
                 else
-                    std::printf ("%-44s %9.3f %9.5f %9.1f %9.1f\n", label, seconds, seconds / wire,
-                                 (seconds - wire) * 1000.0, loadAverage());
+                    std::printf ("%-44s %9.3f %9.5f %9.1f %8.3f%% %9.1f\n", label, seconds, seconds / wire,
+                                 (seconds - wire) * 1000.0, (wire / seconds - 1.0) * 100.0, loadAverage());
             };
 
             print ("quiet", writeDump (*writer, dump));
             {
-                BusyCores busy;
+                BusyCores busy (3);
                 char label[64];
-                std::snprintf (label, sizeof (label), "a busy thread on each of %zu cores", busy.size());
+                std::snprintf (label, sizeof (label), "%zu busy threads, three per core", busy.size());
                 print (label, writeDump (*writer, dump));
             }
             writer.reset();

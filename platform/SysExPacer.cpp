@@ -62,7 +62,7 @@ const SysExPacer::Timing& SysExPacer::realTiming()
 
 SysExPacer::Clock::duration SysExPacer::maxLag() const
 {
-    return std::max<Clock::duration> (onTheCable ((size_t) chunkSize, bytesPerSecond), std::chrono::milliseconds (10));
+    return std::max<Clock::duration> (onTheCable (2 * (size_t) chunkSize, bytesPerSecond), std::chrono::milliseconds (20));
 }
 
 bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop,
@@ -71,30 +71,40 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
     static const uint8_t endOfExclusive = 0xf7;
     const auto lagAllowed = maxLag();
 
-    // A piece is due at `start` plus the bytes before it over the rate. `through` is when what
-    // was handed over has left the cable: a piece enters it once the writer has returned (one
-    // that waited for room got it in only then), behind what it still carries.
+    // The schedule: what was handed over is through the cable at `start` plus its bytes over the
+    // rate. The last piece is through no sooner than its own time after the writer returned it
+    // (one that waited for room got in only then).
     auto start = timing.now();
-    auto through = start;
+    size_t handedOver = 0;
+    auto lastThrough = start;
+    const auto through = [&] { return std::max (start + onTheCable (handedOver, bytesPerSecond), lastThrough); };
     bool begun = false;
 
     const auto stopped = [&] { return stop.load() != WriteStop::none; };
     const auto closing = [&] { return stop.load() == WriteStop::port; };
 
-    // Sleeps until `until` in short steps, so that `interrupted` is seen soon; returns the time.
+    // Sleeps until `until` in short steps, so that `interrupted` is seen soon.
     const auto waitUntil = [&] (Clock::time_point until, const auto& interrupted)
     {
-        auto now = timing.now();
-        for (; ! interrupted() && now < until; now = timing.now())
+        for (auto now = timing.now(); ! interrupted() && now < until; now = timing.now())
             timing.sleep (std::min<Clock::duration> (until - now, std::chrono::milliseconds (5)));
-        return now;
     };
 
     const auto handOver = [&] (const uint8_t* bytes, size_t n, bool ending)
     {
         if (! writePiece (bytes, n, ending))
             return false;
-        through = std::max (through, timing.now()) + onTheCable (n, bytesPerSecond);
+
+        // Behind the schedule by more than it allows (this thread or the writer held up), what
+        // fell due meanwhile would rush out back to back: the delay is forgiven instead, and the
+        // rest keeps the cable's pace from here.
+        const auto returned = timing.now();
+        const auto due = start + onTheCable (handedOver, bytesPerSecond);
+        if (returned - due > lagAllowed)
+            start += returned - due - lagAllowed;
+
+        handedOver += n;
+        lastThrough = returned + onTheCable (n, bytesPerSecond);
         return true;
     };
 
@@ -107,31 +117,21 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
         if (begun)
         {
             handOver (&endOfExclusive, 1, true);
-            waitUntil (through, closing);
+            waitUntil (through(), closing);
         }
         return false;
     };
 
     for (auto& piece : split (size, (size_t) chunkSize))
     {
-        const auto due = start + onTheCable (piece.offset, bytesPerSecond);
-        const auto now = waitUntil (due, stopped);
-        if (stopped())
-            return cut();
-
-        // Behind by more than a piece (the writer or this thread held up): what fell due meanwhile
-        // would rush out back to back. The delay is forgiven instead, and the rest keeps the
-        // cable's pace from here.
-        if (now - due > lagAllowed)
-            start += now - due - lagAllowed;
-
-        if (! handOver (data + piece.offset, piece.size, false))
+        waitUntil (start + onTheCable (piece.offset, bytesPerSecond), stopped);
+        if (stopped() || ! handOver (data + piece.offset, piece.size, false))
             return cut();
         begun = true;
     }
 
     // Whole once it is through the cable: a give-up now changes nothing, a closing port need not wait.
-    waitUntil (through, closing);
+    waitUntil (through(), closing);
     return true;
 }
 

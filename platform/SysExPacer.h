@@ -78,8 +78,8 @@ public:
     bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece,
                 const Timing& timing = realTiming()) const;
 
-    // How far the schedule may fall behind the clock before the delay is forgiven: one piece's
-    // time on the cable, but no less than 10 ms, which late wake-ups on a busy machine reach.
+    // How far the schedule may fall behind the clock before the delay is forgiven: two pieces'
+    // time on the cable, but no less than 20 ms, which late wake-ups on a busy machine reach.
     Clock::duration maxLag() const;
 
 private:

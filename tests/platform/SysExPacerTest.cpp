@@ -47,13 +47,17 @@ struct Call
     bool ending;
 };
 
-// When what the writer took is through a cable of that pace: each piece enters the cable once
-// the writer has returned, behind what the cable still carries.
+// When what the writer took is through the cable, for a message that kept to its schedule: at the
+// start plus its bytes over the rate, and the last piece no sooner than its own time after the
+// writer returned it.
 Clock::time_point throughTheCable (Clock::time_point start, const std::vector<Call>& calls, int bytesPerSecond)
 {
-    auto through = start;
+    size_t bytes = 0;
     for (auto& c : calls)
-        through = std::max (through, c.returned) + onTheCable (c.size, bytesPerSecond);
+        bytes += c.size;
+    auto through = start + onTheCable (bytes, bytesPerSecond);
+    if (! calls.empty())
+        through = std::max (through, calls.back().returned + onTheCable (calls.back().size, bytesPerSecond));
     return through;
 }
 
@@ -235,7 +239,7 @@ TEST (SysExPacer, AfterAStallTheRestKeepsTheCablesPaceInsteadOfRushingOut)
             rest += it->size;
         const auto cableTime = onTheCable (rest, wireRate);
         const auto took = run.end - resumed->returned;
-        EXPECT_GE (ms (took), ms (cableTime - pacer.maxLag())) << "the rest went out faster than the cable carries it";
+        EXPECT_GE (ms (took), ms (cableTime - pacer.maxLag()) - 0.01) << "the rest went out faster than the cable carries it";
         EXPECT_LE (ms (took), ms (cableTime + 40 * c.oversleep)) << "the rest went out slower than the cable carries it";
     }
 }
