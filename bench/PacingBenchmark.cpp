@@ -1,6 +1,6 @@
 // How long a paced System Exclusive dump takes against its bytes over the wire rate, and so the
 // pace it keeps over the long run: written through the socket back end at 3125 bytes per second to
-// a peer in this process that reads all it gets, on a quiet machine and with three busy threads
+// a peer in this process that reads all it gets, on a quiet machine and with three busy processes
 // per core beside it. Measures and prints only.
 
 #include "Benchmarks.h"
@@ -10,7 +10,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <csignal>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,28 +66,35 @@ private:
     std::thread reader;
 };
 
-// `perCore` threads spinning on every core while it lives.
+// `perCore` processes spinning beside this one for every core while it lives, as other programs
+// keeping a machine busy would.
 class BusyCores
 {
 public:
     explicit BusyCores (unsigned perCore)
     {
         for (unsigned i = 0; i < perCore * std::max (1u, std::thread::hardware_concurrency()); ++i)
-            threads.emplace_back ([this] { while (! done.load (std::memory_order_relaxed)) {} });
+        {
+            const pid_t pid = ::fork();
+            if (pid == 0)
+                for (volatile unsigned long n = 0;; n = n + 1) {}   // spins until killed, touching nothing of the parent's
+            if (pid > 0)
+                workers.push_back (pid);
+        }
     }
 
     ~BusyCores()
     {
-        done = true;
-        for (auto& t : threads)
-            t.join();
+        for (auto pid : workers)
+            ::kill (pid, SIGKILL);
+        for (auto pid : workers)
+            ::waitpid (pid, nullptr, 0);
     }
 
-    size_t size() const { return threads.size(); }
+    size_t size() const { return workers.size(); }
 
 private:
-    std::atomic<bool> done { false };
-    std::vector<std::thread> threads;
+    std::vector<pid_t> workers;
 };
 
 double loadAverage()
@@ -154,7 +163,7 @@ void runPacingBenchmark (bool quick)
             {
                 BusyCores busy (3);
                 char label[64];
-                std::snprintf (label, sizeof (label), "%zu busy threads, three per core", busy.size());
+                std::snprintf (label, sizeof (label), "%zu busy processes beside it, 3 per core", busy.size());
                 print (label, writeDump (*writer, dump));
             }
             writer.reset();
