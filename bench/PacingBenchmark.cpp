@@ -1,7 +1,7 @@
 // How long a paced System Exclusive dump takes against its bytes over the wire rate, and so the
 // pace it keeps over the long run: written through the socket back end at 3125 bytes per second to
 // a peer in this process that reads all it gets, on a quiet machine and with three busy processes
-// per core beside it. Measures and prints only.
+// per core beside it, in its session and in one of their own. Measures and prints only.
 
 #include "Benchmarks.h"
 #include "platform/MidiSocketBackend.h"
@@ -67,17 +67,22 @@ private:
 };
 
 // `perCore` processes spinning beside this one for every core while it lives, as other programs
-// keeping a machine busy would.
+// keeping a machine busy would: in this process's session, or in one of their own (a scheduler
+// that shares the processor between sessions first then keeps them from crowding this one out).
 class BusyCores
 {
 public:
-    explicit BusyCores (unsigned perCore)
+    BusyCores (unsigned perCore, bool sessionOfTheirOwn)
     {
         for (unsigned i = 0; i < perCore * std::max (1u, std::thread::hardware_concurrency()); ++i)
         {
             const pid_t pid = ::fork();
             if (pid == 0)
+            {
+                if (sessionOfTheirOwn)
+                    ::setsid();
                 for (volatile unsigned long n = 0;; n = n + 1) {}   // spins until killed, touching nothing of the parent's
+            }
             if (pid > 0)
                 workers.push_back (pid);
         }
@@ -160,10 +165,12 @@ void runPacingBenchmark (bool quick)
             };
 
             print ("quiet", writeDump (*writer, dump));
+            for (const bool ownSession : { false, true })
             {
-                BusyCores busy (3);
+                BusyCores busy (3, ownSession);
                 char label[64];
-                std::snprintf (label, sizeof (label), "%zu busy processes beside it, 3 per core", busy.size());
+                std::snprintf (label, sizeof (label), "%zu busy processes, 3 per core, %s", busy.size(),
+                               ownSession ? "own session" : "same session");
                 print (label, writeDump (*writer, dump));
             }
             writer.reset();
