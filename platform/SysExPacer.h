@@ -68,13 +68,14 @@ public:
     // forgiven, and the rest keeps the cable's pace from where it resumed, instead of rushing out
     // what fell due meanwhile, which a receiver with a small buffer can lose.
     //
-    // It returns once the whole message is through the cable, whatever the stop says then. A stop
-    // is looked at before each piece and ends the wait between pieces at once. Cut short after a
-    // part went out (given up, the port closing, or a later piece refused), the message is ended
-    // with an end-of-exclusive byte, so that the receiver discards what it got and never takes the
-    // next message for a part of it, and the write returns once what was handed over is through,
-    // so that the next message follows it on the cable rather than on top of it; only a closing
-    // port is not waited for. True when the whole message went out.
+    // It returns once the whole message is through the cable: a give-up after the last piece
+    // changes nothing. A stop is looked at before each piece and ends the wait between pieces at
+    // once. Cut short after a part went out (given up, the port closing, or a later piece
+    // refused), the message is ended with an end-of-exclusive byte, so that the receiver discards
+    // what it got and never takes the next message for a part of it, and the write returns once
+    // what was handed over is through, so that the next message follows it on the cable rather
+    // than on top of it. Only a closing port is never waited for. True when the whole message
+    // went out.
     bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece,
                 const Timing& timing = realTiming()) const;
 
