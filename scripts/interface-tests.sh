@@ -9,8 +9,26 @@ cd "$(dirname "$0")/.."
 build_dir="${1:-build}"
 runs="${2:-1}"
 
-suites=$(grep -rhoE '^TEST(_F)? *\( *[A-Za-z0-9_]+' tests/ui tests/tuning_ui tests/units_ui tests/window | sed -E 's/.*\( *//' | sort -u)
-filter=$(printf '%s.*:' $suites)
+# Every suite of these folders, a parameterised one under the names gtest gives it
+# (Prefix/Suite.Name/param), but those of the files that start the program itself on a display of
+# their own (support/ProgramOnDisplay.h, support/FramedDisplay.h): that program is a process of its
+# own, and nothing of those tests (no window, timer or sender) runs on this process's message loop,
+# so they would run here just as ctest runs each of them alone.
+folders="tests/ui tests/tuning_ui tests/units_ui tests/window"
+in_process=()
+left_out=()
+for file in $(grep -rlE '^TEST(_F|_P)? *\(' $folders | sort); do
+    if grep -qE '#include "support/(ProgramOnDisplay|FramedDisplay)\.h"' "$file"; then
+        left_out+=("$(basename "$file")")
+    else
+        in_process+=("$file")
+    fi
+done
+suites() { grep -hoE "^$1 *\\( *[A-Za-z0-9_]+" "${in_process[@]}" </dev/null | sed -E 's/.*\( *//' | sort -u || true; }
+filter=""
+for suite in $(suites 'TEST(_F)?'); do filter+="$suite.*:"; done
+for suite in $(suites 'TEST_P'); do filter+="*/$suite.*:"; done
+echo "left out, the program in a process of its own: ${left_out[*]:-none}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 
 passed=0

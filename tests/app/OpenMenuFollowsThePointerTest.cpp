@@ -37,16 +37,11 @@ TEST (OpenMenuFollowsThePointer, MovingOntoAnotherTitleOpensItsMenu)
     const auto bar = window->content.getPosition() + juce::Point<int> (0, MainAppWindow::menuBarHeight / 2);
     const auto file = bar + juce::Point<int> (15, 0), edit = bar + juce::Point<int> (60, 0);
 
-    // A click on File opens its menu (again, should a click come before the window takes clicks).
-    // Each click is given long enough that a busy program surely answered it: a click repeated
-    // while the menu it opened is still on its way would close that menu again.
+    // A click on File opens its menu.
+    ASSERT_TRUE (display.click (file));
     std::optional<juce::Rectangle<int>> fileMenu;
-    for (int attempt = 0; attempt < 3 && ! fileMenu; ++attempt)
-    {
-        ASSERT_TRUE (display.click (file));
-        program.waitFor ([&] { return (fileMenu = shownMenu (program)).has_value(); }, 15000);
-    }
-    ASSERT_TRUE (fileMenu.has_value()) << program.describe();
+    ASSERT_TRUE (program.waitFor ([&] { return (fileMenu = shownMenu (program)).has_value(); }, 15000))
+        << "the click on File opened no menu: " << program.describe();
 
     // Over to Edit in steps, as a hand moves: the Edit menu, right of where File's was; and back.
     const auto moveTo = [&] (juce::Point<int> from, juce::Point<int> to)

@@ -111,28 +111,22 @@ TEST_P (QuitBySignalTest, AWindowMovedAndThenSignalledLeavesItsNewPlaceStored)
         return window && window->content.getPosition() == juce::Point<int> (200, 150);
     }, 10000);
 
-    // Moved by its title bar as a user would, and again should the program still have placed it
-    // afterwards.
+    // Moved once by its title bar as a user would; it must get there and stay there.
     const juce::Point<int> target (330, 220);
     auto isOnTarget = [&]
     {
         const auto window = display.findFramedWindow (app.getPid());
         return window && window->content.getPosition() == target;
     };
-    bool moved = false;
-    for (int attempt = 0; attempt < 3 && ! moved; ++attempt)
-    {
-        const auto window = display.findFramedWindow (app.getPid());
-        ASSERT_TRUE (window.has_value());
-        const auto grip = window->content.getPosition() + juce::Point<int> (300, -window->frame.getTop() / 2);
-        ASSERT_TRUE (display.drag (grip, grip + (target - window->content.getPosition())));
-        moved = waitWithNudges (isOnTarget, 10000);
-        letTheProgramCatchUp();
-        moved = moved && isOnTarget();
-    }
+    const auto window = display.findFramedWindow (app.getPid());
+    ASSERT_TRUE (window.has_value());
+    const auto grip = window->content.getPosition() + juce::Point<int> (300, -window->frame.getTop() / 2);
+    ASSERT_TRUE (display.drag (grip, grip + (target - window->content.getPosition())));
+    const bool arrived = waitWithNudges (isOnTarget, 10000);
+    letTheProgramCatchUp();
     const auto seen = display.findFramedWindow (app.getPid());
-    ASSERT_TRUE (moved) << "the window did not stay where it was dragged; it is at "
-                        << (seen ? seen->content.getPosition().toString() : juce::String ("no place")) << ":\n" << log();
+    ASSERT_TRUE (arrived && isOnTarget()) << "the window did not stay where it was dragged; it is at "
+                                          << (seen ? seen->content.getPosition().toString() : juce::String ("no place")) << ":\n" << log();
     ASSERT_NO_FATAL_FAILURE (signalAndWaitForTheEnd());
     EXPECT_EQ (storedWindow().toString(), juce::Rectangle<int> (target.x, target.y, 940, 700).toString());
 }
