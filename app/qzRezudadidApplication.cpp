@@ -19,6 +19,8 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
     // Every window, from the first one on, ignores the keys held down when it was made until they
     // are released.
     ui::HeldKeysGuard::install();
+    // In every window, from the first one on, the control that has the keyboard focus shows it.
+    focusRing = std::make_unique<ui::FocusRing>();
 
     // A signal quits as the framework's quit does, the way a quit during a transfer already goes:
     // no question (nobody could answer it), a running transfer is given up, and shutdown() stores
@@ -91,6 +93,7 @@ void qzRezudadidApplication::shutdown()
     }
 
     eventQueueWatcher.reset();
+    focusRing.reset();
     ui::HeldKeysGuard::uninstall();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationStartupProcess.h"
 #include "platform/QuitSignal.h"
+#include "ui/desktop/FocusRing.h"
 #include "ui/desktop/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,4 +43,5 @@ private:
     x40893_application::ApplicationStartupProcess startupProcess;
     platform::QuitSignal* quitSignal = nullptr;
     std::unique_ptr<ui::WindowEventQueueWatcher> eventQueueWatcher;
+    std::unique_ptr<ui::FocusRing> focusRing;
 };

@@ -156,7 +156,7 @@ void DefaultLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int heig
     g.drawText (itemText, 0, 0, width, height, juce::Justification::centred, false);
 }
 
-std::unique_ptr<juce::FocusOutline> DefaultLookAndFeel::createFocusOutlineForComponent (juce::Component&)
+std::unique_ptr<juce::FocusOutline> DefaultLookAndFeel::createFocusRing()
 {
     // Drawn over the control, inside its bounds: a ring outside them would be cut by the dialog's
     // edge where a control touches it.

@@ -45,10 +45,10 @@ public:
     // The framework's tab, with its caption in getTabButtonFont on one line.
     void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
 
-    // The ring drawn over a control that has the keyboard focus, for those that ask for one
-    // (Component::setHasFocusOutline): in the focus colour, which stands out on the dark palette
-    // and on a white dialog alike.
-    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
+    // The ring drawn over the control that has the keyboard focus (ui::FocusRing puts it on the
+    // control in every window, whatever look and feel paints it): in the focus colour, which stands
+    // out on the dark palette, on a white dialog and on the framework's file chooser alike.
+    static std::unique_ptr<juce::FocusOutline> createFocusRing();
     static const juce::Colour focusColour;
     static constexpr float focusRingThickness = 2.0f;
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "base/CurrentLanguageModel.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/FontLibrary.h"
@@ -135,4 +139,41 @@ TEST_F (DefaultLookAndFeelTest, MenuBarItemIsLighterOnlyWhileItsMenuIsOpen)
     EXPECT_EQ (pixelAt (image, 39, 19).getARGB(), 0xff222222u);
 
     EXPECT_TRUE (lookAndFeel.areLinesDrawnForTreeView (*std::make_unique<juce::TreeView>()));
+}
+
+// The focus ring stands out (over 3:1, the contrast asked of a control's outline) on every
+// background it is drawn over: the dark dialogs, the white ones, the main window's black and
+// near-black and the framework's own file chooser, drawn in the framework's look.
+TEST_F (DefaultLookAndFeelTest, TheFocusRingStandsOutOnEveryBackground)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 channel)
+        {
+            const double v = channel / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const auto contrast = [&] (juce::Colour a, juce::Colour b)
+    {
+        const auto la = luminance (a), lb = luminance (b);
+        return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+    };
+
+    auto& framework = juce::LookAndFeel::getDefaultLookAndFeel();
+    struct Case { const char* what; juce::Colour background; };
+    const Case cases[] = {
+        { "dark dialog", juce::Colour (0xff333333) },
+        { "white dialog", juce::Colours::white },
+        { "main window", juce::Colours::black },
+        { "lists", lookAndFeel.findColour (juce::TreeView::backgroundColourId) },
+        { "chooser window", framework.findColour (juce::AlertWindow::backgroundColourId) },
+        { "chooser list", framework.findColour (juce::ListBox::backgroundColourId) },
+        { "chooser field", framework.findColour (juce::TextEditor::backgroundColourId) },
+        { "chooser button", framework.findColour (juce::TextButton::buttonColourId) },
+    };
+    for (const auto& c : cases)
+        EXPECT_GT (contrast (x40893_ui::DefaultLookAndFeel::focusColour, c.background), 3.0)
+            << c.what << " " << c.background.toDisplayString (true);
 }

@@ -127,13 +127,9 @@ void DialogKeys::serveControlsIn (juce::Component& parent)
         {
             field->setEscapeAndReturnKeysConsumed (false);
             // No key acts on a text that cannot be edited: Tab passes it by, and space or Return
-            // typed after a Tab reach a button. A field that can be edited shows its caret.
+            // typed after a Tab reach a button. A field that can be edited takes it.
             if (field->isReadOnly())
                 field->setWantsKeyboardFocus (false);
-        }
-        else if (child->getWantsKeyboardFocus())
-        {
-            child->setHasFocusOutline (true);
         }
 
         if (dynamic_cast<juce::Button*> (child) != nullptr)

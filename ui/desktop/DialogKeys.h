@@ -13,8 +13,7 @@ namespace ui
 // picture to look at) closes with Return and space as with Escape. The window passes the keyboard
 // focus on to the default button instead of keeping it, so that space and Tab have a button to
 // start from.
-// The focus is seen and goes only where a key acts: every control that takes it (buttons, tick
-// boxes, lists, sliders) is outlined while it has it, and a read-only text takes none.
+// The focus goes only where a key acts: a read-only text takes none (where it is, FocusRing shows).
 // The content owns one, declared after its buttons. It listens on the window that holds the
 // content, where the keys typed into a window that the modal one blocks arrive too, and on each
 // button of the content, so that a focused button does not take Return for itself; the content's
