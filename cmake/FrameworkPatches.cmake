@@ -162,8 +162,10 @@ _qz_end_change()
 #---------------------------------------------------------------------------------------------------
 # The application hears of its windows and their input before the framework acts on it: a hook it
 # sets is told of every window made for a peer, and another is asked about every event that comes
-# to one before the peer handles it (an event it takes goes no further). Both are null unless the
-# application sets them, and then the framework works as before.
+# to one before the peer handles it (an event it takes goes no further). A third is told of the
+# keys held down that the server reports right after each focus-in and pointer entry to a window
+# (KeymapNotify, which names no window). All are null unless the application sets them, and then
+# the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
 
 _qz_replace([[
@@ -173,6 +175,7 @@ static int getAllEventsMask (bool ignoresMouseClicks)
 //==============================================================================
 void (*juce_linuxPeerWindowCreated) (ComponentPeer&) = nullptr;
 bool (*juce_linuxPeerEventTaken) (ComponentPeer&, XEvent&) = nullptr;
+void (*juce_linuxKeymapNotified) (const XKeymapEvent&) = nullptr;
 
 //==============================================================================
 static int getAllEventsMask (bool ignoresMouseClicks)
@@ -204,6 +207,17 @@ void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event
         return;
 
     switch (event.xany.type)
+]])
+
+_qz_replace([[
+        auto& keymapEvent = (const XKeymapEvent&) event.xkeymap;
+        memcpy (Keys::keyStates, keymapEvent.key_vector, 32);
+]] [[
+        auto& keymapEvent = (const XKeymapEvent&) event.xkeymap;
+        memcpy (Keys::keyStates, keymapEvent.key_vector, 32);
+
+        if (juce_linuxKeymapNotified != nullptr)
+            juce_linuxKeymapNotified (keymapEvent);
 ]])
 
 _qz_end_change()
