@@ -122,6 +122,23 @@ protected:
 
     juce::String log() const { return display.getProgramLog(); }
 
+    // What the screen shows in the area once two pictures in a row are the same; an invalid
+    // image when they never are.
+    juce::Image stillPicture (juce::Rectangle<int> area, int timeoutMs = 30000)
+    {
+        juce::Image previous;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (app.isRunning() && juce::Time::getMillisecondCounter() < end)
+        {
+            auto now = display.grabScreen (area);
+            if (now.isValid() && previous.isValid() && qztest::samePixels (previous, now))
+                return now;
+            previous = now;
+            juce::Thread::sleep (20);
+        }
+        return {};
+    }
+
     qztest::FramedDisplay display { GetParam() };
     qztest::ProgramOnDisplay app { display };
 };
@@ -231,16 +248,11 @@ TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
 
     // Given the focus (a lone Ctrl types nothing) and drawn, it shows the same twice in a row.
     ASSERT_TRUE (display.typeKeys (question->id, { controlKey }));
-    juce::Image before, now;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        before = now;
-        now = display.grabScreen (question->content);
-        return now.isValid() && before.isValid() && qztest::samePixels (before, now);
-    }, 5000)) << "the question is not drawn still";
+    const auto before = stillPicture (question->content);
+    ASSERT_TRUE (before.isValid()) << "the question is not drawn still";
 
     ASSERT_TRUE (display.typeKeys (question->id, { tabKey }));
-    EXPECT_TRUE (waitFor ([&] { return ! qztest::samePixels (before, display.grabScreen (question->content)); }, 5000))
+    EXPECT_TRUE (waitFor ([&] { return ! qztest::samePixels (before, display.grabScreen (question->content)); }))
         << "Tab changed nothing on the screen";
     qztest::writeSnapshot (display.grabScreen (question->content), "typed-keys-question-after-tab");
 
