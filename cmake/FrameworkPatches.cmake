@@ -8,7 +8,8 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp)
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
+                       juce_ModalComponentManager.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -363,6 +364,42 @@ _qz_replace([[
     if (! mouseListeners.isEmpty())
     {
         lastFakeMouseMove = getMousePositionFloat();
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The application hears at once that a component has left its modal state. The framework's modal
+# loop returns only at its next turn, up to 20 ms later (more on a busy machine), and handles the
+# events that come meanwhile, a key typed into the window the dialog gave the focus back to among
+# them; the code that showed the dialog has not returned then. A hook the application sets is told
+# of each such end; it is null unless the application sets it, and then the framework works as
+# before.
+_qz_begin_change(juce_gui_basics components/juce_ModalComponentManager.cpp)
+
+_qz_replace([[
+struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
+{
+]] [[
+void (*juce_modalComponentEnded) (Component&) = nullptr;
+
+struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
+{
+]])
+
+_qz_replace([[
+            isActive = false;
+
+            if (auto* mcm = ModalComponentManager::getInstanceWithoutCreating())
+                mcm->triggerAsyncUpdate();
+]] [[
+            isActive = false;
+
+            if (auto* mcm = ModalComponentManager::getInstanceWithoutCreating())
+                mcm->triggerAsyncUpdate();
+
+            if (juce_modalComponentEnded != nullptr)
+                juce_modalComponentEnded (*component);
 ]])
 
 _qz_end_change()
