@@ -1,6 +1,7 @@
-// How long a paced System Exclusive dump takes against its bytes over the wire rate: written
-// through the socket back end at 3125 bytes per second to a peer in this process that reads all
-// it gets, on a quiet machine and with a busy thread on every core. Measures and prints only.
+// How long a paced System Exclusive dump takes against its bytes over the wire rate, and so the
+// pace it keeps over the long run: written through the socket back end at 3125 bytes per second to
+// a peer in this process that reads all it gets, on a quiet machine and with three busy processes
+// per core beside it, in its session and in one of their own. Measures and prints only.
 
 #include "Benchmarks.h"
 #include "platform/MidiSocketBackend.h"
@@ -9,7 +10,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <csignal>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,28 +66,40 @@ private:
     std::thread reader;
 };
 
-// A thread spinning on every core while it lives.
+// `perCore` processes spinning beside this one for every core while it lives, as other programs
+// keeping a machine busy would: in this process's session, or in one of their own (a scheduler
+// that shares the processor between sessions first then keeps them from crowding this one out).
 class BusyCores
 {
 public:
-    BusyCores()
+    BusyCores (unsigned perCore, bool sessionOfTheirOwn)
     {
-        for (unsigned i = 0; i < std::max (1u, std::thread::hardware_concurrency()); ++i)
-            threads.emplace_back ([this] { while (! done.load (std::memory_order_relaxed)) {} });
+        for (unsigned i = 0; i < perCore * std::max (1u, std::thread::hardware_concurrency()); ++i)
+        {
+            const pid_t pid = ::fork();
+            if (pid == 0)
+            {
+                if (sessionOfTheirOwn)
+                    ::setsid();
+                for (volatile unsigned long n = 0;; n = n + 1) {}   // spins until killed, touching nothing of the parent's
+            }
+            if (pid > 0)
+                workers.push_back (pid);
+        }
     }
 
     ~BusyCores()
     {
-        done = true;
-        for (auto& t : threads)
-            t.join();
+        for (auto pid : workers)
+            ::kill (pid, SIGKILL);
+        for (auto pid : workers)
+            ::waitpid (pid, nullptr, 0);
     }
 
-    size_t size() const { return threads.size(); }
+    size_t size() const { return workers.size(); }
 
 private:
-    std::atomic<bool> done { false };
-    std::vector<std::thread> threads;
+    std::vector<pid_t> workers;
 };
 
 double loadAverage()
@@ -115,7 +130,7 @@ void runPacingBenchmark (bool quick)
     const size_t size = quick ? 16384 : 114305;
     std::printf ("\nA paced dump of %zu bytes at %d bytes/s through the socket back end (%.2f s on the wire)\n\n",
                  size, wireBytesPerSecond, (double) size / wireBytesPerSecond);
-    std::printf ("%-44s %9s %9s %9s %9s\n", "", "wall s", "x wire", "late ms", "load");
+    std::printf ("%-44s %9s %9s %9s %9s %9s\n", "", "wall s", "x wire", "late ms", "pace off", "load");
 
     const auto folder = juce::File::createTempFile ("qzpace");
     folder.createDirectory();
@@ -145,15 +160,17 @@ void runPacingBenchmark (bool quick)
                 if (seconds < 0)
                     std::printf ("%-44s not written whole\n", label);
                 else
-                    std::printf ("%-44s %9.3f %9.5f %9.1f %9.1f\n", label, seconds, seconds / wire,
-                                 (seconds - wire) * 1000.0, loadAverage());
+                    std::printf ("%-44s %9.3f %9.5f %9.1f %8.3f%% %9.1f\n", label, seconds, seconds / wire,
+                                 (seconds - wire) * 1000.0, (wire / seconds - 1.0) * 100.0, loadAverage());
             };
 
             print ("quiet", writeDump (*writer, dump));
+            for (const bool ownSession : { false, true })
             {
-                BusyCores busy;
+                BusyCores busy (3, ownSession);
                 char label[64];
-                std::snprintf (label, sizeof (label), "a busy thread on each of %zu cores", busy.size());
+                std::snprintf (label, sizeof (label), "%zu busy processes, 3 per core, %s", busy.size(),
+                               ownSession ? "own session" : "same session");
                 print (label, writeDump (*writer, dump));
             }
             writer.reset();

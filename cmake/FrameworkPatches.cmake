@@ -8,7 +8,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp juce_Component.cpp
                        juce_ModalComponentManager.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
@@ -331,10 +331,10 @@ _qz_end_change()
 # While any global mouse listener is registered (a tooltip window, every text editor, an open menu)
 # the desktop looks at the pointer 10 times a second, 50 times while it moves, and once more for
 # each mouse event, to send the listeners moves the window system would not. On X every move over
-# a window of the program comes as an event, and a move over a window that a modal component
-# blocks reaches the listeners through sendMouseMove from that event (so the menu bar still
-# follows the pointer while its menu is open). Here the desktop sends them only what those events
-# bring: its timer never starts.
+# a window of the program comes as an event, and a move or a drag over a window that a modal
+# component blocks reaches the listeners through sendMouseMove from that event (so the menu bar
+# still follows the pointer while its menu is open; for drags see the change of juce_Component.cpp
+# below). Here the desktop sends them only what those events bring: its timer never starts.
 _qz_begin_change(juce_gui_basics desktop/juce_Desktop.cpp)
 
 _qz_replace([[
@@ -364,6 +364,33 @@ _qz_replace([[
     if (! mouseListeners.isEmpty())
     {
         lastFakeMouseMove = getMousePositionFloat();
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A component blocked by a modal one passes its moves on to the global mouse listeners, but not its
+# drags: the desktop's timer told them where a dragging pointer was, and it no longer runs. A press
+# on the menu bar opens a menu, which blocks the bar, and the window that took the press gets every
+# move until the button is let go: the bar, listening globally, heard nothing of a drag along it
+# and kept the first menu open. Here a blocked drag reaches the listeners as a blocked move does,
+# as a drag where the pointer is (the open menu hears it too, as on its own timer).
+_qz_begin_change(juce_gui_basics components/juce_Component.cpp)
+
+_qz_replace([[
+        Desktop::getInstance().getMouseListeners().callChecked (checker, [&] (MouseListener& l) { l.mouseDrag (checker.eventWithNearestParent()); });
+        MouseListenerList::sendMouseEvent (checker, &MouseListener::mouseDrag);
+    }
+}
+]] [[
+        Desktop::getInstance().getMouseListeners().callChecked (checker, [&] (MouseListener& l) { l.mouseDrag (checker.eventWithNearestParent()); });
+        MouseListenerList::sendMouseEvent (checker, &MouseListener::mouseDrag);
+    }
+    else
+    {
+        Desktop::getInstance().sendMouseMove();
+    }
+}
 ]])
 
 _qz_end_change()

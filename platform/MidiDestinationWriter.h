@@ -25,7 +25,8 @@ public:
     // False when the message could not be handed over, or not whole. A long write looks at
     // stop between pieces, so that neither a closing port nor a message given up waits for a
     // whole slow dump; a System Exclusive message given up after a part of it went out is
-    // ended with an end-of-exclusive byte where the back end can send one.
+    // ended with an end-of-exclusive byte where the back end can send one. Paced, it returns
+    // once what it handed over is through the cable (a closing port does not wait).
     virtual bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) = 0;
 
     // The pace System Exclusive messages are written at (bytes per second), so that a message

@@ -36,8 +36,9 @@ public:
 
     // Gives a message up: still queued, it is dropped; being written, what is left of it is
     // not written (a System Exclusive message is ended with F7 where the back end can, so
-    // that the receiver discards it) and the next message follows at once. Nothing when it
-    // has been written or is not this output's.
+    // that the receiver discards it) and the next message follows as soon as what went out of
+    // it is through (on a paced port, its last piece and the F7). Nothing when it has been
+    // written or is not this output's.
     void giveUp (Ticket ticket);
 
     int getDestinationIndex() const noexcept { return destinationIndex; }

@@ -24,12 +24,12 @@ namespace
         return fallback;
     }
 
-    // When the bytes before a piece are through the cable, for a message begun at `start`.
-    SysExPacer::Clock::time_point pieceDue (SysExPacer::Clock::time_point start, size_t bytesBefore, int pace)
+    // The time `bytes` take on the cable at `pace` bytes per second (none without pacing).
+    SysExPacer::Clock::duration onTheCable (size_t bytes, int pace)
     {
         if (pace <= 0)
-            return start;
-        return start + std::chrono::microseconds ((long long) bytesBefore * 1000000 / pace);
+            return SysExPacer::Clock::duration::zero();
+        return std::chrono::microseconds ((long long) bytes * 1000000 / pace);
     }
 }
 
@@ -60,38 +60,78 @@ const SysExPacer::Timing& SysExPacer::realTiming()
     return timing;
 }
 
+SysExPacer::Clock::duration SysExPacer::maxLag() const
+{
+    return std::max<Clock::duration> (onTheCable (2 * (size_t) chunkSize, bytesPerSecond), std::chrono::milliseconds (20));
+}
+
 bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop,
                         const PieceWriter& writePiece, const Timing& timing) const
 {
     static const uint8_t endOfExclusive = 0xf7;
-    const auto start = timing.now();
+    const auto lagAllowed = maxLag();
+
+    // The schedule: what was handed over is through the cable at `start` plus its bytes over the
+    // rate. The last piece is through no sooner than its own time after the writer returned it
+    // (one that waited for room got in only then).
+    auto start = timing.now();
+    size_t handedOver = 0;
+    auto lastThrough = start;
+    const auto through = [&] { return std::max (start + onTheCable (handedOver, bytesPerSecond), lastThrough); };
     bool begun = false;
+
+    const auto stopped = [&] { return stop.load() != WriteStop::none; };
+    const auto closing = [&] { return stop.load() == WriteStop::port; };
+
+    // Sleeps until `until` in short steps, so that `interrupted` is seen soon.
+    const auto waitUntil = [&] (Clock::time_point until, const auto& interrupted)
+    {
+        for (auto now = timing.now(); ! interrupted() && now < until; now = timing.now())
+            timing.sleep (std::min<Clock::duration> (until - now, std::chrono::milliseconds (5)));
+    };
+
+    const auto handOver = [&] (const uint8_t* bytes, size_t n, bool ending)
+    {
+        if (! writePiece (bytes, n, ending))
+            return false;
+
+        // Behind the schedule by more than it allows (this thread or the writer held up), what
+        // fell due meanwhile would rush out back to back: the delay is forgiven instead, and the
+        // rest keeps the cable's pace from here.
+        const auto returned = timing.now();
+        const auto due = start + onTheCable (handedOver, bytesPerSecond);
+        if (returned - due > lagAllowed)
+            start += returned - due - lagAllowed;
+
+        handedOver += n;
+        lastThrough = returned + onTheCable (n, bytesPerSecond);
+        return true;
+    };
 
     // Once a part is out, the receiver must see the message end whatever cut it (a give-up seen
     // between pieces, or by the writer in its call or while it waited for room, or the port
-    // closing), else the next message's F0 would follow an unfinished one.
+    // closing), else the next message's F0 would follow an unfinished one. The next message
+    // waits until the end is through, unless the port is closing.
     const auto cut = [&]
     {
         if (begun)
-            writePiece (&endOfExclusive, 1, true);
+        {
+            handOver (&endOfExclusive, 1, true);
+            waitUntil (through(), closing);
+        }
         return false;
     };
 
     for (auto& piece : split (size, (size_t) chunkSize))
     {
-        if (stop.load() != WriteStop::none)
-            return cut();
-
-        if (! writePiece (data + piece.offset, piece.size, false))
+        waitUntil (start + onTheCable (piece.offset, bytesPerSecond), stopped);
+        if (stopped() || ! handOver (data + piece.offset, piece.size, false))
             return cut();
         begun = true;
-
-        // Keep to the cable's speed from the message's start: the next piece leaves once the bytes
-        // before it are through, at once when that time has passed (this one went out late).
-        const auto due = pieceDue (start, piece.offset + piece.size, bytesPerSecond);
-        for (auto now = timing.now(); stop == WriteStop::none && now < due; now = timing.now())
-            timing.sleep (std::min<Clock::duration> (due - now, std::chrono::milliseconds (5)));
     }
+
+    // Whole once it is through the cable: a give-up now changes nothing, a closing port need not wait.
+    waitUntil (through(), closing);
     return true;
 }
 

@@ -62,14 +62,26 @@ public:
     using PieceWriter = std::function<bool (const uint8_t* data, size_t size, bool ending)>;
 
     // Writes the message piece by piece, each one once the bytes before it are through the cable,
-    // counted from the message's start: a piece that went out late is followed at once by the
-    // ones due since, so lateness never adds up over a long dump. It returns once the whole
-    // message is through. A stop is looked at before each piece and ends the wait between pieces at once. Cut
-    // short after a part went out (given up, the port closing, or a later piece refused), the
-    // message is ended with an end-of-exclusive byte, so that the receiver discards what it got
-    // and never takes the next message for a part of it. True when the whole message went out.
+    // counted from the message's start: a piece that went out a little late is followed at once by
+    // the ones due since, so that late wake-ups never add up over a long dump. The schedule falls
+    // behind the clock by at most maxLag(): a longer delay (the writer or this thread held up) is
+    // forgiven, and the rest keeps the cable's pace from where it resumed, instead of rushing out
+    // what fell due meanwhile, which a receiver with a small buffer can lose.
+    //
+    // It returns once the whole message is through the cable: a give-up after the last piece
+    // changes nothing. A stop is looked at before each piece and ends the wait between pieces at
+    // once. Cut short after a part went out (given up, the port closing, or a later piece
+    // refused), the message is ended with an end-of-exclusive byte, so that the receiver discards
+    // what it got and never takes the next message for a part of it, and the write returns once
+    // what was handed over is through, so that the next message follows it on the cable rather
+    // than on top of it. Only a closing port is never waited for. True when the whole message
+    // went out.
     bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece,
                 const Timing& timing = realTiming()) const;
+
+    // How far the schedule may fall behind the clock before the delay is forgiven: two pieces'
+    // time on the cable, but no less than 20 ms, which late wake-ups on a busy machine reach.
+    Clock::duration maxLag() const;
 
 private:
     int bytesPerSecond;

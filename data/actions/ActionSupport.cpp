@@ -1,6 +1,5 @@
 #include "data/actions/ActionSupport.h"
 
-#include "base/DataEditStatus.h"
 #include "data/DataCenter.h"
 #include "data/LibraryData.h"
 
@@ -17,22 +16,6 @@ x40893_data::LibraryData& getModelLibrary()
 x40893_data::UserData& getModelUserData()
 {
     return Singleton<x40893_data::DataCenter>::getInstance()->userData;
-}
-
-bool isModelEdited()
-{
-    return Singleton<application::DataEditStatus>::getInstance()->edited;
-}
-
-void markModelEdited()
-{
-    Singleton<application::DataEditStatus>::getInstance()->setEdited (true);
-}
-
-void restoreModelEdited (bool editedAtPerform)
-{
-    if (! editedAtPerform)
-        Singleton<application::DataEditStatus>::getInstance()->setEdited (false);
 }
 
 int unitsHoldingRecords (int fixedUnits, size_t recordBytes) noexcept

@@ -14,16 +14,15 @@ bool InitializeProgramDataAction::perform()
 {
     auto& program = getModelLibrary().getProgram (programNumber);
     oldProgram = program;
-    editedAtPerform = isModelEdited();
     program.resetToInitProgram();
-    markModelEdited();
+    step.performed();
     return true;
 }
 
 bool InitializeProgramDataAction::undo()
 {
     getModelLibrary().getProgram (programNumber) = oldProgram;
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

@@ -24,9 +24,8 @@ bool SetFavoriteParameterAction::perform()
 
     auto& slot = getModelLibrary().favorites.programNumbers[bank][place];
     oldProgramNumber = slot;
-    editedAtPerform = isModelEdited();
     slot = newProgramNumber;
-    markModelEdited();
+    step.performed();
     return true;
 }
 
@@ -36,7 +35,7 @@ bool SetFavoriteParameterAction::undo()
         return false;
 
     getModelLibrary().favorites.programNumbers[bank][place] = oldProgramNumber;
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/actions/HistoryStep.h"
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace x40893_action
@@ -22,7 +23,7 @@ private:
     int place;
     int newProgramNumber;
     int oldProgramNumber = 0;
-    bool editedAtPerform = false;
+    HistoryStep step;
 
     JUCE_DECLARE_NON_COPYABLE (SetFavoriteParameterAction)
 };

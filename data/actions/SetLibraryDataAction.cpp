@@ -13,16 +13,15 @@ bool SetLibraryDataAction::perform()
 {
     auto& library = getModelLibrary();
     oldLibrary.copyFrom (library);
-    editedAtPerform = isModelEdited();
     library.copyFrom (newLibrary);
-    markModelEdited();
+    step.performed();
     return true;
 }
 
 bool SetLibraryDataAction::undo()
 {
     getModelLibrary().copyFrom (oldLibrary);
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/actions/HistoryStep.h"
 #include "data/LibraryData.h"
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -18,7 +19,7 @@ public:
 private:
     x40893_data::LibraryData newLibrary;
     x40893_data::LibraryData oldLibrary;
-    bool editedAtPerform = false;
+    HistoryStep step;
 
     JUCE_DECLARE_NON_COPYABLE (SetLibraryDataAction)
 };

@@ -14,16 +14,15 @@ bool SetProgramDataAction::perform()
 {
     auto& program = getModelLibrary().getProgram (programNumber);
     oldProgram = program;
-    editedAtPerform = isModelEdited();
     program = newProgram;
-    markModelEdited();
+    step.performed();
     return true;
 }
 
 bool SetProgramDataAction::undo()
 {
     getModelLibrary().getProgram (programNumber) = oldProgram;
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

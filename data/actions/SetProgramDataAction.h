@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/actions/HistoryStep.h"
 #include "data/ProgramData.h"
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -19,7 +20,7 @@ private:
     int programNumber;
     x40893_data::ProgramData newProgram;
     x40893_data::ProgramData oldProgram;
-    bool editedAtPerform = false;
+    HistoryStep step;
 
     JUCE_DECLARE_NON_COPYABLE (SetProgramDataAction)
 };

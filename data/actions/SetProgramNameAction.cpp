@@ -17,16 +17,15 @@ SetProgramNameAction::SetProgramNameAction (int programNumberToRename, const juc
 bool SetProgramNameAction::perform()
 {
     auto& program = getModelLibrary().getProgram (programNumber);
-    editedAtPerform = isModelEdited();
     program.setProgramName (newName);
-    markModelEdited();
+    step.performed();
     return true;
 }
 
 bool SetProgramNameAction::undo()
 {
     getModelLibrary().getProgram (programNumber) = oldProgram;
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

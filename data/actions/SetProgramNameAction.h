@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/actions/HistoryStep.h"
 #include "data/ProgramData.h"
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -20,7 +21,7 @@ private:
     int programNumber;
     x40893_data::ProgramData oldProgram; // taken when the action is built
     juce::String newName;
-    bool editedAtPerform = false;
+    HistoryStep step;
 
     JUCE_DECLARE_NON_COPYABLE (SetProgramNameAction)
 };

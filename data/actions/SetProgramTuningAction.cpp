@@ -14,17 +14,16 @@ SetProgramTuningAction::SetProgramTuningAction (int programNumberToTune, const x
 bool SetProgramTuningAction::perform()
 {
     auto& program = getModelLibrary().getProgram (programNumber);
-    editedAtPerform = isModelEdited();
     program.binary[x40893_data::ProgramData::tuningOffset] = newTuning;
     program.updateHash();
-    markModelEdited();
+    step.performed();
     return true;
 }
 
 bool SetProgramTuningAction::undo()
 {
     getModelLibrary().getProgram (programNumber) = originalProgram;
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/actions/HistoryStep.h"
 #include "data/ProgramData.h"
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -20,7 +21,7 @@ private:
     int programNumber;
     x40893_data::ProgramData originalProgram; // the whole program as it was when the action was built
     juce::uint8 newTuning;
-    bool editedAtPerform = false;
+    HistoryStep step;
 
     JUCE_DECLARE_NON_COPYABLE (SetProgramTuningAction)
 };

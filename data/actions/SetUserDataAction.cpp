@@ -14,9 +14,8 @@ bool SetUserDataAction::perform()
 {
     auto& userData = getModelUserData();
     oldData = userData;
-    editedAtPerform = isModelEdited();
     userData = newData;
-    markModelEdited();
+    step.performed();
     return true;
 }
 
@@ -28,7 +27,7 @@ int SetUserDataAction::getSizeInUnits()
 bool SetUserDataAction::undo()
 {
     getModelUserData() = oldData;
-    restoreModelEdited (editedAtPerform);
+    step.undone();
     return true;
 }
 } // namespace x40893_action

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/actions/HistoryStep.h"
 #include "data/userunits/UserData.h"
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -19,7 +20,7 @@ public:
 private:
     x40893_data::UserData newData;
     x40893_data::UserData oldData;
-    bool editedAtPerform = false;
+    HistoryStep step;
 
     JUCE_DECLARE_NON_COPYABLE (SetUserDataAction)
 };

@@ -20,7 +20,7 @@ public:
         auto& slot = this->slot();
         this->undoState.remember (slot);
         slot.copyNotesFrom (newTuning);
-        markModelEdited();
+        this->step.performed();
         return true;
     }
 

@@ -30,7 +30,7 @@ public:
         std::memcpy (Model::Kind::editBuffer(), editedNotes, sizeof (editedNotes));
         Model::commitEditBuffer (this->slotIndex);
 
-        markModelEdited();
+        this->step.performed();
         return true;
     }
 

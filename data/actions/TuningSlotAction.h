@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/actions/ActionSupport.h"
+#include "data/actions/HistoryStep.h"
 #include "data/LibraryData.h"
 #include "data/actions/TuningSlotUndo.h"
 
@@ -17,6 +18,7 @@ public:
     bool undo() override
     {
         undoState.restore (slot());
+        step.undone();
         return true;
     }
 
@@ -27,6 +29,7 @@ protected:
 
     const int slotIndex;
     TuningSlotUndo<Tuning> undoState;
+    HistoryStep step;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (TuningSlotAction)

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "data/actions/ActionSupport.h"
-
 namespace x40893_action
 {
 // The undo half of an action that replaces the notes of one user scale or octave: the slot's
-// notes and MD5 text and the edited flag as the perform found them. The slot's texts are
-// never touched.
+// notes and MD5 text as the perform found them. The slot's texts are never touched.
 template <typename Tuning>
 class TuningSlotUndo
 {
@@ -14,17 +11,14 @@ public:
     void remember (const Tuning& slot)
     {
         previous.copyNotesFrom (slot);
-        editedAtPerform = isModelEdited();
     }
 
     void restore (Tuning& slot) const
     {
         slot.copyNotesFrom (previous);
-        restoreModelEdited (editedAtPerform);
     }
 
 private:
     Tuning previous;
-    bool editedAtPerform = false;
 };
 } // namespace x40893_action

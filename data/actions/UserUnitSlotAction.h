@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/actions/ActionSupport.h"
+#include "data/actions/HistoryStep.h"
 #include "data/userunits/UserData.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -24,9 +25,8 @@ public:
             return false;
 
         oldData = *slot;
-        editedAtPerform = isModelEdited();
         *slot = newData;
-        markModelEdited();
+        step.performed();
         return true;
     }
 
@@ -37,7 +37,7 @@ public:
             return false;
 
         *slot = oldData;
-        restoreModelEdited (editedAtPerform);
+        step.undone();
         return true;
     }
 
@@ -82,6 +82,6 @@ protected:
     int slotIndex;
     SlotType newData;
     SlotType oldData;
-    bool editedAtPerform = false;
+    HistoryStep step;
 };
 } // namespace x40893_action

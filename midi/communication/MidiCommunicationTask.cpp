@@ -214,13 +214,18 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
         juce::MemoryBlock message;
         if (! queue.pop (message))
         {
+            // No reply can be on its way to a request that has not gone out: an exit request
+            // ends the wait at once.
+            if (exiting && ! out)
+                return AnalyzedInformation::timeoutResult();
+
             if (exiting)
             {
                 const auto graceLeft = (juce::int32) (graceEnd - realNow());
                 if (graceLeft < 0)
                     return AnalyzedInformation::timeoutResult();
 
-                queue.waitForMessageOrSent (out ? 0 : ticket, (int) juce::jmin ((juce::int64) graceLeft, left) + 1);
+                queue.waitForMessage ((int) juce::jmin ((juce::int64) graceLeft, left) + 1);
             }
             else if (! out)
                 queue.waitForMessageOrSent (ticket, (int) left + 1);   // real time: the cable does not skip

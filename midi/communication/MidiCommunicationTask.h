@@ -63,11 +63,13 @@ public:
     // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
     // closing progress window, a stopping sender) wakes the wait at once and cuts what is
     // left of it to exitGraceMs: a silent instrument must not hold any of them for the
-    // whole reply timeout. onExitRequest, when set, is called once on the waiting thread as
-    // the request is seen. A run given up on (runAbandoned) ends every wait at once with the
-    // timeout result. A wait that ends without a reply gives up the request this task sent
-    // last: what of it is still on its way is not sent (CQRVMidi::giveUp), so that it neither
-    // reaches the instrument after the step was given up nor holds up the next request.
+    // whole reply timeout. While the request has not gone out whole, no reply can be on its
+    // way, and the exit request ends the wait at once. onExitRequest, when set, is called
+    // once on the waiting thread as the request is seen. A run given up on (runAbandoned)
+    // ends every wait at once with the timeout result. A wait that ends without a reply gives
+    // up the request this task sent last: what of it is still on its way is not sent
+    // (CQRVMidi::giveUp), so that it neither reaches the instrument after the step was given
+    // up nor holds up the next request.
     AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1,
                                         const std::function<void()>& onExitRequest = nullptr);
 

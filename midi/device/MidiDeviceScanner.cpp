@@ -170,30 +170,38 @@ void MidiDeviceScanner::run()
     }
 
     // Each output writes on a thread of its own, which a busy machine may run late: the reply
-    // time starts once every request is out, not when it was handed over.
-    requestsUnwritten = (int) outputs.size();
+    // time counts from the last request written (or refused by its port), not from when they
+    // were handed over.
+    requestsDone = 0;
     for (size_t k = 0; k < outputs.size(); ++k)
         outputs[k]->send (makeSearchRequest (outputNumbers[k]), [this] (platform::MidiOutput::Ticket, bool)
         {
-            --requestsUnwritten;
+            lastRequestDoneAt = juce::Time::getMillisecondCounter();
+            ++requestsDone;
             notify();
         });
 
     // A wake-up left over from a late reply of an earlier search must not end these waits.
-    const auto waitUntil = [this] (juce::uint32 deadline, auto&& done)
+    const auto waitUntil = [this] (auto&& deadline, auto&& done)
     {
         while (! found && ! done() && ! threadShouldExit())
         {
             const auto now = juce::Time::getMillisecondCounter();
-            if (now >= deadline)
+            const auto until = deadline();
+            if ((juce::int32) (until - now) <= 0)
                 break;
-            wait ((int) (deadline - now));
+            wait ((int) (until - now));
         }
     };
 
-    // An output whose writing stalls is not waited for beyond its bound.
-    waitUntil (juce::Time::getMillisecondCounter() + (juce::uint32) writeTimeoutMs, [this] { return requestsUnwritten <= 0; });
-    waitUntil (juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs.load(), [] { return false; });
+    // Until a first request is written, every output's thread may be late: they are waited for
+    // up to their bound. Then the search ends once the reply time has passed since the last one
+    // written: an output that has not taken its request by then has no instrument on it, and a
+    // write that does not complete does not hold the search.
+    const auto writeBound = juce::Time::getMillisecondCounter() + (juce::uint32) writeTimeoutMs;
+    waitUntil ([writeBound] { return writeBound; }, [this] { return requestsDone > 0; });
+    if (requestsDone > 0)
+        waitUntil ([this] { return lastRequestDoneAt.load() + (juce::uint32) timeoutMs.load(); }, [] { return false; });
 
     triggerAsyncUpdate();
 }

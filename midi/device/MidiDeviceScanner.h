@@ -30,10 +30,12 @@ class MidiDeviceScanner : public ListenerHolder<MidiDeviceScannerListener>,
                           public juce::AsyncUpdater
 {
 public:
-    // The reply time, counted once every request has been written.
+    // The reply time, counted from the last request written; an output that has not written
+    // its request by the end of it has no instrument on it.
     static constexpr int defaultTimeoutMs = 1500;
 
-    // How long the requests may take to be written before the reply time starts regardless.
+    // How long the search waits for a first request to be written (every output's thread may
+    // be run late by a busy machine) before it ends with nothing found.
     static constexpr int writeTimeoutMs = 10000;
 
     MidiDeviceScanner();
@@ -89,7 +91,8 @@ private:
     std::atomic<int> foundInput { -1 };
     std::atomic<int> foundOutput { -1 };
     std::atomic<int> timeoutMs { defaultTimeoutMs };
-    std::atomic<int> requestsUnwritten { 0 };
+    std::atomic<int> requestsDone { 0 };                  // written, or refused by their ports
+    std::atomic<juce::uint32> lastRequestDoneAt { 0 };
     std::mutex foundLock;   // two inputs may answer at once: only the first reply counts
     bool searchUnderWay = false;   // started and its end not yet handled (message thread)
 

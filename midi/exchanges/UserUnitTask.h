@@ -16,6 +16,7 @@ namespace x40893_midi
 //
 // After Cancel, the reply to a swap, clear or write that went out is still taken within the
 // exit grace; later the wait gives up with ErrorTimeout, leaving the command's outcome unknown.
+// One that has not gone out whole is given up at once: no reply can be on its way.
 class UserUnitTask : public MidiCommunicationTask
 {
 public:

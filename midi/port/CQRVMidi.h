@@ -69,8 +69,8 @@ public:
 
     // Gives up a message sent earlier whose reply will not be awaited: what of it has not gone
     // out is dropped, and a System Exclusive message cut short is ended with F7, so that the
-    // instrument discards it and the next message goes out at once. Nothing when it went out
-    // whole or its output has been closed since.
+    // instrument discards it and the next message goes out without waiting for the rest.
+    // Nothing when it went out whole or its output has been closed since.
     void giveUp (SendTicket ticket);
 
     // Thread-safe; after removeListener has returned, the listener is not called again.

@@ -139,12 +139,12 @@ TEST_F (UndoableEditSequence, UndoneToTheStartAndRedoneToTheEnd)
     }
     EXPECT_EQ (performed, undone);
     EXPECT_TRUE (sameModel (start, snapshotModel()));
-    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (editStatus().isEdited());
 
     while (undoManager().canRedo())
         ASSERT_TRUE (undoManager().redo());
     ::testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE (sameModel (end, snapshotModel()));
-    EXPECT_TRUE (editStatus().edited);
+    EXPECT_TRUE (editStatus().isEdited());
 }

@@ -134,8 +134,9 @@ class UndoableEditRoundTrip : public ModelTest,
 };
 } // namespace
 
-// Perform, undo, redo, undo: the model comes back byte for byte each time, and the edited flag is
-// set by every perform and cleared by an undo only when it was clear at the perform.
+// Perform, undo, redo, undo: the model comes back byte for byte each time, and with no save in
+// between the edited flag is set by every perform and cleared by an undo only when it was clear
+// at the perform.
 TEST_P (UndoableEditRoundTrip, RestoresModelAndEditedFlag)
 {
     const auto& [actionCase, editedBefore] = GetParam();
@@ -150,19 +151,19 @@ TEST_P (UndoableEditRoundTrip, RestoresModelAndEditedFlag)
     ASSERT_TRUE (performInTransaction (action));
     const auto afterPerform = snapshotModel();
     EXPECT_EQ (actionCase.changesModel, before != afterPerform);
-    EXPECT_TRUE (editStatus().edited);
+    EXPECT_TRUE (editStatus().isEdited());
 
     for (int round = 0; round < 2; ++round)
     {
         ASSERT_TRUE (undoManager().undo());
         EXPECT_TRUE (sameModel (before, snapshotModel())) << "after undo " << round + 1;
-        EXPECT_EQ (editedBefore, editStatus().edited) << "after undo " << round + 1;
+        EXPECT_EQ (editedBefore, editStatus().isEdited()) << "after undo " << round + 1;
 
         if (round == 0)
         {
             ASSERT_TRUE (undoManager().redo());
             EXPECT_TRUE (sameModel (afterPerform, snapshotModel())) << "after redo";
-            EXPECT_TRUE (editStatus().edited);
+            EXPECT_TRUE (editStatus().isEdited());
         }
     }
 
@@ -170,9 +171,10 @@ TEST_P (UndoableEditRoundTrip, RestoresModelAndEditedFlag)
     EXPECT_EQ (0, recorder->getNumTransmitted());
 }
 
-// A redo is a full perform: it takes the old value and the edited flag again, as they stand then,
-// so a change made between undo and redo (another library opened, the library saved) is what
-// the next undo gives back.
+// A redo is a full perform: it takes the old value again, as it stands then, so a change made
+// between undo and redo is what the next undo gives back; the edited flag after that undo follows
+// what happened in between (the model changed outside the history: edited; the library saved
+// there: clean).
 TEST_P (UndoableEditRoundTrip, RedoTakesOldValueAndEditedFlagAfresh)
 {
     const auto& [actionCase, editedBefore] = GetParam();
@@ -189,10 +191,10 @@ TEST_P (UndoableEditRoundTrip, RedoTakesOldValueAndEditedFlagAfresh)
     const auto beforeRedo = snapshotModel();
 
     ASSERT_TRUE (undoManager().redo());
-    EXPECT_TRUE (editStatus().edited);
+    EXPECT_TRUE (editStatus().isEdited());
     ASSERT_TRUE (undoManager().undo());
 
-    EXPECT_EQ (! editedBefore, editStatus().edited);
+    EXPECT_EQ (! editedBefore, editStatus().isEdited());
     if (! actionCase.undoesToBuiltCopy)
         EXPECT_TRUE (sameModel (beforeRedo, snapshotModel()));
 }
@@ -223,7 +225,7 @@ TEST_F (UndoableEdit, FavouriteOutsideTheBanksIsRefused)
     }
 
     EXPECT_TRUE (sameModel (before, snapshotModel()));
-    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (editStatus().isEdited());
     EXPECT_FALSE (undoManager().canUndo());
 }
 

@@ -53,7 +53,7 @@ TEST_F (TuningEditBuffer, CommitMasksToSevenBitsAndRefreshesTheHash)
 
     // A commit is no undo step and leaves the edited flag to the actions.
     EXPECT_FALSE (undoManager().canUndo());
-    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (editStatus().isEdited());
 }
 
 TEST_F (TuningEditBuffer, LoadThenCommitLeavesTheSlotAsItWas)
@@ -115,7 +115,7 @@ TEST_F (TuningEditBuffer, TheEditBufferIsSentWithoutTouchingTheLibrary)
     EXPECT_EQ (0x05, recorder->tuneOcts[0].binary[35]);
 
     EXPECT_TRUE (sameModel (model, snapshotModel()));
-    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (editStatus().isEdited());
     EXPECT_FALSE (undoManager().canUndo());
 }
 
@@ -220,7 +220,7 @@ TEST_F (TuningEditBuffer, OctaveDefaultIsOneUndoableStepAndIsSent)
     }
     EXPECT_EQ (juce::String ("2f3333527d6f302605fb8e45868a84b2"), slot.hash);
     EXPECT_EQ (juce::String ("PasteTuneOct"), undoManager().getUndoDescription());
-    EXPECT_TRUE (editStatus().edited);
+    EXPECT_TRUE (editStatus().isEdited());
 
     // Sent by the commit and again by the notify that follows it.
     ASSERT_EQ (2u, recorder->tuneOcts.size());
@@ -229,7 +229,7 @@ TEST_F (TuningEditBuffer, OctaveDefaultIsOneUndoableStepAndIsSent)
     // Undo sends nothing itself: the editor reloads (and so sends) the slot when it hears of it.
     undoManager().undo();
     EXPECT_TRUE (before == library().tuneOcts[4]);
-    EXPECT_FALSE (editStatus().edited);
+    EXPECT_FALSE (editStatus().isEdited());
     EXPECT_FALSE (undoManager().canUndo());
     EXPECT_EQ (2u, recorder->tuneOcts.size());
 

@@ -94,7 +94,7 @@ TEST_P (TuningTemplates, PasteGivesTheTemplateNotes)
     EXPECT_EQ (0, std::memcmp (slot.binary, x40893_data::tuneScaleEditBuffer, sizeof (slot.binary)));
     EXPECT_EQ (md5Of (slot.binary, sizeof (slot.binary)), slot.hash);
     EXPECT_EQ (juce::String ("PasteTuneScale"), undoManager().getUndoDescription());
-    EXPECT_TRUE (editStatus().edited);
+    EXPECT_TRUE (editStatus().isEdited());
 
     undoManager().undo();
     EXPECT_TRUE (slotBefore == library().tuneScales[3]);

@@ -124,7 +124,7 @@ TEST_P (UserUnitActionPosition, AddressesRefusesOrReachesTheSpare)
     {
         EXPECT_FALSE (performed);
         EXPECT_FALSE (undoManager().canUndo()); // the refused action left no transaction
-        EXPECT_FALSE (editStatus().edited);
+        EXPECT_FALSE (editStatus().isEdited());
         EXPECT_TRUE (sameModel (modelBefore, snapshotModel()));
         return;
     }

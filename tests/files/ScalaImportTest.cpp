@@ -274,7 +274,7 @@ TEST_P (ScalaImportUndo, IsOneUndoStepAndRedoGivesBackTheImport)
     ASSERT_EQ (importScalaText (sharpTwelveText()), 0);
     actiontest::ModelTest::deliverUndoManagerMessages();
 
-    EXPECT_TRUE (actiontest::editStatus().edited);
+    EXPECT_TRUE (actiontest::editStatus().isEdited());
     EXPECT_EQ (actiontest::undoManager().getUndoDescriptions(), juce::StringArray (param.octave ? "PasteTuneOct" : "PasteTuneScale"));
 
     // Key 1 is 107 cents; in a scale key 61 too. Through the map the reference A sits on
@@ -290,7 +290,7 @@ TEST_P (ScalaImportUndo, IsOneUndoStepAndRedoGivesBackTheImport)
 
     ASSERT_TRUE (actiontest::undoManager().undo());
     EXPECT_TRUE (actiontest::sameModel (before, actiontest::snapshotModel()));
-    EXPECT_FALSE (actiontest::editStatus().edited);
+    EXPECT_FALSE (actiontest::editStatus().isEdited());
 
     // Something else in the buffer meanwhile must not leak into the redo.
     std::memset (x40893_data::tuneScaleEditBuffer, 0x11, sizeof (x40893_data::tuneScaleEditBuffer));
@@ -298,7 +298,7 @@ TEST_P (ScalaImportUndo, IsOneUndoStepAndRedoGivesBackTheImport)
 
     ASSERT_TRUE (actiontest::undoManager().redo());
     EXPECT_TRUE (actiontest::sameModel (after, actiontest::snapshotModel()));
-    EXPECT_TRUE (actiontest::editStatus().edited);
+    EXPECT_TRUE (actiontest::editStatus().isEdited());
 }
 
 INSTANTIATE_TEST_SUITE_P (AllForms, ScalaImportUndo,
@@ -364,7 +364,7 @@ TEST_F (ScalaImport, MalformedScaleFilesChangeNothing)
             EXPECT_EQ (std::memcmp (scaleBuffer, x40893_data::tuneScaleEditBuffer, sizeof (scaleBuffer)), 0);
             EXPECT_EQ (std::memcmp (octaveBuffer, x40893_data::tuneOctEditBuffer, sizeof (octaveBuffer)), 0);
             EXPECT_FALSE (actiontest::undoManager().canUndo());
-            EXPECT_FALSE (actiontest::editStatus().edited);
+            EXPECT_FALSE (actiontest::editStatus().isEdited());
             EXPECT_EQ (scalaDegreeCount, 7);
             EXPECT_TRUE (std::equal (degreesBefore.begin(), degreesBefore.end(), scalaDegrees));
             EXPECT_TRUE (sameMap (mapBefore, keyboardMap));

@@ -210,6 +210,58 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
     EXPECT_EQ (2, bench.getNumExchanges());
 }
 
+// Cancel while the request has not gone out (its port takes nothing: a write that does not
+// complete): no reply can be on its way, so the transfer ends at once, neither after the grace
+// that a reply under way is given (as long as a unit command's reply time here) nor once the
+// request's bound on its way out has passed (13 s for an identity inquiry). The request never
+// reaches the instrument.
+TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
+{
+    InstrumentOnVirtualPorts bench;
+    ASSERT_TRUE (bench.portsOpen);
+    x40893_midi::MidiCommunicationTask::setDefaultClock (&longGrace);
+    bench.backend->setWriteDelay (bench.ports.destinationIndex, 600000);
+
+    x40893_data::LibraryData target;
+    x40893_midi::ReceiveLibraryProcess process (&target);
+
+    juce::uint32 cancelledAt = 0, endedAt = 0;
+    int threadResult = -1;
+    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
+    {
+        auto* dialog = communicationDialogOf (modal);
+        if (dialog == nullptr)
+            return false;
+
+        if (cancelledAt == 0)
+        {
+            // The identity inquiry is on its way and stays there.
+            if (bench.backend->getReceivedMessages (bench.ports.destinationIndex).empty())
+                return false;
+            qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
+            cancelledAt = now();
+            return false;
+        }
+
+        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
+        if (! ok->isVisible())
+            return false;
+
+        endedAt = now();
+        threadResult = dialog->getCommunicationThread()->getResult();
+        ok->triggerClick();
+        return true;
+    }, 60000);
+
+    EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
+    EXPECT_TRUE (driver.stepDone());
+    EXPECT_LT (endedAt - cancelledAt, (juce::uint32) x40893_midi::MidiCommunicationTask::lateWriteMs / 2)
+        << "Cancel took " << endedAt - cancelledAt << " ms";
+    EXPECT_EQ (Canceled, threadResult);
+    EXPECT_EQ (1u, bench.backend->getReceivedMessages (bench.ports.destinationIndex).size());
+    EXPECT_EQ (0, bench.getNumExchanges());
+}
+
 // A closing progress window (the program quits) gives the run up: the wait for a unit command's
 // reply ends at once, also within the grace that a Cancel before it allows, and nothing more goes
 // out, not even the read-back of the slots that follows a command left without a reply. The grace

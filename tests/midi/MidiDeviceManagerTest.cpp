@@ -31,6 +31,8 @@ struct SearchResponder
             if (! isSearchRequest (m))
                 return;
             ++requests;
+            if (silent)
+                return;
             Bytes reply = makeReply != nullptr ? makeReply (m[4]) : makeSearchReply (m[4]);
             backend.deliver (replySource, reply, platform::MidiPacketSplitter::random ((uint32_t) requests, 4));
         };
@@ -40,6 +42,7 @@ struct SearchResponder
     int replySource = 0;
     std::function<Bytes (int echoed)> makeReply;
     std::atomic<int> requests { 0 };
+    std::atomic<bool> silent { false };
 };
 
 class MidiDeviceManagerTest : public ::testing::Test
@@ -156,6 +159,44 @@ TEST_F (MidiDeviceManagerTest, ARequestWrittenLateStillFindsTheInstrument)
     EXPECT_EQ (responder.requests, 1);
     EXPECT_TRUE (manager->wasDeviceFound());
     EXPECT_EQ (manager->getScanner().getFoundOutputNumber(), ids.destinationIndex);
+}
+
+// An output whose write never completes (its port takes nothing) does not hold the search: once
+// the other requests are written, the search ends when their reply time has passed, far sooner
+// than the search would wait for a first request (the old end came after both, at about 12 s).
+// It still finds the instrument on another port, also when that request too is written late.
+TEST_F (MidiDeviceManagerTest, AnOutputThatNeverTakesItsRequestDoesNotHoldTheSearch)
+{
+    const int stuck = virt.backend->addDestination ("Stalled", "In");
+    virt.backend->setWriteDelay (stuck, 600000);
+    const auto ids = virt.backend->addInstrument ("parvoline qz", responder.handler());
+    responder.replySource = ids.sourceIndex;
+
+    struct Case { const char* what; bool answers; int instrumentWriteDelayMs; };
+    const Case cases[] = {
+        { "beside a silent port",                                 false, 0 },
+        { "beside the instrument",                                true,  0 },
+        { "beside the instrument, whose request is written late", true,  midi::MidiDeviceScanner::defaultTimeoutMs + 300 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        responder.silent = ! c.answers;
+        virt.backend->setWriteDelay (ids.destinationIndex, c.instrumentWriteDelayMs);
+        const int requests = responder.requests;
+
+        const auto startedAt = juce::Time::getMillisecondCounter();
+        manager->startDeviceScan();
+        ASSERT_TRUE (pumpUntil ([&] { return manager->isScanDone(); }, 60000));
+        const auto took = juce::Time::getMillisecondCounter() - startedAt;
+
+        EXPECT_LT (took, (juce::uint32) midi::MidiDeviceScanner::writeTimeoutMs) << "the search took " << took << " ms";
+        EXPECT_EQ (requests + 1, responder.requests.load());
+        EXPECT_EQ (c.answers, manager->wasDeviceFound());
+        EXPECT_EQ (c.answers ? ids.destinationIndex : -1, manager->getScanner().getFoundOutputNumber());
+        EXPECT_TRUE (virt.backend->getOutputPortNames (stuck).isEmpty()) << "the stalled output was left open";
+    }
 }
 
 TEST_F (MidiDeviceManagerTest, ForeignRepliesAreIgnored)

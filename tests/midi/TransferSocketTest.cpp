@@ -202,10 +202,11 @@ size_t unitDumpBytesArrived (const juce::File& log)
 
 // Cancel during a unit write on a cable-paced port (96 KB take about 36 s at 3125 bytes/s: a
 // progress window that shows late on a busy machine still comes long before the end), pressed
-// once the first kilobyte of the dump has arrived: once the exit grace has passed without a reply,
-// the rest of the dump is not sent. The instrument gets the dump cut short and ended with its
-// end-of-exclusive byte, refuses it and stores nothing; the slot stays marked unconfirmed, and the
-// next request goes out and is answered at once instead of queueing behind the rest of the dump.
+// once the first kilobyte of the dump has arrived: the dump has not gone out whole, so no reply
+// can be on its way, and the rest of it is not sent. The instrument gets the dump cut short and
+// ended with its end-of-exclusive byte, refuses it and stores nothing; the slot stays marked
+// unconfirmed, and the next request goes out and is answered at once instead of queueing behind
+// the rest of the dump.
 TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 {
     constexpr int pace = 3125, chunk = 256;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,146 +30,258 @@ namespace
 {
 using Clock = SysExPacer::Clock;
 using namespace std::chrono_literals;
+constexpr int wireRate = 3125, chunk = 256;   // a MIDI cable: 82 ms a piece
 
 Clock::duration onTheCable (size_t bytes, int bytesPerSecond)
 {
     return std::chrono::microseconds ((long long) bytes * 1000000 / bytesPerSecond);
 }
 
-struct PacedRun
+double ms (Clock::duration d) { return std::chrono::duration<double, std::milli> (d).count(); }
+
+// One call of the piece writer that the writer took (refused ones are not kept).
+struct Call
 {
-    Clock::time_point start, end;
-    std::vector<Clock::time_point> handedOver, returned;   // each piece's writer call
-    bool whole = false;
+    Clock::time_point handedOver, returned;
+    size_t size;
+    bool ending;
 };
 
-// A message written on a clock of the test's own: a sleep moves it on by what was asked and
-// `oversleep` more, as a thread on a busy machine wakes late, and the writer takes `slow` for
-// the pieces it names (by number from 0), no time for the others.
-PacedRun writeOnATestClock (size_t size, int bytesPerSecond, Clock::duration oversleep,
-                            const std::map<size_t, Clock::duration>& slow)
+// When what the writer took is through the cable, for a message that kept to its schedule: at the
+// start plus its bytes over the rate, and the last piece no sooner than its own time after the
+// writer returned it.
+Clock::time_point throughTheCable (Clock::time_point start, const std::vector<Call>& calls, int bytesPerSecond)
 {
-    Clock::time_point now {};
-    const SysExPacer::Timing timing { [&] { return now; }, [&] (Clock::duration d) { now += d + oversleep; } };
-    const Bytes message (size, 0x33);
-    std::atomic<WriteStop> stop { WriteStop::none };
-
-    PacedRun run;
-    run.start = now;
-    run.whole = SysExPacer (bytesPerSecond, 256).write (message.data(), size, stop, [&] (const uint8_t*, size_t, bool)
-    {
-        run.handedOver.push_back (now);
-        if (auto s = slow.find (run.handedOver.size() - 1); s != slow.end())
-            now += s->second;
-        run.returned.push_back (now);
-        return true;
-    }, timing);
-    run.end = now;
-    return run;
+    size_t bytes = 0;
+    for (auto& c : calls)
+        bytes += c.size;
+    auto through = start + onTheCable (bytes, bytesPerSecond);
+    if (! calls.empty())
+        through = std::max (through, calls.back().returned + onTheCable (calls.back().size, bytesPerSecond));
+    return through;
 }
+
+// The most bytes that any 100 ms carries, each piece counted at the time `at` of its call.
+size_t mostBytesIn100ms (const std::vector<Call>& calls, Clock::time_point Call::* at)
+{
+    size_t most = 0;
+    for (auto& from : calls)
+    {
+        size_t bytes = 0;
+        for (auto& c : calls)
+            if (c.*at >= from.*at && c.*at <= from.*at + 100ms)
+                bytes += c.size;
+        most = std::max (most, bytes);
+    }
+    return most;
+}
+
+// A message written on a clock of the test's own. A sleep moves it on by what was asked and
+// `oversleep` more, as a thread on a busy machine wakes late; onSleep may hold the thread up
+// longer or stop the write. inWriter runs in each writer call (by number from 0, the end of a
+// message cut short included): it may take time or stop the write, and false refuses the piece.
+// As the back ends do, the writer then refuses a piece on any stop, never the end; afterWritten
+// runs once a piece is out.
+struct TestClockRun
+{
+    int bytesPerSecond = wireRate;
+    Clock::duration oversleep {};
+    std::function<void (Clock::duration& sleep)> onSleep;
+    std::function<bool (size_t call, bool ending)> inWriter;
+    std::function<void()> afterWritten;
+
+    Clock::time_point now {}, start {}, end {};
+    std::atomic<WriteStop> stop { WriteStop::none };
+    std::vector<Call> calls;
+    bool whole = false;
+
+    void write (const Bytes& message)
+    {
+        const SysExPacer::Timing timing { [this] { return now; }, [this] (Clock::duration d)
+        {
+            d += oversleep;
+            if (onSleep != nullptr)
+                onSleep (d);
+            now += d;
+        } };
+
+        size_t made = 0;
+        start = now;
+        whole = SysExPacer (bytesPerSecond, chunk).write (message.data(), message.size(), stop,
+                                                           [&] (const uint8_t*, size_t size, bool ending)
+        {
+            const auto handedOver = now;
+            if (inWriter != nullptr && ! inWriter (made++, ending))
+                return false;
+            if (! ending && stop.load() != WriteStop::none)
+                return false;
+            calls.push_back ({ handedOver, now, size, ending });
+            if (afterWritten != nullptr)
+                afterWritten();
+            return true;
+        }, timing);
+        end = now;
+    }
+};
 } // namespace
 
 // Each piece is due at the message's start plus the bytes before it over the rate, so lateness
 // never adds up: a piece goes out at its due time (late by no more than a sleep oversleeps), or at
-// once when the writer returned from the one before after that time. The write ends when the
-// whole message is through the cable, or at once when it is already.
+// once when the writer returned from the one before after that time, but by less than a piece.
+// The write ends once the whole message is through the cable.
 TEST (SysExPacer, EachPieceIsDueAtTheStartPlusTheBytesBeforeItOverTheRate)
 {
     struct Case { const char* what; size_t size; Clock::duration oversleep; std::map<size_t, Clock::duration> slow; };
     const Case cases[] = {
-        { "every sleep 3 ms late (a busy machine)",             100 * 256,      3ms, {} },
-        { "the fourth piece handed over 0.3 s late",             20 * 256,       0ms, { { 3, 300ms } } },
-        { "several slow pieces, every sleep 2 ms late",          40 * 256 + 100, 2ms, { { 2, 200ms }, { 10, 90ms }, { 11, 40ms } } },
-        { "the last piece so slow that the message is through", 5 * 256,        1ms, { { 4, 1s } } },
+        { "every sleep 3 ms late (a busy machine)",                     100 * 256,      3ms, {} },
+        { "the writer 0.15 s on the fourth piece (the fifth 68 ms late)", 20 * 256,     0ms, { { 3, 150ms } } },
+        { "several slow pieces, every sleep 2 ms late",                  40 * 256 + 100, 2ms, { { 2, 160ms }, { 10, 90ms }, { 11, 40ms } } },
+        { "the last piece slow",                                         5 * 256,        1ms, { { 4, 1s } } },
     };
-    constexpr int pace = 3125;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto run = writeOnATestClock (c.size, pace, c.oversleep, c.slow);
-        const auto pieces = SysExPacer::split (c.size, 256);
-        ASSERT_TRUE (run.whole);
-        ASSERT_EQ (pieces.size(), run.handedOver.size());
-
-        // `at`: when it went out; `ready`: when the writer returned from the piece before.
-        const auto keptTo = [&] (Clock::time_point at, Clock::time_point ready, size_t bytesBefore, const std::string& what)
+        TestClockRun run;
+        run.oversleep = c.oversleep;
+        run.inWriter = [&] (size_t call, bool)
         {
-            const auto due = run.start + onTheCable (bytesBefore, pace);
-            if (ready >= due)
-            {
-                EXPECT_EQ (ready, at) << what << " was due and waited";
-                return ready == at;
-            }
-            const bool onTime = at >= due && at <= due + c.oversleep;
-            EXPECT_TRUE (onTime) << what << " went out " << std::chrono::duration<double, std::milli> (at - due).count()
-                                 << " ms after its due time";
-            return onTime;
+            if (auto s = c.slow.find (call); s != c.slow.end())
+                run.now += s->second;
+            return true;
         };
+        run.write (Bytes (c.size, 0x33));
 
-        bool kept = true;
-        for (size_t k = 0; kept && k < pieces.size(); ++k)
-            kept = keptTo (run.handedOver[k], k == 0 ? run.start : run.returned[k - 1], pieces[k].offset, "piece " + std::to_string (k));
-        if (kept)
-            keptTo (run.end, run.returned.back(), c.size, "the end of the write");
+        const auto pieces = SysExPacer::split (c.size, chunk);
+        ASSERT_TRUE (run.whole);
+        ASSERT_EQ (pieces.size(), run.calls.size());
+
+        for (size_t k = 0; k < pieces.size(); ++k)
+        {
+            const auto at = run.calls[k].handedOver;
+            const auto ready = k == 0 ? run.start : run.calls[k - 1].returned;
+            const auto due = run.start + onTheCable (pieces[k].offset, wireRate);
+            if (ready >= due)
+                ASSERT_EQ (ready, at) << "piece " << k << " was due and waited";
+            else
+                ASSERT_TRUE (at >= due && at <= due + c.oversleep) << "piece " << k << " went out " << ms (at - due)
+                                                                    << " ms after its due time";
+        }
+
+        const auto through = throughTheCable (run.start, run.calls, wireRate);
+        EXPECT_TRUE (run.end >= through && run.end <= through + c.oversleep)
+            << "the write ended " << ms (run.end - through) << " ms after the message was through";
     }
 }
 
-// On the real clock, the pieces that fell due while the writer was late with one go out without
-// a sleep before them, and none goes out before its due time.
-TEST (SysExPacer, OnTheRealClockThePiecesDueBehindALateOneFollowItAtOnce)
+// The writer or the pacer's own thread held up for 2 s or 5 s: the pieces that fell due
+// meanwhile do not rush out back to back (a receiver with a small buffer would lose them). No
+// 100 ms carries more than 1 024 bytes (the cable carries 312), whether a piece counts when it
+// was handed over or when the writer returned; the message goes out whole, and from where the
+// pacer could go on, the rest takes its time on the cable, less at most the lag the schedule
+// allows (the stalled piece counted from when the writer returned it).
+TEST (SysExPacer, AfterAStallTheRestKeepsTheCablesPaceInsteadOfRushingOut)
 {
-    constexpr int pace = 1600, chunk = 16;   // 10 ms a piece
-    const SysExPacer pacer (pace, chunk);
-    const Bytes message (12 * chunk, 0x44);
-    std::atomic<WriteStop> stop { WriteStop::none };
+    enum class Held { writer, thread };
+    struct Case { const char* what; Held held; Clock::duration stall; Clock::duration oversleep; };
+    const Case cases[] = {
+        { "the writer held up 2 s",                          Held::writer, 2s, 0ms },
+        { "the writer held up 5 s, every sleep 2 ms late",   Held::writer, 5s, 2ms },
+        { "the thread held up 2 s",                          Held::thread, 2s, 0ms },
+        { "the thread held up 5 s, every sleep 1 ms late",   Held::thread, 5s, 1ms },
+    };
+    const size_t size = 40 * 256 + 77;
+    const SysExPacer pacer (wireRate, chunk);
 
-    std::optional<Clock::time_point> start;
-    int sleeps = 0;
-    const SysExPacer::Timing timing { [&]
-                                      {
-                                          const auto now = Clock::now();
-                                          if (! start)
-                                              start = now;
-                                          return now;
-                                      },
-                                      [&] (Clock::duration d) { ++sleeps; std::this_thread::sleep_for (d); } };
-
-    std::vector<Clock::time_point> handedOver;
-    std::vector<int> sleepsBefore;
-    Clock::time_point lateOneReturned;
-    ASSERT_TRUE (pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t, bool)
+    for (const auto& c : cases)
     {
-        handedOver.push_back (Clock::now());
-        sleepsBefore.push_back (std::exchange (sleeps, 0));
-        if (handedOver.size() == 3)
-        {
-            // The third piece, due at 20 ms, keeps the writer until 75 ms: five more fall due.
-            std::this_thread::sleep_until (*start + 75ms);
-            lateOneReturned = Clock::now();
-        }
-        return true;
-    }, timing));
+        SCOPED_TRACE (c.what);
+        TestClockRun run;
+        run.oversleep = c.oversleep;
+        std::optional<Clock::time_point> stalled;   // when the stall began
+        const auto at = Clock::time_point {} + 600ms;
+        if (c.held == Held::writer)
+            run.inWriter = [&] (size_t, bool)
+            {
+                if (! stalled && run.now >= at)
+                {
+                    stalled = run.now;
+                    run.now += c.stall;
+                }
+                return true;
+            };
+        else
+            run.onSleep = [&] (Clock::duration& d)
+            {
+                if (! stalled && run.now >= at)
+                {
+                    stalled = run.now;
+                    d += c.stall;
+                }
+            };
+        run.write (Bytes (size, 0x55));
 
-    ASSERT_EQ (12u, handedOver.size());
-    int dueBehindTheLateOne = 0;
-    for (size_t k = 0; k < handedOver.size(); ++k)
-    {
-        const auto due = *start + onTheCable (k * chunk, pace);
-        EXPECT_GE (handedOver[k], due) << "piece " << k << " went out before its time";
-        if (k > 2 && due <= lateOneReturned)
-        {
-            ++dueBehindTheLateOne;
-            EXPECT_EQ (0, sleepsBefore[k]) << "piece " << k << " was due when the late one returned, and waited";
-        }
+        ASSERT_TRUE (run.whole);
+        ASSERT_TRUE (stalled.has_value());
+        size_t bytes = 0;
+        for (auto& call : run.calls)
+            bytes += call.size;
+        EXPECT_EQ (size, bytes);
+        EXPECT_LE (mostBytesIn100ms (run.calls, &Call::handedOver), 1024u) << "counted when handed over";
+        EXPECT_LE (mostBytesIn100ms (run.calls, &Call::returned), 1024u) << "counted when the writer returned";
+
+        // The first piece that entered the cable after the stall (the writer returned then), and
+        // the bytes from it on.
+        auto resumed = std::find_if (run.calls.begin(), run.calls.end(), [&] (const Call& call) { return call.returned > *stalled; });
+        ASSERT_NE (resumed, run.calls.end());
+        size_t rest = 0;
+        for (auto it = resumed; it != run.calls.end(); ++it)
+            rest += it->size;
+        const auto cableTime = onTheCable (rest, wireRate);
+        const auto took = run.end - resumed->returned;
+        EXPECT_GE (ms (took), ms (cableTime - pacer.maxLag()) - 0.01) << "the rest went out faster than the cable carries it";
+        EXPECT_LE (ms (took), ms (cableTime + 40 * c.oversleep)) << "the rest went out slower than the cable carries it";
     }
-    EXPECT_GE (dueBehindTheLateOne, 5);
+}
+
+// A stop while the last piece is still on the cable: a give-up changes nothing, and the write
+// returns, whole, only once the message is through; a closing port returns at once.
+TEST (SysExPacer, AStopAfterTheLastPieceReturnsOnlyOnceTheMessageIsThrough)
+{
+    for (const auto stopBy : { WriteStop::message, WriteStop::port })
+    {
+        SCOPED_TRACE (stopBy == WriteStop::message ? "given up" : "port closing");
+        TestClockRun run;
+        const size_t size = 600;
+        std::optional<Clock::time_point> stoppedAt;
+        run.onSleep = [&] (Clock::duration&)
+        {
+            if (! stoppedAt && run.calls.size() == 3)
+            {
+                stoppedAt = run.now;
+                run.stop = stopBy;
+            }
+        };
+        run.write (Bytes (size, 0x66));
+
+        ASSERT_TRUE (stoppedAt.has_value()) << "the write did not wait after its last piece";
+        EXPECT_TRUE (run.whole);
+        EXPECT_EQ (3u, run.calls.size());
+        EXPECT_FALSE (run.calls.back().ending);
+        if (stopBy == WriteStop::message)
+            EXPECT_EQ (ms (throughTheCable (run.start, run.calls, wireRate) - run.start), ms (run.end - run.start))
+                << "the write returned before, or long after, the message was through";
+        else
+            EXPECT_LE (ms (run.end - *stoppedAt), 5.0) << "a closing port was waited for";
+    }
 }
 
 // A write cut short: given up or the port closing (between pieces, in the writer's call, or while
 // the writer waits for room), or a piece refused by the driver. Once a part went out, the message
-// is ended with F7 (the back ends give a piece up on any stop, never the F7); before anything went
-// out, nothing more is written. `written` is what went out.
+// is ended with F7; before anything went out, nothing more is written. `written` is what went
+// out. Cut short, the write returns once what went out is through the cable, so that the next
+// message never follows on top of it; a closing port, or a message of which nothing went out,
+// returns at once.
 TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
 {
     Bytes message (600, 0x11);
@@ -175,80 +289,137 @@ TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
     message.back() = 0xF7;
 
     enum class At { afterThePiece, inTheCall, whileWaitingForRoom, refused };
-    struct Case { const char* what; int piece; At at; WriteStop stop; std::vector<size_t> written; };
+    enum class Returns { whenThrough, atOnce };
+    struct Case { const char* what; int piece; At at; WriteStop stop; std::vector<size_t> written; Returns returns; };
     const Case cases[] = {
-        { "not stopped",                                -1, At::afterThePiece,       WriteStop::none,    { 256, 256, 88 } },
-        { "given up after one piece",                    1, At::afterThePiece,       WriteStop::message, { 256, 1 } },
-        { "given up after two pieces",                   2, At::afterThePiece,       WriteStop::message, { 256, 256, 1 } },
-        { "given up before anything went out",           0, At::afterThePiece,       WriteStop::message, {} },
-        { "port closing after one piece",                1, At::afterThePiece,       WriteStop::port,    { 256, 1 } },
-        { "given up as the second piece is handed over", 2, At::inTheCall,           WriteStop::message, { 256, 1 } },
-        { "given up while waiting for room for the third", 3, At::whileWaitingForRoom, WriteStop::message, { 256, 256, 1 } },
-        { "the second piece refused by the driver",      2, At::refused,             WriteStop::none,    { 256, 1 } },
-        { "given up as the first piece is handed over",  1, At::inTheCall,           WriteStop::message, {} },
-        { "port closing while waiting for room",         2, At::whileWaitingForRoom, WriteStop::port,    { 256, 1 } },
-        { "port closing before anything went out",       0, At::afterThePiece,       WriteStop::port,    {} },
+        { "not stopped",                                -1, At::afterThePiece,       WriteStop::none,    { 256, 256, 88 }, Returns::whenThrough },
+        { "given up after one piece",                    1, At::afterThePiece,       WriteStop::message, { 256, 1 },       Returns::whenThrough },
+        { "given up after two pieces",                   2, At::afterThePiece,       WriteStop::message, { 256, 256, 1 },  Returns::whenThrough },
+        { "given up before anything went out",           0, At::afterThePiece,       WriteStop::message, {},               Returns::atOnce },
+        { "port closing after one piece",                1, At::afterThePiece,       WriteStop::port,    { 256, 1 },       Returns::atOnce },
+        { "given up as the second piece is handed over", 2, At::inTheCall,           WriteStop::message, { 256, 1 },       Returns::whenThrough },
+        { "given up while waiting for room for the third", 3, At::whileWaitingForRoom, WriteStop::message, { 256, 256, 1 }, Returns::whenThrough },
+        { "the second piece refused by the driver",      2, At::refused,             WriteStop::none,    { 256, 1 },       Returns::whenThrough },
+        { "given up as the first piece is handed over",  1, At::inTheCall,           WriteStop::message, {},               Returns::atOnce },
+        { "port closing while waiting for room",         2, At::whileWaitingForRoom, WriteStop::port,    { 256, 1 },       Returns::atOnce },
+        { "port closing before anything went out",       0, At::afterThePiece,       WriteStop::port,    {},               Returns::atOnce },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const SysExPacer pacer (0, 256);
-        std::atomic<WriteStop> stop { c.piece == 0 ? c.stop : WriteStop::none };
-        std::vector<size_t> written;
-        bool endedWithF7 = false;
-        int calls = 0;
-
-        const bool whole = pacer.write (message.data(), message.size(), stop, [&] (const uint8_t* piece, size_t size, bool ending)
+        TestClockRun run;
+        run.stop = c.piece == 0 ? c.stop : WriteStop::none;
+        int pieces = 0;
+        bool thisOne = false;
+        run.inWriter = [&] (size_t, bool ending)
         {
-            const bool thisOne = ! ending && ++calls == c.piece;
+            thisOne = ! ending && ++pieces == c.piece;
             if (thisOne && c.at == At::refused)
                 return false;
             if (thisOne && c.at == At::inTheCall)
-                stop = c.stop;
+                run.stop = c.stop;
             if (thisOne && c.at == At::whileWaitingForRoom)
             {
-                // No room comes; the give-up does, from another thread.
-                std::thread giver ([&] { std::this_thread::sleep_for (std::chrono::milliseconds (5)); stop = c.stop; });
-                while (stop.load() == WriteStop::none)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                giver.join();
+                // No room comes; the stop does, 30 ms on.
+                run.now += 30ms;
+                run.stop = c.stop;
             }
-
-            // As the back ends do: a piece is refused on any stop, the F7 never.
-            if (! ending && stop.load() != WriteStop::none)
-                return false;
-
-            written.push_back (size);
-            endedWithF7 = ending && size == 1 && piece[0] == 0xF7;
-            if (thisOne && c.at == At::afterThePiece)
-                stop = c.stop;
             return true;
-        });
+        };
+        run.afterWritten = [&]
+        {
+            if (thisOne && c.at == At::afterThePiece)
+                run.stop = c.stop;
+        };
+        run.write (message);
 
-        EXPECT_EQ (c.stop == WriteStop::none && c.at != At::refused, whole);
+        std::vector<size_t> written;
+        for (auto& call : run.calls)
+            written.push_back (call.size);
+        EXPECT_EQ (c.stop == WriteStop::none && c.at != At::refused, run.whole);
         EXPECT_EQ (c.written, written);
+        const bool endedWithF7 = ! run.calls.empty() && run.calls.back().ending;
         EXPECT_EQ (! written.empty() && written.back() == 1, endedWithF7) << "the last piece out is the F7 alone, and only then";
+
+        const auto lastCall = run.calls.empty() ? run.start : run.calls.back().returned;
+        if (c.returns == Returns::whenThrough)
+            EXPECT_EQ (ms (throughTheCable (run.start, run.calls, wireRate) - run.start), ms (run.end - run.start))
+                << "the write returned before, or long after, what went out was through";
+        else
+            EXPECT_LE (ms (run.end - lastCall), 5.0) << "the write went on after its last piece";
     }
 }
 
-// Paced, a piece leaves when the bytes before it are through the cable; a stop ends that wait at once.
+// On the real clock, with the pacer's own timing and a writer that really holds its thread for 2 s
+// on the fourth piece. No 100 ms carries more than 1 024 bytes, no piece after the stall goes out
+// before the cable has carried the ones since it resumed (less the lag the schedule allows), and
+// the write returns once the message is through.
+TEST (SysExPacer, OnTheRealClockAWriterHeldUpDoesNotMakeTheRestRushOut)
+{
+    const SysExPacer pacer (wireRate, chunk);
+    const Bytes message (12 * 256, 0x44);   // a second on the cable
+    const std::atomic<WriteStop> stop { WriteStop::none };
+    std::vector<Call> calls;
+
+    const auto start = Clock::now();
+    ASSERT_TRUE (pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t size, bool ending)
+    {
+        const auto handedOver = Clock::now();
+        if (calls.size() == 3)
+            std::this_thread::sleep_for (2s);
+        calls.push_back ({ handedOver, Clock::now(), size, ending });
+        return true;
+    }));
+    const auto end = Clock::now();
+
+    ASSERT_EQ (12u, calls.size());
+    EXPECT_LE (mostBytesIn100ms (calls, &Call::handedOver), 1024u) << "counted when handed over";
+    EXPECT_LE (mostBytesIn100ms (calls, &Call::returned), 1024u) << "counted when the writer returned";
+
+    const auto resumed = calls[4].handedOver;
+    size_t since = 0;
+    for (size_t k = 4; k < calls.size(); ++k)
+    {
+        EXPECT_GE (ms (calls[k].handedOver - resumed + pacer.maxLag()), ms (onTheCable (since, wireRate)))
+            << "piece " << k << " went out too early";
+        since += calls[k].size;
+    }
+    EXPECT_GE (ms (end - start), ms (throughTheCable (start, calls, wireRate) - start)) << "returned before the message was through";
+}
+
+// On the real clock, a stop ends the wait between pieces at once: a closing port returns then, a
+// message given up once its end is through (a second a piece here: about 1 s, not the 3 s of the
+// whole message).
 TEST (SysExPacer, AStopEndsTheWaitForTheCableAtOnce)
 {
-    const Bytes message (3 * 256, 0x22);
-    const SysExPacer pacer (256, 256);   // a second a piece
-    std::atomic<WriteStop> stop { WriteStop::none };
-    int pieces = 0;
-
-    const auto start = SysExPacer::Clock::now();
-    pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t, bool)
+    for (const auto stopBy : { WriteStop::port, WriteStop::message })
     {
-        if (++pieces == 1)
-            stop = WriteStop::message;
-        return true;
-    });
-    const auto took = SysExPacer::Clock::now() - start;
+        SCOPED_TRACE (stopBy == WriteStop::message ? "given up" : "port closing");
+        constexpr int pace = 256;
+        const Bytes message (3 * 256, 0x22);
+        const SysExPacer pacer (pace, 256);
+        std::atomic<WriteStop> stop { WriteStop::none };
+        int pieces = 0;
 
-    EXPECT_EQ (2, pieces);   // the first piece and the end
-    EXPECT_LT (took, std::chrono::milliseconds (500));
+        const auto start = Clock::now();
+        pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t, bool)
+        {
+            if (++pieces == 1)
+                stop = stopBy;
+            return true;
+        });
+        const auto took = Clock::now() - start;
+
+        EXPECT_EQ (2, pieces);   // the first piece and the end
+        if (stopBy == WriteStop::port)
+        {
+            EXPECT_LT (ms (took), 500.0);
+        }
+        else
+        {
+            EXPECT_GE (ms (took), ms (onTheCable (257, pace)));
+            EXPECT_LT (ms (took), 2000.0);
+        }
+    }
 }

@@ -573,6 +573,30 @@ bool FramedDisplay::movePointer (juce::Point<int> to) const
     return moved;
 }
 
+bool FramedDisplay::pressButton (juce::Point<int> at) const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    // The program sees the pointer arrive before the button goes down.
+    bool done = input.moveTo (at);
+    input.sync();
+    juce::Thread::sleep (100);
+    done = input.button (true) && done;
+    input.sync();
+    return done;
+}
+
+bool FramedDisplay::releaseButton() const
+{
+    TestInput input (name);
+    if (! input.isOpen())
+        return false;
+    const bool done = input.button (false);
+    input.sync();
+    return done;
+}
+
 bool FramedDisplay::hasTheFocus (unsigned int window) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);

@@ -83,8 +83,12 @@ public:
     bool click (juce::Point<int> at) const;
     // Clicks the left button twice at a screen position, as a hand does; the pointer stays there.
     bool doubleClick (juce::Point<int> at) const;
-    // Moves the pointer to a screen position, as a hand would, with no button pressed.
+    // Moves the pointer to a screen position, as a hand would; a button held stays down (a drag).
     bool movePointer (juce::Point<int> to) const;
+    // Moves the pointer to a screen position and presses the left button there, which stays down
+    // until releaseButton lets it go where the pointer is then.
+    bool pressButton (juce::Point<int> at) const;
+    bool releaseButton() const;
     // Moves the pointer to a screen position and clicks the left button there as soon as it
     // arrives, as a quick hand does: the program gets the move, the press and the release together.
     bool quickClick (juce::Point<int> at) const;

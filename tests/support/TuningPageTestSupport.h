@@ -35,7 +35,7 @@ namespace tuningtest
 {
 inline x40893_data::LibraryData& library() { return Singleton<x40893_data::DataCenter>::getInstance()->library; }
 inline application::ApplicationUndoManager& undoManager() { return *Singleton<application::ApplicationUndoManager>::getInstance(); }
-inline bool libraryEdited() { return Singleton<application::DataEditStatus>::getInstance()->edited; }
+inline bool libraryEdited() { return Singleton<application::DataEditStatus>::getInstance()->isEdited(); }
 inline bool modalFlag() { return Singleton<ui::ModalDialogState>::getInstance()->isModalDialogOpen(); }
 
 using qzmiditest::pumpUntil;

@@ -26,8 +26,10 @@ constexpr unsigned long f10Key = 0xffc7, leftKey = 0xff51, rightKey = 0xff53, do
 // menu title's as it opens, makes a new one.
 constexpr int untouchedMs = 3500;
 
-// Where the "File" title is, in the window's content: the first item of the menu bar at its top.
-const juce::Point<int> fileTitle { 15, 10 };
+// Where the "File" and "Edit" titles are, in the window's content: the first two items of the
+// menu bar at its top, Edit's starting at x 40.
+const juce::Point<int> fileTitle { 15, 10 }, editTitle { 60, 10 };
+constexpr int editTitleX = 40;
 constexpr int menuBarHeight = 20;
 
 class MenuBarOnDisplay : public ::testing::TestWithParam<Manager>
@@ -96,6 +98,7 @@ protected:
 };
 
 class MenuBarClickTest : public MenuBarOnDisplay {};
+class MenuBarDragTest : public MenuBarOnDisplay {};
 class MenuBarKeysTest : public MenuBarOnDisplay {};
 class MenuBarSlowClickTest : public MenuBarOnDisplay {};
 
@@ -151,6 +154,83 @@ TEST_P (MenuBarSlowClickTest, TheFirstClickOnAMenuTitleOfAnUnfocusedSlowProgramO
     expectBelowTitle (*menu, *window, 0);
 }
 
+// The button pressed on a title and held while the pointer moves along the bar, as a hand opens
+// menus: the menu of each title the pointer comes to takes the place of the one open. The window
+// holding the pointer while the button is down gets every move, and it is blocked while a menu
+// is open.
+TEST_P (MenuBarDragTest, APressHeldAlongTheBarOpensTheMenuUnderThePointerAndALetGoOnAnItemRunsIt)
+{
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE ("start " + std::to_string (start));
+        qztest::ProgramOnDisplay app (display);
+        const auto window = startWithLibrary (app, true);
+        ASSERT_TRUE (window.has_value()) << app.describe();
+        const auto at = [&] (juce::Point<int> inContent) { return window->content.getPosition() + inContent; };
+
+        // In steps, with time between them, as a hand moves.
+        const auto moveHeld = [&] (juce::Point<int> from, juce::Point<int> to)
+        {
+            for (int step = 1; step <= 5; ++step)
+            {
+                ASSERT_TRUE (display.movePointer (at (from + (to - from) * step / 5)));
+                juce::Thread::sleep (30);
+            }
+        };
+        // Waits for the menu of the title at 'titleX' in the window's content.
+        std::optional<ShownWindow> menu;
+        const auto menuBelow = [&] (int titleX)
+        {
+            const auto x = window->content.getX() + titleX;
+            return app.waitFor ([&] { return (menu = shownMenu (app)) && std::abs (menu->content.getX() - x) <= 2; }, 10000);
+        };
+        const auto describeMenu = [&]
+        {
+            return menu ? "the menu shown is at " + menu->content.toString().toStdString() : std::string ("no menu is shown");
+        };
+
+        // Pressed on File and dragged onto Edit: Edit's menu. Let go there, it stays open, and
+        // Escape closes it.
+        ASSERT_TRUE (display.pressButton (at (fileTitle)));
+        ASSERT_TRUE (menuBelow (0)) << "the press on \"File\" opened no menu:\n" << app.describe();
+        moveHeld (fileTitle, editTitle);
+        EXPECT_TRUE (menuBelow (editTitleX)) << "on \"Edit\" with the button held " << describeMenu();
+        ASSERT_TRUE (display.releaseButton());
+        menu = menuThatStays (app);
+        ASSERT_TRUE (menu.has_value()) << "the menu closed when the button was let go on \"Edit\"";
+        expectBelowTitle (*menu, *window, editTitleX);
+        ASSERT_TRUE (display.typeKeys (window->id, { escapeKey }));
+        EXPECT_TRUE (app.waitFor ([&] { return ! shownMenu (app); })) << "Escape left the menu open";
+        EXPECT_FALSE (app.waitFor ([&] { return shownMenu (app).has_value(); }, 1000)) << "a menu opened after Escape unasked";
+
+        // The next click on File opens File's menu.
+        ASSERT_TRUE (display.click (at (fileTitle)));
+        menu = menuThatStays (app);
+        ASSERT_TRUE (menu.has_value()) << "the click on \"File\" after Escape left no menu open";
+        expectBelowTitle (*menu, *window, 0);
+        ASSERT_TRUE (display.typeKeys (window->id, { escapeKey }));
+        ASSERT_TRUE (app.waitFor ([&] { return ! shownMenu (app); })) << "Escape left the menu open";
+
+        // Pressed on File, over to Edit and back, down onto File's first item, "New Library", and
+        // let go there: the library is new and no menu is left open.
+        ASSERT_TRUE (display.pressButton (at (fileTitle)));
+        ASSERT_TRUE (menuBelow (0)) << "the press on \"File\" opened no menu";
+        moveHeld (fileTitle, editTitle);
+        EXPECT_TRUE (menuBelow (editTitleX)) << "on \"Edit\" with the button held " << describeMenu();
+        moveHeld (editTitle, fileTitle);
+        ASSERT_TRUE (menuBelow (0)) << "back on \"File\" with the button held " << describeMenu();
+        // A menu takes no release in its first quarter of a second (that of the click which
+        // opened it); this one has been shown longer when the button is let go.
+        const juce::Point<int> newLibrary { fileTitle.x, menuBarHeight + 10 };
+        moveHeld (fileTitle, newLibrary);
+        juce::Thread::sleep (200);
+        ASSERT_TRUE (display.releaseButton());
+        const auto untitled = titleNaming (qztest::ProgramOnDisplay::text ("CommonUntitledFileName"));
+        EXPECT_TRUE (app.waitFor ([&] { return display.titleOf (window->id) == untitled && ! shownMenu (app); }, 10000))
+            << "the title is \"" << display.titleOf (window->id) << "\", " << describeMenu();
+    }
+}
+
 TEST_P (MenuBarKeysTest, F10OpensTheFirstMenuTheArrowsMoveReturnChoosesEscapeCloses)
 {
     qztest::ProgramOnDisplay app (display);
@@ -193,5 +273,6 @@ TEST_P (MenuBarKeysTest, F10OpensTheFirstMenuTheArrowsMoveReturnChoosesEscapeClo
 
 INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarClickTest, everyManager, nameOf);
 INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarKeysTest, everyManager, nameOf);
+INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarDragTest, everyManager, nameOf);
 // One that focuses the window under the pointer, one that focuses a window clicked.
 INSTANTIATE_TEST_SUITE_P (WindowManagers, MenuBarSlowClickTest, ::testing::Values (Manager::twm, Manager::openbox), nameOf);
