@@ -8,7 +8,8 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp juce_Component.cpp)
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp juce_Component.cpp
+                       juce_ModalComponentManager.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -162,8 +163,10 @@ _qz_end_change()
 #---------------------------------------------------------------------------------------------------
 # The application hears of its windows and their input before the framework acts on it: a hook it
 # sets is told of every window made for a peer, and another is asked about every event that comes
-# to one before the peer handles it (an event it takes goes no further). Both are null unless the
-# application sets them, and then the framework works as before.
+# to one before the peer handles it (an event it takes goes no further). A third is told of the
+# keys held down that the server reports right after each focus-in and pointer entry to a window
+# (KeymapNotify, which names no window). All are null unless the application sets them, and then
+# the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
 
 _qz_replace([[
@@ -173,6 +176,7 @@ static int getAllEventsMask (bool ignoresMouseClicks)
 //==============================================================================
 void (*juce_linuxPeerWindowCreated) (ComponentPeer&) = nullptr;
 bool (*juce_linuxPeerEventTaken) (ComponentPeer&, XEvent&) = nullptr;
+void (*juce_linuxKeymapNotified) (const XKeymapEvent&) = nullptr;
 
 //==============================================================================
 static int getAllEventsMask (bool ignoresMouseClicks)
@@ -204,6 +208,17 @@ void XWindowSystem::handleWindowMessage (LinuxComponentPeer* peer, XEvent& event
         return;
 
     switch (event.xany.type)
+]])
+
+_qz_replace([[
+        auto& keymapEvent = (const XKeymapEvent&) event.xkeymap;
+        memcpy (Keys::keyStates, keymapEvent.key_vector, 32);
+]] [[
+        auto& keymapEvent = (const XKeymapEvent&) event.xkeymap;
+        memcpy (Keys::keyStates, keymapEvent.key_vector, 32);
+
+        if (juce_linuxKeymapNotified != nullptr)
+            juce_linuxKeymapNotified (keymapEvent);
 ]])
 
 _qz_end_change()
@@ -376,6 +391,42 @@ _qz_replace([[
         Desktop::getInstance().sendMouseMove();
     }
 }
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The application hears at once that a component has left its modal state. The framework's modal
+# loop returns only at its next turn, up to 20 ms later (more on a busy machine), and handles the
+# events that come meanwhile, a key typed into the window the dialog gave the focus back to among
+# them; the code that showed the dialog has not returned then. A hook the application sets is told
+# of each such end; it is null unless the application sets it, and then the framework works as
+# before.
+_qz_begin_change(juce_gui_basics components/juce_ModalComponentManager.cpp)
+
+_qz_replace([[
+struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
+{
+]] [[
+void (*juce_modalComponentEnded) (Component&) = nullptr;
+
+struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
+{
+]])
+
+_qz_replace([[
+            isActive = false;
+
+            if (auto* mcm = ModalComponentManager::getInstanceWithoutCreating())
+                mcm->triggerAsyncUpdate();
+]] [[
+            isActive = false;
+
+            if (auto* mcm = ModalComponentManager::getInstanceWithoutCreating())
+                mcm->triggerAsyncUpdate();
+
+            if (juce_modalComponentEnded != nullptr)
+                juce_modalComponentEnded (*component);
 ]])
 
 _qz_end_change()

@@ -1,17 +1,39 @@
 #include "ui/ModalDialogState.h"
 
+namespace juce
+{
+// The framework's hook, told when a component leaves its modal state (see
+// cmake/FrameworkPatches.cmake).
+extern void (*juce_modalComponentEnded) (Component&);
+} // namespace juce
+
 namespace ui
 {
 
+ModalDialogState::ModalDialogState()
+{
+    juce::juce_modalComponentEnded = &modalComponentEnded;
+}
+
 ModalDialogState::~ModalDialogState()
 {
+    juce::juce_modalComponentEnded = nullptr;
     cancelPendingUpdate();
 }
 
 void ModalDialogState::setModalDialogOpen (bool isOpen)
 {
+    if (isOpen != modalDialogOpen)
+        dialogEnded = false;
     modalDialogOpen = isOpen;
     triggerAsyncUpdate();
+}
+
+void ModalDialogState::modalComponentEnded (juce::Component& component)
+{
+    // A window, not a menu or a list opened inside the dialog or over another window.
+    if (hasInstance() && getInstance()->modalDialogOpen && dynamic_cast<juce::TopLevelWindow*> (&component) != nullptr)
+        getInstance()->dialogEnded = true;
 }
 
 void ModalDialogState::enterModal (bool& wasAlreadyOpen)
@@ -35,9 +57,27 @@ void ModalDialogState::leaveModal (bool wasAlreadyOpen)
     setModalDialogOpen (false);
 }
 
+bool ModalDialogState::isClosing() const
+{
+    return modalDialogOpen && dialogEnded && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+}
+
+void ModalDialogState::runWhenClosed (std::function<void()> action)
+{
+    whenClosed.push_back (std::move (action));
+}
+
 void ModalDialogState::handleAsyncUpdate()
 {
     callListeners ([] (ModalDialogStateObserver& o) { o.modalDialogStateChanged(); });
+
+    // An action may open a dialog of its own: the ones after it wait for that one to close.
+    while (! modalDialogOpen && ! whenClosed.empty())
+    {
+        auto action = std::move (whenClosed.front());
+        whenClosed.erase (whenClosed.begin());
+        action();
+    }
 }
 
 } // namespace ui

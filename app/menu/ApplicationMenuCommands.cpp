@@ -7,6 +7,7 @@
 #include "app/menu/CommandTable.h"
 #include "data/actions/ApplicationUndoManager.h"
 #include "data/SelectedProgramStatus.h"
+#include "ui/ApplicationLink.h"
 #include "ui/CommandIds.h"
 #include "ui/ModalDialogState.h"
 #include "ui/SelectedTabStatus.h"
@@ -69,7 +70,10 @@ void ApplicationMenuCommands::getCommandInfo (juce::CommandID commandID, juce::A
 
 bool ApplicationMenuCommands::isCommandEnabled (int commandId)
 {
-    if (Singleton<ui::ModalDialogState>::getInstance()->isModalDialogOpen())
+    // A dialog that has gone already (its code not returned yet) holds no command back: a key
+    // typed at once into the window it gave the focus back to is carried out once it is closed.
+    auto* dialogs = Singleton<ui::ModalDialogState>::getInstance();
+    if (dialogs->isModalDialogOpen() && ! dialogs->isClosing())
         return false;
 
     switch (CommandTable::get (commandId).rule)
@@ -88,8 +92,19 @@ bool ApplicationMenuCommands::isCommandEnabled (int commandId)
 
 bool ApplicationMenuCommands::perform (const InvocationInfo& info)
 {
-    if (Singleton<ui::ModalDialogState>::getInstance()->isModalDialogOpen())
+    auto* dialogs = Singleton<ui::ModalDialogState>::getInstance();
+    if (dialogs->isModalDialogOpen())
+    {
+        // Asked for by the user (a key, the menu, a button) as the dialog closed: carried out once
+        // the code that showed it has returned, which must not find a command done in between.
+        if (dialogs->isClosing() && info.invocationMethod != InvocationInfo::direct)
+            dialogs->runWhenClosed ([info]
+            {
+                if (auto* link = ui::ApplicationLink::get())
+                    link->getCommandManager().invoke (info, false);
+            });
         return true;
+    }
 
     const int id = info.commandID;
     if (id < ui::commands::firstCommand || id > ui::commands::lastCommand)

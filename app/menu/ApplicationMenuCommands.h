@@ -15,8 +15,9 @@ public:
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
-    // With a modal dialog open nothing happens (reported as handled); otherwise the command's
-    // handler runs. An id that is not a command gives false.
+    // With a modal dialog open nothing happens (reported as handled), but one the user asked for
+    // while it closes is carried out once it has closed; otherwise the command's handler runs. An
+    // id that is not a command gives false.
     bool perform (const InvocationInfo& info) override;
 
     // The enable rule of the command at this moment.

@@ -1,14 +1,16 @@
 // Keys held down in the X server, on the program itself on a display of its own, under window
 // managers and without one. A key held since before a window of the program was made acts in
 // that window only once it has been released: the preset window, a dialog shown at the start and
-// one shown later. A quit that no key asked for (a signal, the window manager's close) does not
-// wait for held keys.
+// one shown later; released where the program could not see it, it acts at its next press. A
+// letter held in a text field repeats there. A quit that no key asked for (a signal, the window
+// manager's close) does not wait for held keys.
 
 #include "app/QuitAfterKeyRelease.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/WindowKeyTool.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
 
@@ -17,7 +19,7 @@ using Manager = qztest::FramedDisplay::WindowManager;
 namespace
 {
 // X keysyms; Latin-1 keys are their own.
-constexpr unsigned long controlKey = 0xffe3, returnKey = 0xff0d, pauseKey = 0xff13;
+constexpr unsigned long controlKey = 0xffe3, shiftKey = 0xffe1, returnKey = 0xff0d, pauseKey = 0xff13, letterKey = 'x';
 
 class HeldKeysTest : public ::testing::TestWithParam<Manager>
 {
@@ -34,7 +36,7 @@ protected:
     {
         // Whatever path the test took, nothing stays held for the next case.
         if (keys.isOpen())
-            for (const auto key : { controlKey, returnKey, pauseKey, (unsigned long) 'q' })
+            for (const auto key : { controlKey, returnKey, pauseKey, (unsigned long) 'q', letterKey })
                 keys.hold ({ key }, false);
     }
 
@@ -80,6 +82,89 @@ TEST_P (HeldKeysTest, CtrlQHeldSinceBeforeTheStartEndsNothingFromThePresetWindow
     ASSERT_NO_FATAL_FAILURE (expectItStays ("PresetWindowTitle", 300));
     ASSERT_TRUE (display.typeKeys (presets->id, { controlKey, 'q' }));
     EXPECT_EQ (program.waitForExit(), std::optional<int> (0)) << "Ctrl+Q typed anew did not end it, " << program.describe();
+}
+
+// Ctrl and Q held since before the start and let go where the program could not see it: while
+// another program held the keyboard (a window manager's key binding, a screen locker, another
+// program's open menu), or while a window of another program had the focus. Typed again once the
+// main window has the focus, Ctrl+Q ends the program at its first press.
+TEST_P (HeldKeysTest, AKeyLetGoOutOfTheProgramsSightActsAtItsNextPress)
+{
+    struct Case
+    {
+        const char* what;
+        bool keyboardHeld;   // else another window focused
+    };
+    const Case cases[] = {
+        { "let go while another program held the keyboard", true },
+        { "let go while a window of another program had the focus", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        qztest::ProgramOnDisplay app (display);
+        ASSERT_TRUE (keys.hold ({ controlKey, 'q' }));
+        ASSERT_TRUE (app.start());
+        const auto main = app.waitForMainWindow();
+        ASSERT_TRUE (main.has_value()) << app.describe();
+        ASSERT_TRUE (display.focus (main->id));
+        // Past the server's first repeat: the held keys' repeats came to the window.
+        juce::Thread::sleep (1500);
+        ASSERT_TRUE (app.isRunning()) << "the held keys ended the program, " << app.describe();
+
+        if (c.keyboardHeld)
+        {
+            ASSERT_TRUE (keys.grabKeyboard());
+            ASSERT_TRUE (keys.hold ({ 'q', controlKey }, false));
+            ASSERT_TRUE (keys.grabKeyboard (false));
+        }
+        else
+        {
+            ASSERT_TRUE (display.focusAWindowOfItsOwn());
+            ASSERT_TRUE (keys.hold ({ 'q', controlKey }, false));
+            ASSERT_TRUE (display.focus (main->id));
+        }
+
+        ASSERT_TRUE (display.typeKeys (main->id, { controlKey, 'q' }));
+        EXPECT_EQ (app.waitForExit(), std::optional<int> (0)) << "the first Ctrl+Q typed since ended nothing, " << app.describe();
+    }
+}
+
+// A letter held down in a text field, here the file name of the framework's own chooser, which
+// has the keyboard focus as it opens: the server repeats it, and each repeat types it once more.
+TEST_P (HeldKeysTest, ALetterHeldInATextFieldRepeats)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser (zenity or kdialog) is on the PATH";
+
+    // The chooser shows the program's working folder.
+    const auto folder = display.getFolder();
+    const auto testFolder = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+    const bool started = program.start();
+    testFolder.setAsCurrentWorkingDirectory();
+    ASSERT_TRUE (started);
+    const auto main = program.waitForMainWindow();
+    ASSERT_TRUE (main.has_value()) << program.describe();
+
+    ASSERT_TRUE (display.typeKeys (main->id, { controlKey, shiftKey, 's' }));
+    const auto chooser = program.waitForWindowTitled (qztest::ProgramOnDisplay::text ("FileSaveLibraryTitle"));
+    ASSERT_TRUE (chooser.has_value()) << "no save chooser: " << program.describe();
+    ASSERT_TRUE (display.focus (chooser->id));
+
+    // Past the server's first repeat (660 ms) and many after it (every 40 ms).
+    ASSERT_TRUE (keys.hold ({ letterKey }));
+    juce::Thread::sleep (1500);
+    ASSERT_TRUE (keys.hold ({ letterKey }, false));
+    ASSERT_TRUE (display.typeKeys (chooser->id, { returnKey }));
+
+    juce::Array<juce::File> saved;
+    ASSERT_TRUE (program.waitFor ([&] { return (saved = folder.findChildFiles (juce::File::findFiles, false, "*.pvlnqzlib")).size() == 1; }))
+        << "nothing saved:\n" << program.log();
+    const auto name = saved.getFirst().getFileNameWithoutExtension();
+    EXPECT_TRUE (name.containsOnly ("x") && name.length() >= 3) << "the held letter typed \"" << name << "\"";
+    EXPECT_EQ (program.quitWithCtrlQ(), std::optional<int> (0)) << program.describe();
 }
 
 // Return held while a dialog opens would press its default button at its first repeat. The error

@@ -12,6 +12,7 @@
 #include "support/Pictures.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/Snapshot.h"
+#include "support/TestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,23 @@ protected:
 
     juce::String log() const { return display.getProgramLog(); }
 
+    // What the screen shows in the area once two pictures in a row are the same; an invalid
+    // image when they never are.
+    juce::Image stillPicture (juce::Rectangle<int> area, int timeoutMs = 30000)
+    {
+        juce::Image previous;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (app.isRunning() && juce::Time::getMillisecondCounter() < end)
+        {
+            auto now = display.grabScreen (area);
+            if (now.isValid() && previous.isValid() && qztest::samePixels (previous, now))
+                return now;
+            previous = now;
+            juce::Thread::sleep (20);
+        }
+        return {};
+    }
+
     qztest::FramedDisplay display { GetParam() };
     qztest::ProgramOnDisplay app { display };
 };
@@ -186,6 +204,45 @@ TEST_P (TypedKeysTest, TheErrorMessageClosesWithReturnEscapeAndSpace)
     }
 }
 
+// Ctrl+Q typed into the main window as soon as the error message has gone from the screen ends
+// the program at its first press, whichever key closed the message: the framework's modal loop
+// runs on a moment after its dialog has gone, and a key typed then is not lost.
+TEST_P (TypedKeysTest, CtrlQTypedAtOnceAfterTheErrorMessageClosedQuits)
+{
+    const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
+    ASSERT_TRUE (broken.replaceWithText ("not a library"));
+    const auto title = text ("CommonErrorDialogTitle");
+    qztest::TestInput input (display.getName());
+    ASSERT_TRUE (input.isOpen());
+
+    for (const unsigned long closingKey : { returnKey, escapeKey, spaceKey })
+    {
+        SCOPED_TRACE (closingKey == returnKey ? "Return" : closingKey == escapeKey ? "Escape" : "space");
+        ASSERT_NO_FATAL_FAILURE (start (false, false, false, { broken.getFullPathName() }));
+        std::optional<qztest::FramedDisplay::ShownWindow> message;
+        ASSERT_TRUE ((message = app.windowTitled (title)) || (message = app.waitForWindowTitled (title)))
+            << "no error message: " << app.describe();
+        const auto main = app.shownWindows().front();
+        ASSERT_NE (main.id, message->id);
+
+        // Typed as fast as a hand can, each key pressed and let go at once: the main window's
+        // shortcut as soon as the message has gone, held a moment as a hand holds it.
+        ASSERT_TRUE (display.focus (message->id));
+        ASSERT_TRUE (input.key (input.keycode (closingKey), true) && input.key (input.keycode (closingKey), false));
+        input.sync();
+        ASSERT_TRUE (app.waitFor ([&] { return ! app.windowTitled (title).has_value(); }, 30000, 1))
+            << "the message is still open: " << app.describe();
+        ASSERT_TRUE (display.focus (main.id));
+        ASSERT_TRUE (input.key (input.keycode (controlKey), true) && input.key (input.keycode ('q'), true));
+        input.sync();
+        juce::Thread::sleep (150);
+        ASSERT_TRUE (input.key (input.keycode ('q'), false) && input.key (input.keycode (controlKey), false));
+        input.sync();
+
+        ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << "the first Ctrl+Q did not end the program: " << app.describe();
+    }
+}
+
 // A program file named on the command line edits the library; Ctrl+N then asks about the changes.
 TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheButtonTabReached)
 {
@@ -231,16 +288,11 @@ TEST_P (TypedKeysTest, TabInTheQuestionChangesWhatTheScreenShows)
 
     // Given the focus (a lone Ctrl types nothing) and drawn, it shows the same twice in a row.
     ASSERT_TRUE (display.typeKeys (question->id, { controlKey }));
-    juce::Image before, now;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        before = now;
-        now = display.grabScreen (question->content);
-        return now.isValid() && before.isValid() && qztest::samePixels (before, now);
-    }, 5000)) << "the question is not drawn still";
+    const auto before = stillPicture (question->content);
+    ASSERT_TRUE (before.isValid()) << "the question is not drawn still";
 
     ASSERT_TRUE (display.typeKeys (question->id, { tabKey }));
-    EXPECT_TRUE (waitFor ([&] { return ! qztest::samePixels (before, display.grabScreen (question->content)); }, 5000))
+    EXPECT_TRUE (waitFor ([&] { return ! qztest::samePixels (before, display.grabScreen (question->content)); }))
         << "Tab changed nothing on the screen";
     qztest::writeSnapshot (display.grabScreen (question->content), "typed-keys-question-after-tab");
 

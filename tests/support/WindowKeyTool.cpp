@@ -164,6 +164,23 @@ bool WindowKeyTool::hold (std::initializer_list<unsigned long> keysyms, bool dow
     return true;
 }
 
+bool WindowKeyTool::grabKeyboard (bool grab)
+{
+    if (! isOpen())
+        return false;
+    if (! grab)
+    {
+        auto* error = xcb_request_check (impl->c, xcb_ungrab_keyboard_checked (impl->c, XCB_CURRENT_TIME));
+        std::free (error);
+        return error == nullptr;
+    }
+    auto* reply = xcb_grab_keyboard_reply (impl->c, xcb_grab_keyboard (impl->c, 0, impl->root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                                       XCB_GRAB_MODE_ASYNC), nullptr);
+    const bool grabbed = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free (reply);
+    return grabbed;
+}
+
 std::vector<int> WindowKeyTool::heldKeys()
 {
     std::vector<int> held;

@@ -32,6 +32,11 @@ public:
     // keys another program left held. False when it could not.
     bool hold (std::initializer_list<unsigned long> keysyms, bool down = true);
 
+    // Takes the keyboard for the tool alone (true), as another program does for a while (a window
+    // manager's key binding, a screen locker, another program's open menu): every key event goes
+    // to the tool until it gives it back (false). False when the server refused.
+    bool grabKeyboard (bool grab = true);
+
     // The keycodes the server holds down now.
     std::vector<int> heldKeys();
 

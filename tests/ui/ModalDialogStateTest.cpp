@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "ui/ModalDialogState.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace
 {
 struct RecordingObserver : ui::ModalDialogStateObserver
@@ -81,4 +83,46 @@ TEST_F (ModalDialogStateTest, NotificationsCollapseAndRunInRegistrationOrder)
     EXPECT_TRUE (log.empty());
 
     state().removeListener (&second);
+}
+
+// The framework's modal loop goes on a moment after its dialog has left the modal state: the
+// bracket counts as closing from then on until it ends, and what was asked for meanwhile runs
+// once it has ended. A bracket whose window has not been modal yet (or that shows another
+// program's dialog), a menu or a list leaving the modal state, or another window still modal,
+// is no closing.
+TEST_F (ModalDialogStateTest, ABracketClosesOnceItsWindowHasLeftTheModalState)
+{
+    bool wasOpen = false;
+    state().enterModal (wasOpen);
+    EXPECT_FALSE (state().isClosing());
+
+    juce::Component list;
+    list.enterModalState (false);
+    list.exitModalState (0);
+    EXPECT_FALSE (state().isClosing());
+
+    juce::DocumentWindow question ("question", juce::Colours::white, 0), chooser ("chooser", juce::Colours::white, 0);
+    chooser.enterModalState (false);
+    question.enterModalState (false);
+    question.exitModalState (0);
+    EXPECT_FALSE (state().isClosing()) << "the chooser is still modal";
+    chooser.exitModalState (0);
+    EXPECT_TRUE (state().isClosing());
+
+    int ran = 0;
+    state().runWhenClosed ([&] { ++ran; });
+    state().handleUpdateNowIfNeeded();
+    EXPECT_EQ (ran, 0);
+
+    state().leaveModal (wasOpen);
+    EXPECT_FALSE (state().isClosing());
+    state().handleUpdateNowIfNeeded();
+    EXPECT_EQ (ran, 1);
+
+    // The next bracket starts anew.
+    state().enterModal (wasOpen);
+    EXPECT_FALSE (state().isClosing());
+    state().leaveModal (wasOpen);
+    state().handleUpdateNowIfNeeded();
+    EXPECT_EQ (ran, 1);
 }

@@ -3,12 +3,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 namespace juce
 {
 // The framework's hooks: told of each window made for a peer, asked about each event that comes
-// to one before the peer handles it (see cmake/FrameworkPatches.cmake).
+// to one before the peer handles it, told of the keys held that the server reports (see
+// cmake/FrameworkPatches.cmake).
 extern void (*juce_linuxPeerWindowCreated) (ComponentPeer&);
 extern bool (*juce_linuxPeerEventTaken) (ComponentPeer&, ::XEvent&);
+extern void (*juce_linuxKeymapNotified) (const ::XKeymapEvent&);
 } // namespace juce
 
 namespace ui
@@ -16,7 +20,7 @@ namespace ui
 namespace
 {
 // The X event types (the X headers' KeyPress gives way to the framework's class of that name).
-constexpr int keyPressEvent = 2, keyReleaseEvent = 3, buttonPressEvent = 4;
+constexpr int keyPressEvent = 2, keyReleaseEvent = 3, buttonPressEvent = 4, enterEvent = 7, focusInEvent = 9;
 
 std::unique_ptr<HeldKeysGuard>& installed()
 {
@@ -48,8 +52,25 @@ bool eventTaken (juce::ComponentPeer& peer, ::XEvent& event)
             if (event.xbutton.button < 4 || event.xbutton.button > 7)
                 guard->mouseButtonPressed();
             return false;
+        case enterEvent:
+        case focusInEvent:
+            // The server reports the keys held right after these.
+            guard->keysToBeReportedFor (peer);
+            return false;
         default:
             return false;
+    }
+}
+
+void keymapNotified (const ::XKeymapEvent& event)
+{
+    if (auto& guard = installed())
+    {
+        // Bit n of the vector is keycode n.
+        platform::HeldKeys::Keycodes held;
+        for (size_t code = 8; code < held.size(); ++code)
+            held[code] = (event.key_vector[code / 8] & (1 << (code % 8))) != 0;
+        guard->keysReported (held);
     }
 }
 
@@ -86,12 +107,14 @@ void HeldKeysGuard::install()
 
     juce::juce_linuxPeerWindowCreated = &windowCreated;
     juce::juce_linuxPeerEventTaken = &eventTaken;
+    juce::juce_linuxKeymapNotified = &keymapNotified;
 }
 
 void HeldKeysGuard::uninstall()
 {
     juce::juce_linuxPeerWindowCreated = nullptr;
     juce::juce_linuxPeerEventTaken = nullptr;
+    juce::juce_linuxKeymapNotified = nullptr;
 
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     if (installed() != nullptr && installed()->releasesAreReal && windowSystem != nullptr && windowSystem->getDisplay() != nullptr)
@@ -114,11 +137,6 @@ void HeldKeysGuard::forgetLatestKeyPress()
         guard->latestInputIsKeyPress = false;
 }
 
-HeldKeysGuard::~HeldKeysGuard()
-{
-    listenToFocus (false);
-}
-
 void HeldKeysGuard::windowMade (juce::ComponentPeer& peer)
 {
     // Windows that have gone are forgotten.
@@ -138,7 +156,6 @@ void HeldKeysGuard::windowMade (juce::ComponentPeer& peer)
         return;
 
     heldWhenMade[peer.getUniqueID()] = guarded;
-    listenToFocus (true);
 }
 
 bool HeldKeysGuard::isHeldSinceMade (const juce::ComponentPeer* peer, int keycode) const
@@ -197,7 +214,7 @@ void HeldKeysGuard::keyReleased (int keycode, unsigned long time)
         // The server is asked at a release only: it is ahead of the events, so at a repeated
         // press read before the key came up it would show the key up already. A repeat's own
         // release finds the key still down.
-        forgetReleasedKeys();
+        forgetReleasedKeys (keys.query().value_or (platform::HeldKeys::Keycodes()));
 }
 
 void HeldKeysGuard::mouseButtonPressed()
@@ -215,38 +232,35 @@ void HeldKeysGuard::forgetKey (int keycode)
         entry->second[(size_t) keycode] = false;
         entry = entry->second.any() ? std::next (entry) : heldWhenMade.erase (entry);
     }
-    if (heldWhenMade.empty())
-        listenToFocus (false);
 }
 
-void HeldKeysGuard::forgetReleasedKeys()
+void HeldKeysGuard::forgetReleasedKeys (const platform::HeldKeys::Keycodes& held, juce::uint32 madeUpTo)
 {
-    const auto now = keys.query();
     for (auto entry = heldWhenMade.begin(); entry != heldWhenMade.end();)
     {
-        if (now)
-            entry->second &= *now;
-        else
-            entry->second.reset();
+        if (entry->first <= madeUpTo)
+            entry->second &= held;
         entry = entry->second.any() ? std::next (entry) : heldWhenMade.erase (entry);
     }
-    if (heldWhenMade.empty())
-        listenToFocus (false);
 }
 
-void HeldKeysGuard::globalFocusChanged (juce::Component*)
+void HeldKeysGuard::keysToBeReportedFor (juce::ComponentPeer& peer)
 {
-    forgetReleasedKeys();
+    reportedWindow = peer.getUniqueID();
 }
 
-void HeldKeysGuard::listenToFocus (bool shouldListen)
+void HeldKeysGuard::keysReported (const platform::HeldKeys::Keycodes& held)
 {
-    if (shouldListen == listeningToFocus)
-        return;
-    listeningToFocus = shouldListen;
-    if (shouldListen)
-        juce::Desktop::getInstance().addFocusChangeListener (this);
-    else
-        juce::Desktop::getInstance().removeFocusChangeListener (this);
+    // A key that is up here came up out of the program's sight, where the focus was (another
+    // program's window, or another program holding the keyboard: a window manager's key binding,
+    // a screen locker, a menu): pressed again, it is a new press, not a repeat nor a key held
+    // since a window was made. The report comes in the order of the events, unlike the server's
+    // answer now, which is ahead of them: a key let go there and pressed again before the focus
+    // event is read would show down, and its new press would be taken.
+    pressedSeen &= held;
+    heldAtClick &= held;
+    // The report may have waited in the queue while a window was made, and tells nothing of the
+    // keys held since then: it counts for the windows made up to the one it came to (ids grow).
+    forgetReleasedKeys (held, std::exchange (reportedWindow, 0u));
 }
 } // namespace ui
