@@ -8,7 +8,9 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp)
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
+    juce_linux_Messaging.cpp juce_MessageManager.cpp juce_ModalComponentManager.cpp juce_PopupMenu.cpp
+    juce_Button.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -349,6 +351,190 @@ _qz_replace([[
     if (! mouseListeners.isEmpty())
     {
         lastFakeMouseMove = getMousePositionFloat();
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A modal loop (every dialog, the transfer window, the framework's file chooser) ran the message
+# loop in turns of 20 ms, and each turn, finding nothing to dispatch, slept 1 ms and looked again:
+# some 800 wake-ups a second while a dialog waits for the user. Here the message loop run for a
+# time waits for the next event (the message queue, the X connection) until that time is up, and
+# the modal loop waits for the next event as the application's own loop does, for as long as it
+# takes: whatever ends a modal component (a key, a click, a timer, another thread's message, a
+# quit) comes as an event and is dispatched by that wait. The loop still ends at a quit, as before.
+_qz_begin_change(juce_events native/juce_linux_Messaging.cpp)
+
+_qz_replace([[
+//==============================================================================
+void LinuxEventLoop::registerFdCallback (int fd, std::function<void (int)> readCallback, short eventMask)
+]] [[
+// Waits until one of the run loop's files has something to read, at most 'timeoutMs'.
+void sleepUntilNextMessageOnSystemQueue (int timeoutMs)
+{
+    if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
+        runLoop->sleepUntilNextEvent (timeoutMs);
+}
+
+//==============================================================================
+void LinuxEventLoop::registerFdCallback (int fd, std::function<void (int)> readCallback, short eventMask)
+]])
+
+_qz_end_change()
+
+_qz_begin_change(juce_events messages/juce_MessageManager.cpp)
+
+_qz_replace([[
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+]] [[
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+void sleepUntilNextMessageOnSystemQueue (int timeoutMs);
+]])
+
+_qz_replace([[
+            if (! dispatchNextMessageOnSystemQueue (millisecondsToRunFor >= 0))
+                Thread::sleep (1);
+]] [[
+            if (! dispatchNextMessageOnSystemQueue (millisecondsToRunFor >= 0))
+                sleepUntilNextMessageOnSystemQueue ((int) jmax ((int64) 0, endTime - Time::currentTimeMillis()));
+]])
+
+_qz_end_change()
+
+_qz_begin_change(juce_gui_basics components/juce_ModalComponentManager.cpp)
+
+_qz_replace([[
+namespace juce
+{
+
+struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
+]] [[
+namespace juce
+{
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+#endif
+
+struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
+]])
+
+_qz_replace([[
+            while (! finished)
+            {
+                if  (! MessageManager::getInstance()->runDispatchLoopUntil (20))
+                    break;
+            }
+]] [[
+            while (! finished)
+            {
+                // What has come already; false once a quit has come, which ends the loop.
+                if  (! MessageManager::getInstance()->runDispatchLoopUntil (0))
+                    break;
+
+                // Then the next event, waited for as long as it takes.
+                if (! finished)
+                {
+                    JUCE_TRY
+                    {
+                        dispatchNextMessageOnSystemQueue (false);
+                    }
+                    JUCE_CATCH_EXCEPTION
+                }
+            }
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# An open menu looks at the pointer 20 times a second, each look two questions to the X server (the
+# pointer's place, its buttons) and often a third (the focus), besides the timer thread's own
+# turns: some 150 wake-ups a second while the menu only waits. Every move, press and release over
+# the program's windows comes to the menu as an event at once (and restarts the 20 Hz looks); the
+# clock is only for what no event brings: the focus going to another program, a button pressed
+# outside the program's windows, the pointer resting on a scroll zone or an item with a submenu.
+# Here, once the pointer has rested half a second with no button down and not on a scroll zone, the
+# menu looks 4 times a second, and at 20 Hz again as soon as the pointer moves.
+_qz_begin_change(juce_gui_basics menus/juce_PopupMenu.cpp)
+
+_qz_replace([[
+        if (window.windowIsStillValid())
+            handleMousePosition (source.getScreenPosition().roundToInt());
+    }
+]] [[
+        if (window.windowIsStillValid())
+        {
+            const auto position = source.getScreenPosition().roundToInt();
+            setPaceFor (position);
+            handleMousePosition (position);
+        }
+    }
+
+    // 20 Hz while anything changes, 4 Hz once the pointer has rested a while.
+    void setPaceFor (Point<int> position)
+    {
+        constexpr int movingInterval = 50, restingInterval = 250, restMs = 500;
+        const auto now = Time::getMillisecondCounter();
+
+        if (position != restingPosition || isDown || overScrollZone)
+        {
+            restingPosition = position;
+            restingSince = now;
+
+            if (getTimerInterval() != movingInterval)
+                startTimer (movingInterval);
+        }
+        else if (now - restingSince > (uint32) restMs && getTimerInterval() != restingInterval)
+        {
+            startTimer (restingInterval);
+        }
+    }
+]])
+
+_qz_replace([[
+    Point<int> lastMousePos;
+    double scrollAcceleration = 0;
+    uint32 lastScrollTime, lastMouseMoveTime = 0;
+    bool isDown = false;
+]] [[
+    Point<int> lastMousePos;
+    double scrollAcceleration = 0;
+    uint32 lastScrollTime, lastMouseMoveTime = 0;
+    bool isDown = false;
+    Point<int> restingPosition;
+    uint32 restingSince = 0;
+    bool overScrollZone = false;
+]])
+
+_qz_replace([[
+        const bool overScrollArea = scrollIfNecessary (localMousePos, timeNow);
+]] [[
+        const bool overScrollArea = scrollIfNecessary (localMousePos, timeNow);
+        overScrollZone = overScrollArea;
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A button flashes when its command is invoked from elsewhere (a key, a menu), and a timer of 10 Hz
+# runs until the button has painted that flash while enabled. The command that opens a dialog (a
+# transfer, the write question) disables the button at once, as every command is while a dialog is
+# open: it never paints enabled, and the timer ran for as long as the dialog stayed open. Here a
+# button that is disabled drops the release it waited for, as one that is hidden does (it draws
+# itself released anyway), and the timer stops at its next turn.
+_qz_begin_change(juce_gui_basics buttons/juce_Button.cpp)
+
+_qz_replace([[
+void Button::enablementChanged()
+{
+    updateState();
+]] [[
+void Button::enablementChanged()
+{
+    if (! isEnabled())
+        needsToRelease = false;
+
+    updateState();
 ]])
 
 _qz_end_change()

@@ -5,7 +5,11 @@
 //   library's queue, the pointer and the window's repaints woke it some 600 times a second);
 // - in front, with the pointer resting on the program list and then on the tuning page, each
 //   shown by a click on its tab (before, the tooltip window's and the desktop's looks at the
-//   pointer woke it some 130 times a second).
+//   pointer woke it some 130 times a second);
+// - with a dialog left open in front (the preferences, the about box, an error message, the
+//   transfer window at its end), and at most 60 times a second with a menu left open, whose
+//   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
+//   it some 800 times a second, and an open menu some 140). Each still closes with its key at once.
 
 #include "support/IdleProgram.h"
 
@@ -28,12 +32,12 @@ protected:
         ASSERT_TRUE (problem.isEmpty()) << problem;
     }
 
-    void expectAsleep (const char* what)
+    void expectAsleep (const char* what, int atMostPerSecond = perSecond, double seconds = 10.0)
     {
         SCOPED_TRACE (what);
-        const auto idle = program.measure (10.0);
+        const auto idle = program.measure (seconds);
         ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
-        EXPECT_LE (idle.wakeUps, perSecond * idle.seconds)
+        EXPECT_LE (idle.wakeUps, atMostPerSecond * idle.seconds)
             << idle.wakeUps << " wake-ups in " << idle.seconds << " s, by thread:\n" << idle.byThread;
     }
 
@@ -55,6 +59,39 @@ TEST_P (IdleWakeUpsTest, InFrontWithThePointerRestingOnAPageTheProgramWakesAtMos
         const auto problem = program.showPageInFront (tab, perSecond);
         ASSERT_TRUE (problem.isEmpty()) << what << ": " << problem;
         expectAsleep (what);
+    }
+}
+
+TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThatClosesItActsAtOnce)
+{
+    using Open = qztest::IdleProgram::LeftOpen;
+    struct Case
+    {
+        Open what;
+        const char* name;
+        int atMostPerSecond;
+    };
+    const Case cases[] = {
+        { Open::preferences, "the preferences", perSecond },
+        { Open::aboutBox,    "the about box", perSecond },
+        { Open::alert,       "an error message", perSecond },
+        { Open::transferEnd, "the transfer window at its end", perSecond },
+        { Open::fileMenu,    "the File menu", 60 },
+    };
+
+    // Far less than the 2 s the message loop may wait for its next event, far more than a key
+    // typed to a busy program takes (the key itself is held 0.15 s).
+    constexpr double atOnce = 1.5;
+
+    for (const auto& c : cases)
+    {
+        const auto problem = program.open (c.what, c.atMostPerSecond);
+        ASSERT_TRUE (problem.isEmpty()) << c.name << ": " << problem;
+        expectAsleep (c.name, c.atMostPerSecond, 5.0);
+
+        const auto closed = program.closeWithItsKey (c.what);
+        ASSERT_TRUE (closed.has_value()) << c.name << " did not close with its key:\n" << program.getProgramLog();
+        EXPECT_LT (*closed, atOnce) << c.name << " took " << *closed << " s to close";
     }
 }
 
