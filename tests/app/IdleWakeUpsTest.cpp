@@ -95,5 +95,28 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
     }
 }
 
+// A window manager kept from running (a busy machine) while a new window of the program is made:
+// the window waits to be framed, looked for often only in its first two seconds, then at the events
+// that come to the program's windows (before, 5 looks a second woke the program some 40 times a
+// second for a whole minute). Once the window manager goes on, the window is framed and shown.
+TEST (IdleWakeUpsWhileTheWindowManagerIsStopped, TheProgramWaitingForANewWindowToBeFramedWakesAtMostTwentyTimesASecond)
+{
+    qztest::IdleProgram program (Manager::openbox);
+    if (program.getMissing().isNotEmpty())
+        GTEST_SKIP() << program.getMissing().toStdString();
+    auto problem = program.start (perSecond);
+    ASSERT_TRUE (problem.isEmpty()) << problem;
+    problem = program.openPresetWindowWhileTheWindowManagerIsStopped (perSecond);
+    ASSERT_TRUE (problem.isEmpty()) << problem;
+
+    const auto idle = program.measure (5.0);
+    ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
+    EXPECT_LE (idle.wakeUps, perSecond * idle.seconds)
+        << idle.wakeUps << " wake-ups in " << idle.seconds << " s, by thread:\n" << idle.byThread;
+
+    problem = program.resumeTheWindowManager();
+    EXPECT_TRUE (problem.isEmpty()) << problem;
+}
+
 INSTANTIATE_TEST_SUITE_P (WithAndWithoutWindowManager, IdleWakeUpsTest, ::testing::Values (Manager::none, Manager::openbox),
                           [] (const auto& info) { return info.param == Manager::none ? "Bare" : "Framed"; });

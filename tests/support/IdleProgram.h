@@ -93,6 +93,33 @@ public:
         return settle (settledPerSecond);
     }
 
+    // Opens the preset window (Ctrl+P in the main window) while the window manager is stopped, as
+    // a busy machine may keep it from running, so that the new window waits to be framed; waits
+    // until the program has settled (see start). An empty text when all went well, else what did
+    // not.
+    juce::String openPresetWindowWhileTheWindowManagerIsStopped (int settledPerSecond)
+    {
+        const auto main = mainWindow();
+        if (! main)
+            return "the main window is not shown";
+        if (! display.pauseWindowManager (true))
+            return "the window manager was not stopped";
+        if (! display.typeKeys (main->id, { controlKey, 'p' }))
+            return "Ctrl+P was not typed";
+        return settle (settledPerSecond);
+    }
+
+    // Lets the window manager go on; empty once it has framed and shown the preset window, else
+    // what did not happen.
+    juce::String resumeTheWindowManager()
+    {
+        if (! display.pauseWindowManager (false))
+            return "the window manager did not go on";
+        return program.waitForWindowTitled (ProgramOnDisplay::text ("PresetWindowTitle")).has_value()
+                   ? juce::String()
+                   : "the preset window was not shown: " + juce::String (program.describe());
+    }
+
     // What a person may leave open in front of the main window.
     enum class LeftOpen
     {
