@@ -77,9 +77,10 @@ endmacro()
 #---------------------------------------------------------------------------------------------------
 # A Linux window repaints from a timer at the screen's refresh rate (100 Hz where the screen names
 # none) that runs for as long as the window exists, with nothing to paint too. Here that timer
-# stops once the window has nothing left to do (no region waiting, no paint the server has still
-# to confirm, the back buffer released after its 3 s) and starts again with the next repaint,
-# which every Expose, resize and component repaint asks for. Refresh-rate listeners keep it
+# stops once the window has no region left to paint and starts again with the next repaint, which
+# every Expose, resize and component repaint asks for. While the back buffer is kept (3 s after the last paint) it waits once, for
+# the buffer's release, instead of ticking at the refresh rate until then: a text caret, which
+# blinks every 0.38 s, kept it ticking for as long as it blinked. Refresh-rate listeners keep it
 # running; nothing in this program has one.
 _qz_begin_change(juce_gui_basics native/juce_linux_Windowing.cpp)
 
@@ -91,6 +92,12 @@ _qz_replace([[
         if (repainter != nullptr)
             repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
 
+        if (waitingToReleaseImage)
+        {
+            waitingToReleaseImage = false;
+            vBlankManager.stopTimer();
+        }
+
         if (! vBlankManager.isTimerRunning())
             updateVBlankTimer();
     }
@@ -100,10 +107,22 @@ _qz_replace([[
         void repaint (Rectangle<int> area)
         {
 ]] [[
-        bool hasNothingToDo() const
+        // A paint the server has still to confirm needs no tick: its completion event, which the
+        // window's event handling counts, comes by itself, and a repaint meanwhile starts the
+        // timer again.
+        bool hasNothingToPaint() const
         {
-            return regionsNeedingRepaint.isEmpty() && image.isNull()
-                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;
+            return regionsNeedingRepaint.isEmpty();
+        }
+
+        // How long until dispatchDeferredRepaints() releases the back buffer; -1 without one.
+        int getMillisecondsUntilImageRelease() const
+        {
+            if (image.isNull())
+                return -1;
+
+            const auto sinceUsed = (int) (Time::getApproximateMillisecondCounter() - lastTimeImageUsed);
+            return jmax (1, 3001 - sinceUsed);
         }
 
         void repaint (Rectangle<int> area)
@@ -118,9 +137,37 @@ _qz_replace([[
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
 
-        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->hasNothingToDo()))
+        const auto wasWaitingToReleaseImage = std::exchange (waitingToReleaseImage, false);
+
+        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->hasNothingToPaint()))
+        {
+            const auto untilRelease = repainter != nullptr ? repainter->getMillisecondsUntilImageRelease() : -1;
+
+            if (untilRelease < 0)
+            {
+                vBlankManager.stopTimer();
+            }
+            else
+            {
+                waitingToReleaseImage = true;
+                vBlankManager.startTimer (untilRelease);
+            }
+        }
+        else if (wasWaitingToReleaseImage)
+        {
+            // A paint made meanwhile without a repaint (performAnyPendingRepaintsNow) waits for
+            // the server: back to the refresh rate.
             vBlankManager.stopTimer();
+            updateVBlankTimer();
+        }
     }
+]])
+
+_qz_replace([[
+    LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
+]] [[
+    LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
+    bool waitingToReleaseImage = false;   // the timer waits for the back buffer's release only
 ]])
 
 # The window's bounds are sent to the server again when its first back buffer is made (against

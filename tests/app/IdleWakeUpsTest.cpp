@@ -9,7 +9,9 @@
 // - with a dialog left open in front (the preferences, the about box, an error message, the
 //   transfer window at its end), and at most 60 times a second with a menu left open, whose
 //   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
-//   it some 800 times a second, and an open menu some 140). Each still closes with its key at once.
+//   it some 800 times a second, and an open menu some 150); with the file chooser open, whose
+//   caret blinks, less often than the window's repaint timer would tick (before, some 800 times).
+//   Each still closes with its key at once.
 
 #include "support/IdleProgram.h"
 
@@ -71,12 +73,17 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
         const char* name;
         int atMostPerSecond;
     };
+    // A blinking caret repaints its field 2.6 times a second; the window's repaint timer, at the
+    // screen's rate (100 Hz here), no longer runs between the blinks, as it did for as long as the
+    // caret blinked (some 800 wake-ups a second).
+    constexpr int belowTheRepaintTimersRate = 100;
     const Case cases[] = {
         { Open::preferences, "the preferences", perSecond },
         { Open::aboutBox,    "the about box", perSecond },
         { Open::alert,       "an error message", perSecond },
         { Open::transferEnd, "the transfer window at its end", perSecond },
         { Open::fileMenu,    "the File menu", 60 },
+        { Open::fileChooser, "the file chooser", belowTheRepaintTimersRate },
     };
 
     // Far less than the 2 s the message loop may wait for its next event, far more than a key
@@ -85,9 +92,22 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
 
     for (const auto& c : cases)
     {
+        // The framework's own chooser, with its caret; a desktop's is another program.
+        if (c.what == Open::fileChooser && juce::FileChooser::isPlatformDialogAvailable())
+            continue;
+
         const auto problem = program.open (c.what, c.atMostPerSecond);
         ASSERT_TRUE (problem.isEmpty()) << c.name << ": " << problem;
         expectAsleep (c.name, c.atMostPerSecond, 5.0);
+
+        // Its file-name field has the focus: the caret blinks on time, 2.6 times a second (at
+        // least half of that on a busy machine).
+        if (c.what == Open::fileChooser)
+        {
+            const auto blinks = program.countChangesOnTheScreen (c.what, 2.0);
+            ASSERT_TRUE (blinks.has_value()) << c.name << " is not shown";
+            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in 2 s";
+        }
 
         const auto closed = program.closeWithItsKey (c.what);
         ASSERT_TRUE (closed.has_value()) << c.name << " did not close with its key:\n" << program.getProgramLog();

@@ -128,6 +128,7 @@ public:
         alert,         // the error message for a file the program cannot read, handed over by a second start
         transferEnd,   // a library receive (Ctrl+L) with no port to open, at its end with the port error
         fileMenu,      // a click on "File"; the pointer stays on the title
+        fileChooser,   // Ctrl+O: the framework's own chooser, its file-name field's caret blinking
     };
 
     // Opens it as a person would, waits until it is shown and until the program has settled (see
@@ -154,6 +155,9 @@ public:
                 break;
             case LeftOpen::transferEnd:
                 asked = display.typeKeys (main->id, { controlKey, 'l' });
+                break;
+            case LeftOpen::fileChooser:
+                asked = display.typeKeys (main->id, { controlKey, 'o' });
                 break;
             case LeftOpen::fileMenu:
                 asked = display.click (main->content.getPosition() + juce::Point<int> (15, MainAppWindow::menuBarHeight / 2));
@@ -183,6 +187,27 @@ public:
         if (! program.waitFor ([&] { return ! program.windowTitled (title).has_value(); }, 30000, 5))
             return std::nullopt;
         return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    // How often what open() opened changed on the screen over that time, looked at every 40 ms:
+    // a caret's blinks; nothing when it is not shown.
+    std::optional<int> countChangesOnTheScreen (LeftOpen what, double seconds)
+    {
+        const auto window = program.windowTitled (titleOf (what));
+        if (! window)
+            return std::nullopt;
+        int changes = 0;
+        auto last = display.grabScreen (window->content);
+        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            juce::Thread::sleep (40);
+            auto now = display.grabScreen (window->content);
+            if (! qztest::samePixels (now, last))
+                ++changes;
+            last = now;
+        }
+        return changes;
     }
 
     struct WakeUps
@@ -237,6 +262,7 @@ private:
             case LeftOpen::alert:       return ProgramOnDisplay::text ("CommonErrorDialogTitle");
             case LeftOpen::transferEnd: return ProgramOnDisplay::text ("ConnectionReceiveLibraryTitle");
             case LeftOpen::fileMenu:    return "menu";   // the framework's name for a popup menu's window
+            case LeftOpen::fileChooser: return ProgramOnDisplay::text ("FileOpenLibraryTitle");
         }
         return {};
     }
