@@ -2,8 +2,8 @@
 // the next event instead of napping 1 ms at a time (some 1000 wake-ups a second of the message
 // thread while a dialog waits for the user). What comes meanwhile is still handled at once: a
 // message another thread posts (a transfer's progress), a timer (a caret's blink), and the
-// message that ends the modal component; a modal loop run from inside another one ends on its
-// own and hands back to the outer one. Real clock, the same patched framework the program links.
+// message that ends the modal component; a loop whose component ended while another loop ran
+// inside it ends once that one is done. Real clock, the same patched framework the program links.
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -138,25 +138,25 @@ TEST (ModalLoop, WaitsForTheNextEventAndHandlesMessagesTimersAndItsEndAtOnce)
     EXPECT_LT (switches, (long long) (waitedMs / 10.0)) << switches << " context switches in " << waitedMs << " ms";
 }
 
-TEST (ModalLoop, ALoopRunFromInsideAnotherEndsOnItsOwnAndTheOuterOneGoesOn)
+// The outer loop's component ended while an inner loop runs (a transfer's end closing the dialog
+// behind a question): once the inner loop is done the outer one ends too, with nothing more to come.
+TEST (ModalLoop, ALoopWhoseComponentEndedDuringAnInnerLoopEndsOnceTheInnerOneIsDone)
 {
     ModalWindow outer;
     int innerResult = 0;
-    bool outerStillModalAfterInner = false;
-    std::unique_ptr<Later> endOuter;
+    Clock::time_point innerDone;
 
-    // From inside the outer loop a second window runs its own loop, which a timer ends.
     juce::MessageManager::callAsync ([&]
     {
         ModalWindow inner;
-        const Later endInner (100, [&inner] { inner.exitModalState (3); });
+        const Later endOuter (100, [&outer] { outer.exitModalState (5); });
+        const Later endInner (200, [&inner] { inner.exitModalState (3); });
         innerResult = inner.runModalLoop();
-        outerStillModalAfterInner = outer.isCurrentlyModal();
-        endOuter = std::make_unique<Later> (100, [&outer] { outer.exitModalState (5); });
+        innerDone = Clock::now();
     });
     const Later guard (20000, [&outer] { outer.exitModalState (-1); });
 
     EXPECT_EQ (outer.runModalLoop(), 5);
     EXPECT_EQ (innerResult, 3);
-    EXPECT_TRUE (outerStillModalAfterInner);
+    EXPECT_LT (millisecondsSince (innerDone), atOnceMs);
 }

@@ -242,7 +242,6 @@ public:
     // What is not installed for it (see FramedDisplay); empty when all is.
     const juce::String& getMissing() const noexcept { return display.getMissing(); }
     bool isRunning() { return program.isRunning(); }
-    pid_t pid() const { return program.getPid(); }
     juce::String getProgramLog() const { return program.log(); }
 
 private:
