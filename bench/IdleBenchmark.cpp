@@ -1,6 +1,8 @@
 // How often the program itself is woken when it has nothing to do: started on a private display
-// (without a window manager) with a library open, while another window has the keyboard focus,
-// then in front with the pointer resting on the program list and on the tuning page.
+// with a library open, without a window manager and under openbox: while another window has the
+// keyboard focus, in front with the pointer resting on the program list and on the tuning page,
+// with a dialog or a menu left open (and how long the key that closes it took), and, under
+// openbox, while a new window waits for the stopped window manager to frame it.
 
 #include "Benchmarks.h"
 #include "support/IdleProgram.h"
@@ -9,34 +11,70 @@
 
 namespace
 {
+using Manager = qztest::FramedDisplay::WindowManager;
+using Open = qztest::IdleProgram::LeftOpen;
+
 void printWakeUps (const char* what, const qztest::IdleProgram::WakeUps& idle)
 {
     std::printf ("%-52s %9.1f\n", what, idle.perSecond());
     for (const auto& line : juce::StringArray::fromLines (idle.byThread.trim()))
         std::printf ("    %s\n", line.toRawUTF8());
 }
-} // namespace
 
-void runIdleBenchmark (bool quick)
+void printProblem (const char* what, const juce::String& problem)
 {
-    std::printf ("\nAn idle program: wake-ups per second of all its threads (context switches), a library open\n\n");
+    std::printf ("%-52s not measured: %s\n", what, problem.toRawUTF8());
+}
+
+void runUnder (Manager manager, double seconds)
+{
     constexpr int settled = 20;
-    const double seconds = quick ? 5.0 : 10.0;
-    qztest::IdleProgram program (qztest::FramedDisplay::WindowManager::none);
+    std::printf ("\n%s\n", manager == Manager::none ? "without a window manager" : "under openbox");
+    qztest::IdleProgram program (manager);
     if (const auto problem = program.start (settled); problem.isNotEmpty())
-    {
-        std::printf ("    not measured: %s\n", problem.toRawUTF8());
-        return;
-    }
+        return printProblem ("another window focused", problem);
     printWakeUps ("another window focused", program.measure (seconds));
 
     for (const auto& [tab, what] : { std::pair (0, "in front, the pointer on the program list"), std::pair (5, "in front, the pointer on the tuning page") })
     {
         if (const auto problem = program.showPageInFront (tab, settled); problem.isNotEmpty())
-        {
-            std::printf ("%s: not measured: %s\n", what, problem.toRawUTF8());
-            return;
-        }
+            return printProblem (what, problem);
         printWakeUps (what, program.measure (seconds));
     }
+
+    const std::pair<Open, const char*> opened[] = {
+        { Open::preferences, "the preferences open" },
+        { Open::aboutBox, "the about box open" },
+        { Open::alert, "an error message open" },
+        { Open::transferEnd, "the transfer window open at its end" },
+        { Open::fileMenu, "the File menu open, the pointer on its title" },
+    };
+    for (const auto& [what, name] : opened)
+    {
+        if (const auto problem = program.open (what, what == Open::fileMenu ? 60 : settled); problem.isNotEmpty())
+            return printProblem (name, problem);
+        printWakeUps (name, program.measure (seconds));
+        if (const auto closed = program.closeWithItsKey (what))
+            std::printf ("    closed with its key after %.3f s\n", *closed);
+        else
+            return printProblem (name, "it did not close with its key");
+    }
+
+    if (manager == Manager::none)
+        return;
+    constexpr const char* waiting = "a new window waiting for the stopped window manager";
+    if (const auto problem = program.openPresetWindowWhileTheWindowManagerIsStopped (settled); problem.isNotEmpty())
+        return printProblem (waiting, problem);
+    printWakeUps (waiting, program.measure (seconds));
+    if (const auto problem = program.resumeTheWindowManager(); problem.isNotEmpty())
+        printProblem (waiting, problem);
+}
+} // namespace
+
+void runIdleBenchmark (bool quick)
+{
+    std::printf ("\nAn idle program: wake-ups per second of all its threads (context switches), a library open\n");
+    const double seconds = quick ? 5.0 : 10.0;
+    runUnder (Manager::none, seconds);
+    runUnder (Manager::openbox, seconds);
 }

@@ -4,8 +4,10 @@
 // that fell silent ends: after Cancel (during a receive and during a user-unit command), and when
 // its progress window goes (the program quits) during a user-unit command. Measures and prints only.
 //
-// Usage: qz_bench [--quick]; the file benchmark (HostileFileBenchmark.cpp) comes first, the
+// Usage: qz_bench [--quick] [--idle | --pacing]; the file benchmark (HostileFileBenchmark.cpp) comes first, the
 // program list's and tuning page's benchmarks follow, under xvfb-run where there is no display.
+// With --idle only the idle program's wake-ups are measured (IdleBenchmark.cpp), with --pacing only
+// the pace of a paced dump (PacingBenchmark.cpp).
 
 #include "Benchmarks.h"
 #include "data/LibraryData.h"
@@ -269,7 +271,18 @@ double closeDuringAUnitCommand (BenchInstrument& instrument)
 
 int main (int argc, char** argv)
 {
-    const bool quick = argc > 1 && juce::String (argv[1]) == "--quick";
+    const juce::StringArray arguments (argv + 1, argc - 1);
+    const bool quick = arguments.contains ("--quick");
+    if (arguments.contains ("--idle"))
+    {
+        runIdleBenchmark (quick);
+        return 0;
+    }
+    if (arguments.contains ("--pacing"))
+    {
+        runPacingBenchmark (quick);
+        return 0;
+    }
     runHostileFileBenchmark (quick);
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;

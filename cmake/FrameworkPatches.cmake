@@ -8,8 +8,9 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
 # The names of all the files changed below: a module's copy leaves out every one of them, so that
 # copying a module for the change of one file does not take back the change of another.
-set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp juce_Component.cpp
-                       juce_ModalComponentManager.cpp)
+set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
+    juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -76,9 +77,10 @@ endmacro()
 #---------------------------------------------------------------------------------------------------
 # A Linux window repaints from a timer at the screen's refresh rate (100 Hz where the screen names
 # none) that runs for as long as the window exists, with nothing to paint too. Here that timer
-# stops once the window has nothing left to do (no region waiting, no paint the server has still
-# to confirm, the back buffer released after its 3 s) and starts again with the next repaint,
-# which every Expose, resize and component repaint asks for. Refresh-rate listeners keep it
+# stops once the window has no region left to paint and starts again with the next repaint, which
+# every Expose, resize and component repaint asks for. While the back buffer is kept (3 s after the last paint) it waits once, for
+# the buffer's release, instead of ticking at the refresh rate until then: a text caret, which
+# blinks every 0.38 s, kept it ticking for as long as it blinked. Refresh-rate listeners keep it
 # running; nothing in this program has one.
 _qz_begin_change(juce_gui_basics native/juce_linux_Windowing.cpp)
 
@@ -90,6 +92,12 @@ _qz_replace([[
         if (repainter != nullptr)
             repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
 
+        if (waitingToReleaseImage)
+        {
+            waitingToReleaseImage = false;
+            vBlankManager.stopTimer();
+        }
+
         if (! vBlankManager.isTimerRunning())
             updateVBlankTimer();
     }
@@ -99,10 +107,22 @@ _qz_replace([[
         void repaint (Rectangle<int> area)
         {
 ]] [[
-        bool hasNothingToDo() const
+        // A paint the server has still to confirm needs no tick: its completion event, which the
+        // window's event handling counts, comes by itself, and a repaint meanwhile starts the
+        // timer again.
+        bool hasNothingToPaint() const
         {
-            return regionsNeedingRepaint.isEmpty() && image.isNull()
-                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;
+            return regionsNeedingRepaint.isEmpty();
+        }
+
+        // How long until dispatchDeferredRepaints() releases the back buffer; -1 without one.
+        int getMillisecondsUntilImageRelease() const
+        {
+            if (image.isNull())
+                return -1;
+
+            const auto sinceUsed = (int) (Time::getApproximateMillisecondCounter() - lastTimeImageUsed);
+            return jmax (1, 3001 - sinceUsed);
         }
 
         void repaint (Rectangle<int> area)
@@ -117,9 +137,37 @@ _qz_replace([[
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
 
-        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->hasNothingToDo()))
+        const auto wasWaitingToReleaseImage = std::exchange (waitingToReleaseImage, false);
+
+        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->hasNothingToPaint()))
+        {
+            const auto untilRelease = repainter != nullptr ? repainter->getMillisecondsUntilImageRelease() : -1;
+
+            if (untilRelease < 0)
+            {
+                vBlankManager.stopTimer();
+            }
+            else
+            {
+                waitingToReleaseImage = true;
+                vBlankManager.startTimer (untilRelease);
+            }
+        }
+        else if (wasWaitingToReleaseImage)
+        {
+            // A paint made meanwhile without a repaint (performAnyPendingRepaintsNow) waits for
+            // the server: back to the refresh rate.
             vBlankManager.stopTimer();
+            updateVBlankTimer();
+        }
     }
+]])
+
+_qz_replace([[
+    LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
+]] [[
+    LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
+    bool waitingToReleaseImage = false;   // the timer waits for the back buffer's release only
 ]])
 
 # The window's bounds are sent to the server again when its first back buffer is made (against
@@ -396,22 +444,104 @@ _qz_replace([[
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------
-# The application hears at once that a component has left its modal state. The framework's modal
-# loop returns only at its next turn, up to 20 ms later (more on a busy machine), and handles the
-# events that come meanwhile, a key typed into the window the dialog gave the focus back to among
-# them; the code that showed the dialog has not returned then. A hook the application sets is told
-# of each such end; it is null unless the application sets it, and then the framework works as
-# before.
+# A modal loop (every dialog, the transfer window, the framework's file chooser) ran the message
+# loop in turns of 20 ms, and each turn, finding nothing to dispatch, slept 1 ms and looked again:
+# some 800 wake-ups a second while a dialog waits for the user. Here the message loop run for a
+# time waits for the next event (the message queue, the X connection) until that time is up, and
+# the modal loop waits for the next event as the application's own loop does, for as long as it
+# takes: whatever ends a modal component (a key, a click, a timer, another thread's message, a
+# quit) comes as an event and is dispatched by that wait. The loop still ends at a quit, as before.
+_qz_begin_change(juce_events native/juce_linux_Messaging.cpp)
+
+_qz_replace([[
+//==============================================================================
+void LinuxEventLoop::registerFdCallback (int fd, std::function<void (int)> readCallback, short eventMask)
+]] [[
+// Waits until one of the run loop's files has something to read, at most 'timeoutMs'.
+void sleepUntilNextMessageOnSystemQueue (int timeoutMs)
+{
+    if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
+        runLoop->sleepUntilNextEvent (timeoutMs);
+}
+
+//==============================================================================
+void LinuxEventLoop::registerFdCallback (int fd, std::function<void (int)> readCallback, short eventMask)
+]])
+
+_qz_end_change()
+
+_qz_begin_change(juce_events messages/juce_MessageManager.cpp)
+
+_qz_replace([[
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+]] [[
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+void sleepUntilNextMessageOnSystemQueue (int timeoutMs);
+]])
+
+_qz_replace([[
+            if (! dispatchNextMessageOnSystemQueue (millisecondsToRunFor >= 0))
+                Thread::sleep (1);
+]] [[
+            if (! dispatchNextMessageOnSystemQueue (millisecondsToRunFor >= 0))
+                sleepUntilNextMessageOnSystemQueue ((int) jmax ((int64) 0, endTime - Time::currentTimeMillis()));
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The modal loop waits for its next event as the application's own loop does (the message loop's
+# change above), instead of running the message loop in 20 ms turns.
+# And the application hears at once that a component has left its modal state. The modal loop
+# returns only once the event that ended it has been handled, with whatever that event's handling
+# dispatched meanwhile, a key typed into the window the dialog gave the focus back to among them;
+# the code that showed the dialog has not returned then. A hook the application sets is told of
+# each such end; it is null unless the application sets it, and then the framework works as before.
 _qz_begin_change(juce_gui_basics components/juce_ModalComponentManager.cpp)
 
 _qz_replace([[
+namespace juce
+{
+
 struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
 {
 ]] [[
+namespace juce
+{
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+#endif
+
 void (*juce_modalComponentEnded) (Component&) = nullptr;
 
 struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
 {
+]])
+
+_qz_replace([[
+            while (! finished)
+            {
+                if  (! MessageManager::getInstance()->runDispatchLoopUntil (20))
+                    break;
+            }
+]] [[
+            while (! finished)
+            {
+                // What has come already; false once a quit has come, which ends the loop.
+                if  (! MessageManager::getInstance()->runDispatchLoopUntil (0))
+                    break;
+
+                // Then the next event, waited for as long as it takes.
+                if (! finished)
+                {
+                    JUCE_TRY
+                    {
+                        dispatchNextMessageOnSystemQueue (false);
+                    }
+                    JUCE_CATCH_EXCEPTION
+                }
+            }
 ]])
 
 _qz_replace([[
@@ -427,6 +557,160 @@ _qz_replace([[
 
             if (juce_modalComponentEnded != nullptr)
                 juce_modalComponentEnded (*component);
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# An open menu looks at the pointer 20 times a second, each look two questions to the X server (the
+# pointer's place, its buttons) and often a third (the focus), besides the timer thread's own
+# turns: some 150 wake-ups a second while the menu only waits. Every move, press and release over
+# the program's windows comes to the menu as an event at once (and restarts the 20 Hz looks); the
+# clock is only for what no event brings: the focus going to another program, a button pressed
+# outside the program's windows, the pointer resting on a scroll zone or an item with a submenu.
+# Here, once the pointer has rested half a second with no button down and not on a scroll zone, the
+# menu looks 4 times a second, and at 20 Hz again as soon as the pointer moves.
+_qz_begin_change(juce_gui_basics menus/juce_PopupMenu.cpp)
+
+_qz_replace([[
+        if (window.windowIsStillValid())
+            handleMousePosition (source.getScreenPosition().roundToInt());
+    }
+]] [[
+        if (window.windowIsStillValid())
+        {
+            const auto position = source.getScreenPosition().roundToInt();
+            setPaceFor (position);
+            handleMousePosition (position);
+        }
+    }
+
+    // 20 Hz while anything changes, 4 Hz once the pointer has rested a while.
+    void setPaceFor (Point<int> position)
+    {
+        constexpr int movingInterval = 50, restingInterval = 250, restMs = 500;
+        const auto now = Time::getMillisecondCounter();
+
+        if (position != restingPosition || isDown || overScrollZone)
+        {
+            restingPosition = position;
+            restingSince = now;
+
+            if (getTimerInterval() != movingInterval)
+                startTimer (movingInterval);
+        }
+        else if (now - restingSince > (uint32) restMs && getTimerInterval() != restingInterval)
+        {
+            startTimer (restingInterval);
+        }
+    }
+]])
+
+_qz_replace([[
+    Point<int> lastMousePos;
+    double scrollAcceleration = 0;
+    uint32 lastScrollTime, lastMouseMoveTime = 0;
+    bool isDown = false;
+]] [[
+    Point<int> lastMousePos;
+    double scrollAcceleration = 0;
+    uint32 lastScrollTime, lastMouseMoveTime = 0;
+    bool isDown = false;
+    Point<int> restingPosition;
+    uint32 restingSince = 0;
+    bool overScrollZone = false;
+]])
+
+_qz_replace([[
+        const bool overScrollArea = scrollIfNecessary (localMousePos, timeNow);
+]] [[
+        const bool overScrollArea = scrollIfNecessary (localMousePos, timeNow);
+        overScrollZone = overScrollArea;
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A button flashes when its command is invoked from elsewhere (a key, a menu), and a timer of 10 Hz
+# runs until the button has painted that flash while enabled. The command that opens a dialog (a
+# transfer, the write question) disables the button at once, as every command is while a dialog is
+# open: it never paints enabled, and the timer ran for as long as the dialog stayed open. Here a
+# button that is disabled drops the release it waited for, as one that is hidden does (it draws
+# itself released anyway), and the timer stops at its next turn.
+_qz_begin_change(juce_gui_basics buttons/juce_Button.cpp)
+
+_qz_replace([[
+void Button::enablementChanged()
+{
+    updateState();
+]] [[
+void Button::enablementChanged()
+{
+    if (! isEnabled())
+        needsToRelease = false;
+
+    updateState();
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A text field's caret blinks for as long as the field has the focus: some 20 wake-ups a blink (its
+# timer, the window's repaint, the server's answer), 2.6 blinks a second, in a dialog the user has
+# left open too. Here, as on the desktops, it blinks for 10 s after it was last placed (a key, a
+# click, the focus coming to its field all place it), then stays shown until it is placed again;
+# whether it shows still follows its field's focus, which places it each time it comes and goes.
+# The header is left as it is: the time it was placed is kept beside it, by caret.
+_qz_begin_change(juce_gui_basics keyboard/juce_CaretComponent.cpp)
+
+_qz_replace([[
+CaretComponent::~CaretComponent()
+{
+}
+]] [[
+namespace
+{
+    constexpr uint32 caretBlinksForMs = 10000;
+
+    std::unordered_map<const CaretComponent*, uint32>& caretsPlacedAt()
+    {
+        static std::unordered_map<const CaretComponent*, uint32> placedAt;   // message thread only
+        return placedAt;
+    }
+}
+
+CaretComponent::~CaretComponent()
+{
+    caretsPlacedAt().erase (this);
+}
+]])
+
+_qz_replace([[
+void CaretComponent::timerCallback()
+{
+    setVisible (shouldBeShown() && ! isVisible());
+}
+
+void CaretComponent::setCaretPosition (const Rectangle<int>& characterArea)
+{
+    startTimer (380);
+]] [[
+void CaretComponent::timerCallback()
+{
+    if (Time::getMillisecondCounter() - caretsPlacedAt()[this] >= caretBlinksForMs)
+    {
+        stopTimer();
+        setVisible (shouldBeShown());
+        return;
+    }
+
+    setVisible (shouldBeShown() && ! isVisible());
+}
+
+void CaretComponent::setCaretPosition (const Rectangle<int>& characterArea)
+{
+    caretsPlacedAt()[this] = Time::getMillisecondCounter();
+    startTimer (380);
 ]])
 
 _qz_end_change()

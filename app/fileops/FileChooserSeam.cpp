@@ -109,7 +109,13 @@ std::optional<juce::File> NativeFileChooser::choose (const FileChooserRequest& r
     // with its program.
     chooser->launchAsync (flags, [&answered] (const juce::FileChooser&) { answered = true; });
     if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+    {
         focusTheFileName (*box);
+        // The framework's own chooser is modal: its loop waits for the next event until the chooser
+        // is answered (its callback is called as its modal state ends) or a quit comes.
+        box->runModalLoop();
+    }
+    // A desktop's chooser, another program, is looked for by a timer of its own.
     while (! answered)
         if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (50))
             break;

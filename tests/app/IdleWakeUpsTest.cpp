@@ -5,7 +5,13 @@
 //   library's queue, the pointer and the window's repaints woke it some 600 times a second);
 // - in front, with the pointer resting on the program list and then on the tuning page, each
 //   shown by a click on its tab (before, the tooltip window's and the desktop's looks at the
-//   pointer woke it some 130 times a second).
+//   pointer woke it some 130 times a second);
+// - with a dialog left open in front (the preferences, the about box, an error message, the
+//   transfer window at its end), and at most 60 times a second with a menu left open, whose
+//   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
+//   it some 800 times a second, and an open menu some 150); with the file chooser open, whose
+//   caret blinks, less often than the window's repaint timer would tick (before, some 800 times).
+//   Each still closes with its key at once.
 
 #include "support/IdleProgram.h"
 
@@ -28,12 +34,12 @@ protected:
         ASSERT_TRUE (problem.isEmpty()) << problem;
     }
 
-    void expectAsleep (const char* what)
+    void expectAsleep (const char* what, int atMostPerSecond = perSecond, double seconds = 10.0)
     {
         SCOPED_TRACE (what);
-        const auto idle = program.measure (10.0);
+        const auto idle = program.measure (seconds);
         ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
-        EXPECT_LE (idle.wakeUps, perSecond * idle.seconds)
+        EXPECT_LE (idle.wakeUps, atMostPerSecond * idle.seconds)
             << idle.wakeUps << " wake-ups in " << idle.seconds << " s, by thread:\n" << idle.byThread;
     }
 
@@ -56,6 +62,79 @@ TEST_P (IdleWakeUpsTest, InFrontWithThePointerRestingOnAPageTheProgramWakesAtMos
         ASSERT_TRUE (problem.isEmpty()) << what << ": " << problem;
         expectAsleep (what);
     }
+}
+
+TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThatClosesItActsAtOnce)
+{
+    using Open = qztest::IdleProgram::LeftOpen;
+    struct Case
+    {
+        Open what;
+        const char* name;
+        int atMostPerSecond;
+    };
+    const Case cases[] = {
+        { Open::preferences, "the preferences", perSecond },
+        { Open::aboutBox,    "the about box", perSecond },
+        { Open::alert,       "an error message", perSecond },
+        { Open::transferEnd, "the transfer window at its end", perSecond },
+        { Open::fileMenu,    "the File menu", 60 },
+        { Open::fileChooser, "the file chooser", perSecond },
+    };
+
+    // Far less than the 2 s the message loop may wait for its next event, far more than a key
+    // typed to a busy program takes (the key itself is held 0.15 s).
+    constexpr double atOnce = 1.5;
+
+    for (const auto& c : cases)
+    {
+        // The framework's own chooser, with its caret; a desktop's is another program.
+        if (c.what == Open::fileChooser && juce::FileChooser::isPlatformDialogAvailable())
+            continue;
+
+        const auto problem = program.open (c.what, c.atMostPerSecond);
+        ASSERT_TRUE (problem.isEmpty()) << c.name << ": " << problem;
+        expectAsleep (c.name, c.atMostPerSecond, 5.0);
+
+        // Its file-name field has the focus. Its caret has stopped blinking, shown, 10 s after it
+        // was placed, as on the desktops (it blinked some 50 wake-ups a second away for as long as
+        // the chooser stayed open); a letter typed places it again, and it blinks on time, 2.6
+        // times a second (at least half of that on a busy machine).
+        if (c.what == Open::fileChooser)
+        {
+            ASSERT_TRUE (program.typeInto (c.what, 'a')) << c.name << " is not shown";
+            const auto blinks = program.countChangesOnTheScreen (c.what, 2.0);
+            ASSERT_TRUE (blinks.has_value()) << c.name << " is not shown";
+            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in 2 s";
+        }
+
+        const auto closed = program.closeWithItsKey (c.what);
+        ASSERT_TRUE (closed.has_value()) << c.name << " did not close with its key:\n" << program.getProgramLog();
+        EXPECT_LT (*closed, atOnce) << c.name << " took " << *closed << " s to close";
+    }
+}
+
+// A window manager kept from running (a busy machine) while a new window of the program is made:
+// the window waits to be framed, looked for often only in its first two seconds, then at the events
+// that come to the program's windows (before, 5 looks a second woke the program some 40 times a
+// second for a whole minute). Once the window manager goes on, the window is framed and shown.
+TEST (IdleWakeUpsWhileTheWindowManagerIsStopped, TheProgramWaitingForANewWindowToBeFramedWakesAtMostTwentyTimesASecond)
+{
+    qztest::IdleProgram program (Manager::openbox);
+    if (program.getMissing().isNotEmpty())
+        GTEST_SKIP() << program.getMissing().toStdString();
+    auto problem = program.start (perSecond);
+    ASSERT_TRUE (problem.isEmpty()) << problem;
+    problem = program.openPresetWindowWhileTheWindowManagerIsStopped (perSecond);
+    ASSERT_TRUE (problem.isEmpty()) << problem;
+
+    const auto idle = program.measure (5.0);
+    ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
+    EXPECT_LE (idle.wakeUps, perSecond * idle.seconds)
+        << idle.wakeUps << " wake-ups in " << idle.seconds << " s, by thread:\n" << idle.byThread;
+
+    problem = program.resumeTheWindowManager();
+    EXPECT_TRUE (problem.isEmpty()) << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P (WithAndWithoutWindowManager, IdleWakeUpsTest, ::testing::Values (Manager::none, Manager::openbox),

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace qztest
 {
@@ -92,6 +93,130 @@ public:
         return settle (settledPerSecond);
     }
 
+    // Opens the preset window (Ctrl+P in the main window) while the window manager is stopped, as
+    // a busy machine may keep it from running, so that the new window waits to be framed; waits
+    // until the program has settled (see start). An empty text when all went well, else what did
+    // not.
+    juce::String openPresetWindowWhileTheWindowManagerIsStopped (int settledPerSecond)
+    {
+        const auto main = mainWindow();
+        if (! main)
+            return "the main window is not shown";
+        if (! display.pauseWindowManager (true))
+            return "the window manager was not stopped";
+        if (! display.typeKeys (main->id, { controlKey, 'p' }))
+            return "Ctrl+P was not typed";
+        return settle (settledPerSecond);
+    }
+
+    // Lets the window manager go on; empty once it has framed and shown the preset window, else
+    // what did not happen.
+    juce::String resumeTheWindowManager()
+    {
+        if (! display.pauseWindowManager (false))
+            return "the window manager did not go on";
+        return program.waitForWindowTitled (ProgramOnDisplay::text ("PresetWindowTitle")).has_value()
+                   ? juce::String()
+                   : "the preset window was not shown: " + juce::String (program.describe());
+    }
+
+    // What a person may leave open in front of the main window.
+    enum class LeftOpen
+    {
+        preferences,   // Ctrl+, in the main window
+        aboutBox,      // a click on "Option", then Down to its item and Return
+        alert,         // the error message for a file the program cannot read, handed over by a second start
+        transferEnd,   // a library receive (Ctrl+L) with no port to open, at its end with the port error
+        fileMenu,      // a click on "File"; the pointer stays on the title
+        fileChooser,   // Ctrl+O: the framework's own chooser, its file-name field's caret blinking
+    };
+
+    // Opens it as a person would, waits until it is shown and until the program has settled (see
+    // start). An empty text when all went well, else what did not.
+    juce::String open (LeftOpen what, int settledPerSecond)
+    {
+        const auto main = mainWindow();
+        if (! main)
+            return "the main window is not shown";
+
+        bool asked = false;
+        switch (what)
+        {
+            case LeftOpen::preferences:
+                asked = display.typeKeys (main->id, { controlKey, ',' });
+                break;
+            case LeftOpen::aboutBox:
+                if (const auto problem = chooseFromMenu (*main, optionMenuTitle, aboutItem); problem.isNotEmpty())
+                    return problem;
+                asked = true;
+                break;
+            case LeftOpen::alert:
+                asked = handOverUnreadableFile();
+                break;
+            case LeftOpen::transferEnd:
+                asked = display.typeKeys (main->id, { controlKey, 'l' });
+                break;
+            case LeftOpen::fileChooser:
+                asked = display.typeKeys (main->id, { controlKey, 'o' });
+                break;
+            case LeftOpen::fileMenu:
+                asked = display.click (main->content.getPosition() + juce::Point<int> (15, MainAppWindow::menuBarHeight / 2));
+                break;
+        }
+        if (! asked)
+            return "it was not asked for";
+
+        const auto title = titleOf (what);
+        if (! program.waitFor ([&] { return program.windowTitled (title).has_value(); }))
+            return "no window \"" + title + "\" was shown: " + juce::String (program.describe());
+        return settle (settledPerSecond);
+    }
+
+    // Closes what open() opened with its key (Escape; Return for the transfer window, which takes
+    // it only at its end) and waits until it has gone: the seconds from the key's press to then,
+    // or nothing when it stayed 30 s.
+    std::optional<double> closeWithItsKey (LeftOpen what)
+    {
+        const auto title = titleOf (what);
+        const auto window = what == LeftOpen::fileMenu ? mainWindow() : program.windowTitled (title);
+        if (! window)
+            return std::nullopt;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (! display.typeKeys (window->id, { what == LeftOpen::transferEnd ? returnKey : escapeKey }))
+            return std::nullopt;
+        if (! program.waitFor ([&] { return ! program.windowTitled (title).has_value(); }, 30000, 5))
+            return std::nullopt;
+        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    // Types a key (a Latin-1 letter) into what open() opened; false when it is not shown.
+    bool typeInto (LeftOpen what, char letter)
+    {
+        const auto window = program.windowTitled (titleOf (what));
+        return window && display.typeKeys (window->id, { (unsigned long) (unsigned char) letter });
+    }
+
+    // How often what open() opened changed on the screen over that time, looked at every 40 ms:
+    // a caret's blinks; nothing when it is not shown.
+    std::optional<int> countChangesOnTheScreen (LeftOpen what, double seconds)
+    {
+        const auto window = program.windowTitled (titleOf (what));
+        if (! window)
+            return std::nullopt;
+        int changes = 0;
+        auto last = display.grabScreen (window->content);
+        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            juce::Thread::sleep (40);
+            auto now = display.grabScreen (window->content);
+            if (! qztest::samePixels (now, last))
+                ++changes;
+            last = now;
+        }
+        return changes;
+    }
+
     struct WakeUps
     {
         long long wakeUps = 0;
@@ -127,6 +252,59 @@ public:
     juce::String getProgramLog() const { return program.log(); }
 
 private:
+    // X keysyms; Latin-1 keys are their own.
+    static constexpr unsigned long controlKey = 0xffe3, escapeKey = 0xff1b, returnKey = 0xff0d, downKey = 0xff54;
+    // The Option menu's title, the fourth of the menu bar (after File, Edit and MIDI, 40, 40 and 80
+    // wide), and its About item, the third.
+    static constexpr juce::Point<int> optionMenuTitle { 40 + 40 + 80 + 25, MainAppWindow::menuBarHeight / 2 };
+    static constexpr int aboutItem = 3;
+
+    static juce::String titleOf (LeftOpen what)
+    {
+        switch (what)
+        {
+            case LeftOpen::preferences: return ProgramOnDisplay::text ("PreferencesDialogTitle");
+            case LeftOpen::aboutBox:    return ProgramOnDisplay::text ("AboutDialogTitle");
+            case LeftOpen::alert:       return ProgramOnDisplay::text ("CommonErrorDialogTitle");
+            case LeftOpen::transferEnd: return ProgramOnDisplay::text ("ConnectionReceiveLibraryTitle");
+            case LeftOpen::fileMenu:    return "menu";   // the framework's name for a popup menu's window
+            case LeftOpen::fileChooser: return ProgramOnDisplay::text ("FileOpenLibraryTitle");
+        }
+        return {};
+    }
+
+    std::optional<FramedDisplay::ShownWindow> mainWindow() const
+    {
+        const auto windows = program.shownWindows();
+        if (windows.empty())
+            return std::nullopt;
+        return windows.front();
+    }
+
+    // Clicks a title of the main window's menu bar, then Down to the item and Return. An empty text
+    // when all went well, else what did not.
+    juce::String chooseFromMenu (const FramedDisplay::ShownWindow& main, juce::Point<int> title, int item)
+    {
+        if (! display.click (main.content.getPosition() + title)
+            || ! program.waitFor ([&] { return program.windowTitled ("menu").has_value(); }))
+            return "the click on the menu title opened no menu";
+        for (int step = 0; step < item; ++step)
+            if (! display.typeKeys (main.id, { downKey }))
+                return "Down was not typed";
+        return display.typeKeys (main.id, { returnKey }) ? juce::String() : "Return was not typed";
+    }
+
+    // A second start with a file that is no library: it hands its command line to the program,
+    // which says it cannot read it.
+    bool handOverUnreadableFile()
+    {
+        const auto file = display.getFolder().getChildFile ("unreadable.pvlnqzlib");
+        if (! file.replaceWithText ("not a library"))
+            return false;
+        ProgramOnDisplay second { display };
+        return second.startAsIs ({ file.getFullPathName() }) && second.waitForExit().has_value();
+    }
+
     // Waits until the program has settled: a second with at most 'perSecond' wake-ups (what the
     // start, a click or a focus change set going ends within a few seconds), or 30 s.
     juce::String settle (int perSecond)

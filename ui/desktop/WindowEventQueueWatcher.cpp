@@ -36,6 +36,12 @@ juce::Array<WindowEventQueueWatcher::KeyListener*>& keyListeners()
     return listeners;
 }
 
+juce::Array<WindowEventQueueWatcher::WindowChangeListener*>& windowChangeListeners()
+{
+    static juce::Array<WindowEventQueueWatcher::WindowChangeListener*> listeners;
+    return listeners;
+}
+
 // Calls each listener; one may remove itself or another meanwhile.
 template <typename Listener, typename Call>
 void callEach (juce::Array<Listener*>& listeners, Call&& call)
@@ -127,6 +133,9 @@ void WindowEventQueueWatcher::noteQueuedEvent (int eventType)
             watcher->focusMoved = true;
         else if (eventType == keyPressType)
             watcher->keyWentDown = true;
+        else if (eventType == ReparentNotify || eventType == MapNotify || eventType == ConfigureNotify
+                 || eventType == Expose || eventType == PropertyNotify)
+            watcher->windowWasChanged = true;
         watcher->triggerAsyncUpdate();
     }
 }
@@ -151,6 +160,16 @@ void WindowEventQueueWatcher::removeKeyListener (KeyListener* listener)
     keyListeners().removeAllInstancesOf (listener);
 }
 
+void WindowEventQueueWatcher::addWindowChangeListener (WindowChangeListener* listener)
+{
+    windowChangeListeners().addIfNotAlreadyThere (listener);
+}
+
+void WindowEventQueueWatcher::removeWindowChangeListener (WindowChangeListener* listener)
+{
+    windowChangeListeners().removeAllInstancesOf (listener);
+}
+
 void WindowEventQueueWatcher::handleAsyncUpdate()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -159,6 +178,9 @@ void WindowEventQueueWatcher::handleAsyncUpdate()
 
     if (focusMoved.exchange (false))
         callEach (focusListeners(), [] (auto& listener) { listener.windowFocusMoved(); });
+
+    if (windowWasChanged.exchange (false))
+        callEach (windowChangeListeners(), [] (auto& listener) { listener.windowChanged(); });
 
     if (wakeTheFrameworkForWaitingEvents())
         return;

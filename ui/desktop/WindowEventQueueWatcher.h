@@ -55,6 +55,18 @@ public:
     static void addKeyListener (KeyListener*);
     static void removeKeyListener (KeyListener*);
 
+    // Told on the message thread, while a watcher exists, that a window of the program was
+    // reparented, mapped, moved or resized, exposed or had a property changed, as a window manager
+    // does to a window it frames and shows, once such an event is queued. Added and removed on the
+    // message thread.
+    struct WindowChangeListener
+    {
+        virtual ~WindowChangeListener() = default;
+        virtual void windowChanged() = 0;
+    };
+    static void addWindowChangeListener (WindowChangeListener*);
+    static void removeWindowChangeListener (WindowChangeListener*);
+
     // False where it does nothing: no display was open when it was made, or another one watches.
     bool isWatching() const noexcept { return display != nullptr; }
 
@@ -68,6 +80,7 @@ private:
     unsigned long wakeUpType = 0;  // the wake-up event's message type
     std::atomic<bool> focusMoved { false };
     std::atomic<bool> keyWentDown { false };
+    std::atomic<bool> windowWasChanged { false };
 
     JUCE_DECLARE_NON_COPYABLE (WindowEventQueueWatcher)
 };

@@ -8,8 +8,10 @@ namespace
 {
 // A window manager shows a window within moments, but a machine busy with other work may keep it
 // (or this program) from running for many seconds: the frame is looked for often at first, then
-// now and then, and given up on only after a minute.
-constexpr int showTimeoutMs = 60000, quickLooksMs = 2000, quickLookInterval = 10, slowLookInterval = 200;
+// at each event that comes to a window of the program (a window manager reparents, maps and
+// configures the window it frames, and the window is exposed as it shows), with a look now and
+// then besides, and given up on only after a minute.
+constexpr int showTimeoutMs = 60000, quickLooksMs = 2000, quickLookInterval = 10, slowLookInterval = 2000;
 
 // More than the title bar (with the frame's top edge) of the window managers' usual themes.
 constexpr int titleBarRoom = 32;
@@ -33,7 +35,7 @@ WindowPlacer::WindowPlacer (juce::ResizableWindow& w, int barHeight, int minHeig
 
 WindowPlacer::~WindowPlacer()
 {
-    stopTimer();
+    stopWaiting();
 }
 
 void WindowPlacer::show()
@@ -57,17 +59,32 @@ void WindowPlacer::show()
         return;
     shownSince = juce::Time::getMillisecondCounter();
     server = std::make_unique<platform::WindowContentPlace>();
+    WindowEventQueueWatcher::addWindowChangeListener (this);
     startTimer (quickLookInterval);
 }
 
 void WindowPlacer::stopWaiting()
 {
     stopTimer();
+    WindowEventQueueWatcher::removeWindowChangeListener (this);
     server.reset();
 }
 
 void WindowPlacer::timerCallback()
 {
+    lookForTheFrame();
+}
+
+void WindowPlacer::windowChanged()
+{
+    lookForTheFrame();
+}
+
+void WindowPlacer::lookForTheFrame()
+{
+    if (server == nullptr)
+        return;
+
     auto* peer = window.getPeer();
     if (peer == nullptr)
     {
@@ -75,7 +92,7 @@ void WindowPlacer::timerCallback()
         return;
     }
 
-    // Looked at before the time is checked: a late call of this timer may be the first to see it.
+    // Looked at before the time is checked: a late look may be the first to see it.
     const auto handle = (std::uintptr_t) peer->getNativeHandle();
     const auto frame = server->frameAround (handle);
     const auto shown = server->contentOnScreen (handle);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/WindowContentPlace.h"
+#include "ui/desktop/WindowEventQueueWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,7 +15,7 @@ namespace ui
 // content (where it is, if something moved it in the meantime), moved (and shortened) as little as
 // needed where its frame's title bar or its menu bar would be off the screen, or it would be
 // taller than the screen. Only then is the frame known.
-class WindowPlacer : private juce::Timer
+class WindowPlacer : private juce::Timer, private WindowEventQueueWatcher::WindowChangeListener
 {
 public:
     WindowPlacer (juce::ResizableWindow& window, int menuBarHeight, int minimumHeight);
@@ -25,6 +26,9 @@ public:
 
 private:
     void timerCallback() override;
+    void windowChanged() override;
+    // Places the window once it is shown and its frame seen; gives up after a while.
+    void lookForTheFrame();
     void stopWaiting();
 
     juce::ResizableWindow& window;
