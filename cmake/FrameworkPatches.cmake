@@ -78,9 +78,11 @@ endmacro()
 # A Linux window repaints from a timer at the screen's refresh rate (100 Hz where the screen names
 # none) that runs for as long as the window exists, with nothing to paint too. Here that timer
 # stops once the window has no region left to paint and starts again with the next repaint, which
-# every Expose, resize and component repaint asks for. While the back buffer is kept (3 s after the last paint) it waits once, for
-# the buffer's release, instead of ticking at the refresh rate until then: a text caret, which
-# blinks every 0.38 s, kept it ticking for as long as it blinked. Refresh-rate listeners keep it
+# every Expose, resize and component repaint asks for. While the back buffer is kept (3 s after the
+# last paint) it waits once, for the buffer's release, instead of ticking at the refresh rate until
+# then: a text caret, which blinks every 0.38 s, kept it ticking for as long as it blinked. As it
+# stops or waits, it flushes the X library's buffer, as its ticks did: a dropped drag image's last
+# picture otherwise stayed on the list until the next event. Refresh-rate listeners keep it
 # running; nothing in this program has one.
 _qz_begin_change(juce_gui_basics native/juce_linux_Windowing.cpp)
 
@@ -151,6 +153,14 @@ _qz_replace([[
             {
                 waitingToReleaseImage = true;
                 vBlankManager.startTimer (untilRelease);
+            }
+
+            // What the last paints asked of the server goes out now: the message loop sleeps
+            // without flushing the X library's buffer, which the ticks at the refresh rate did
+            // (each looks for the paints' completion events, flushing when none is there).
+            {
+                XWindowSystemUtilities::ScopedXLock xLock;
+                X11Symbols::getInstance()->xFlush (XWindowSystem::getInstance()->getDisplay());
             }
         }
         else if (wasWaitingToReleaseImage)

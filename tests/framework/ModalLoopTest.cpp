@@ -20,14 +20,15 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// The context switches, voluntary and not, of the calling thread so far.
+// The times the calling thread has gone to sleep so far (its voluntary context switches): each
+// is a wait that something ended. Those it was made to give up its core for, which a busy machine
+// adds, are not counted.
 long long switchesOfThisThread()
 {
-    long long switches = 0;
     for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/thread-self/status").loadFileAsString()))
-        if (line.startsWith ("voluntary_ctxt_switches:") || line.startsWith ("nonvoluntary_ctxt_switches:"))
-            switches += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    return switches;
+        if (line.startsWith ("voluntary_ctxt_switches:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return 0;
 }
 
 double millisecondsSince (Clock::time_point start)

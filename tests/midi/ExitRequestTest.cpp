@@ -172,41 +172,15 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
     x40893_data::LibraryData target;
     x40893_midi::ReceiveLibraryProcess process (&target);
 
-    juce::uint32 cancelledAt = 0, endedAt = 0;
-    int threadResult = -1;
-    juce::String status;
-    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-    {
-        auto* dialog = communicationDialogOf (modal);
-        if (dialog == nullptr)
-            return false;
-
-        if (cancelledAt == 0)
-        {
-            if (bench.getNumExchanges() < 2)
-                return false;
-            qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
-            cancelledAt = now();
-            return false;
-        }
-
-        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
-        if (! ok->isVisible())
-            return false;
-
-        endedAt = now();
-        threadResult = dialog->getCommunicationThread()->getResult();
-        status = qztest::findDescendantAs<juce::Label> (*dialog, "StatusMessage")->getText();
-        ok->triggerClick();
-        return true;
-    });
+    CancelledTransfer run { [&] { return bench.getNumExchanges() >= 2; }, [] { return (double) now(); } };
+    qztest::ModalLoopDriver driver (std::ref (run));
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
     EXPECT_TRUE (driver.stepDone());
     EXPECT_FALSE (driver.guardFired());
-    EXPECT_LT (endedAt - cancelledAt, cutShortMs) << "Cancel took " << endedAt - cancelledAt << " ms";
-    EXPECT_EQ (Canceled, threadResult);
-    EXPECT_EQ (juce::String ("Canceled."), status);
+    EXPECT_LT (run.endedAt - run.cancelledAt, cutShortMs) << "Cancel took " << run.endedAt - run.cancelledAt << " ms";
+    EXPECT_EQ (Canceled, run.threadResult);
+    EXPECT_EQ (juce::String ("Canceled."), run.status);
     EXPECT_EQ (2, bench.getNumExchanges());
 }
 
@@ -225,39 +199,16 @@ TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
     x40893_data::LibraryData target;
     x40893_midi::ReceiveLibraryProcess process (&target);
 
-    juce::uint32 cancelledAt = 0, endedAt = 0;
-    int threadResult = -1;
-    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-    {
-        auto* dialog = communicationDialogOf (modal);
-        if (dialog == nullptr)
-            return false;
-
-        if (cancelledAt == 0)
-        {
-            // The identity inquiry is on its way and stays there.
-            if (bench.backend->getReceivedMessages (bench.ports.destinationIndex).empty())
-                return false;
-            qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
-            cancelledAt = now();
-            return false;
-        }
-
-        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
-        if (! ok->isVisible())
-            return false;
-
-        endedAt = now();
-        threadResult = dialog->getCommunicationThread()->getResult();
-        ok->triggerClick();
-        return true;
-    }, 60000);
+    // The identity inquiry is on its way and stays there.
+    CancelledTransfer run { [&] { return ! bench.backend->getReceivedMessages (bench.ports.destinationIndex).empty(); },
+                            [] { return (double) now(); } };
+    qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
     EXPECT_TRUE (driver.stepDone());
-    EXPECT_LT (endedAt - cancelledAt, (juce::uint32) x40893_midi::MidiCommunicationTask::lateWriteMs / 2)
-        << "Cancel took " << endedAt - cancelledAt << " ms";
-    EXPECT_EQ (Canceled, threadResult);
+    EXPECT_LT (run.endedAt - run.cancelledAt, x40893_midi::MidiCommunicationTask::lateWriteMs / 2)
+        << "Cancel took " << run.endedAt - run.cancelledAt << " ms";
+    EXPECT_EQ (Canceled, run.threadResult);
     EXPECT_EQ (1u, bench.backend->getReceivedMessages (bench.ports.destinationIndex).size());
     EXPECT_EQ (0, bench.getNumExchanges());
 }

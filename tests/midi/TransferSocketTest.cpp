@@ -229,37 +229,13 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 
     x40893_midi::WriteUserDataProcess process (&model);
     const double startedAt = monotonicSeconds();
-    double cancelledAt = 0, endedAt = 0;
-    int threadResult = -1;
-    qztest::ModalLoopDriver driver ([&] (juce::Component& modal)
-    {
-        auto* dialog = communicationDialogOf (modal);
-        if (dialog == nullptr)
-            return false;
-
-        if (cancelledAt == 0)
-        {
-            // However late the window came, most of the dump is still to be sent then.
-            if (unitDumpBytesArrived (log) < 1024)
-                return false;
-            qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
-            cancelledAt = monotonicSeconds();
-            return false;
-        }
-
-        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
-        if (! ok->isVisible())
-            return false;
-
-        endedAt = monotonicSeconds();   // the step was given up by now
-        threadResult = dialog->getCommunicationThread()->getResult();
-        ok->triggerClick();
-        return true;
-    }, 60000);
+    // However late the window came, most of the dump is still to be sent then.
+    CancelledTransfer run { [&] { return unitDumpBytesArrived (log) >= 1024; }, [] { return monotonicSeconds(); } };
+    qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
     ASSERT_TRUE (driver.stepDone());
-    EXPECT_EQ (Canceled, threadResult);
+    EXPECT_EQ (Canceled, run.threadResult);
     EXPECT_EQ (1u, model.unconfirmedOscSlots);
     EXPECT_EQ (UserUnitSlotState::Loaded, model.userOscData[0].state);
 
@@ -282,8 +258,8 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     // simulator read them depends on the machine's load.)
     EXPECT_LT (received, wholeDump);
     EXPECT_EQ (1, end->size);
-    EXPECT_LE (received, (size_t) ((endedAt - startedAt) * pace) + chunk + 1);
-    EXPECT_GT (end->arrivedAt, cancelledAt);
+    EXPECT_LE (received, (size_t) ((run.endedAt - startedAt) * pace) + chunk + 1);
+    EXPECT_GT (end->arrivedAt, run.cancelledAt);
 
     // Then the identity request, and nothing else.
     ASSERT_EQ (std::distance (end, frames.end()), 2);

@@ -101,6 +101,46 @@ inline bool pressOkWhenShown (juce::Component& modal)
     return true;
 }
 
+// A transfer cancelled from its progress window, as a step for qztest::ModalLoopDriver: once
+// `ready` says so, Cancel is pressed; once the window offers OK at its end, the thread's result and
+// the status text are read and OK is pressed. The times come from `clock`, in its own unit.
+struct CancelledTransfer
+{
+    std::function<bool()> ready;
+    std::function<double()> clock;
+    double cancelledAt = 0, endedAt = 0;
+    int threadResult = -1;
+    juce::String status;
+    bool cancelled = false;
+
+    bool operator() (juce::Component& modal)
+    {
+        auto* dialog = communicationDialogOf (modal);
+        if (dialog == nullptr)
+            return false;
+
+        if (! cancelled)
+        {
+            if (! ready())
+                return false;
+            qztest::findDescendantAs<juce::TextButton> (*dialog, "CancelButton")->triggerClick();
+            cancelledAt = clock();
+            cancelled = true;
+            return false;
+        }
+
+        auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");
+        if (! ok->isVisible())
+            return false;
+
+        endedAt = clock();
+        threadResult = dialog->getCommunicationThread()->getResult();
+        status = qztest::findDescendantAs<juce::Label> (*dialog, "StatusMessage")->getText();
+        ok->triggerClick();
+        return true;
+    }
+};
+
 // What the simulated instrument does with one request.
 enum class Fault
 {

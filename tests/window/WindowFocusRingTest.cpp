@@ -6,6 +6,7 @@
 
 #include "support/ApplicationShellFixture.h"
 #include "support/FocusOnServer.h"
+#include "support/FocusRingPixels.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedMouse.h"
 #include "support/Snapshot.h"
@@ -27,16 +28,6 @@
 
 namespace
 {
-bool showsFocusColour (const juce::Image& picture, juce::Rectangle<int> area)
-{
-    const auto ring = x40893_ui::DefaultLookAndFeel::focusColour;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (picture.getPixelAt (x, y).getARGB() == ring.getARGB())
-                return true;
-    return false;
-}
-
 class WindowFocusRing : public qztest::ApplicationShellFixture
 {
 protected:
@@ -136,11 +127,11 @@ TEST_F (WindowFocusRing, TheControlClickedShowsTheRingAndAPageNone)
         if (c.holder != nullptr)
         {
             const auto area = content.getLocalArea (c.holder, c.holder->getLocalBounds());
-            EXPECT_TRUE (showsFocusColour (picture, area)) << "no ring on the control";
+            EXPECT_TRUE (qztest::showsFocusColour (picture, area)) << "no ring on the control";
             juce::Graphics g (picture);
             g.setColour (juce::Colours::black);
             g.fillRect (area);
         }
-        EXPECT_FALSE (showsFocusColour (picture, picture.getBounds())) << "a ring where no control has the focus";
+        EXPECT_FALSE (qztest::showsFocusColour (picture, picture.getBounds())) << "a ring where no control has the focus";
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/MidiSystem.h"
 #include "platform/MidiVirtualBackend.h"
 #include "support/FocusOnServer.h"
+#include "support/FocusRingPixels.h"
 #include "support/MessageLoop.h"
 #include "support/Pictures.h"
 #include "support/ScopedConfigHome.h"
@@ -151,23 +152,13 @@ private:
     WindowOnScreen screen;
 };
 
-bool showsFocusColour (const juce::Image& picture, juce::Rectangle<int> area)
-{
-    const auto ring = x40893_ui::DefaultLookAndFeel::focusColour;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (picture.getPixelAt (x, y).getARGB() == ring.getARGB())
-                return true;
-    return false;
-}
-
 // The ring shows on the control that holds the focus (itself or in one of its parts) and on none
 // of the others.
 void expectRingOn (WindowOnScreen& screen, const std::vector<juce::Component*>& controls, juce::Component* holder)
 {
     const auto picture = screen.picture();
     for (auto* control : controls)
-        EXPECT_EQ (showsFocusColour (picture, screen.areaOf (*control)), control == holder)
+        EXPECT_EQ (qztest::showsFocusColour (picture, screen.areaOf (*control)), control == holder)
             << control->getName() << " (" << typeid (*control).name() << ")";
 }
 
@@ -300,7 +291,7 @@ TEST_F (DialogFocus, TabMovesTheFocusRingThroughTheControlsOnly)
             {
                 const auto area = dialog.areaOf (*control);
                 const auto look = picture.getClippedImage (area).createCopy();
-                EXPECT_EQ (showsFocusColour (picture, area), control == focused) << control->getName();
+                EXPECT_EQ (qztest::showsFocusColour (picture, area), control == focused) << control->getName();
                 auto& seen = (control == focused ? focusedLook : unfocusedLook)[control];
                 if (seen.isNull())
                     seen = look;
@@ -415,12 +406,12 @@ TEST_F (DialogFocus, TheTransferWindowsEndShowsTheRingOnOk)
                 EXPECT_TRUE (ok->hasKeyboardFocus (false));
                 const auto picture = screen.picture();
                 const auto okArea = screen.areaOf (*ok);
-                EXPECT_TRUE (showsFocusColour (picture, okArea));
+                EXPECT_TRUE (qztest::showsFocusColour (picture, okArea));
                 auto outside = picture.createCopy();
                 juce::Graphics g (outside);
                 g.setColour (juce::Colours::black);
                 g.fillRect (okArea);
-                EXPECT_FALSE (showsFocusColour (outside, outside.getBounds())) << "a ring outside OK";
+                EXPECT_FALSE (qztest::showsFocusColour (outside, outside.getBounds())) << "a ring outside OK";
                 return picture;
             };
             qztest::writeSnapshot (check ("at the end"), "transfer-end-focus-" + juce::String (c.what).replaceCharacter (' ', '-'));
