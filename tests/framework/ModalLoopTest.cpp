@@ -134,9 +134,10 @@ TEST (ModalLoop, WaitsForTheNextEventAndHandlesMessagesTimersAndItsEndAtOnce)
     // Ten blinks a second, each handled as it comes (at least half of them, on a busy machine).
     EXPECT_GE (blink.fires, (int) (waitedMs / 100.0 / 2.0)) << "in " << waitedMs << " ms";
 
-    // Woken for what came (the messages, the timer's turns), not by the clock: the napping loop
-    // woke the thread about once a millisecond.
-    EXPECT_LT (switches, (long long) (waitedMs / 10.0)) << switches << " context switches in " << waitedMs << " ms";
+    // Woken for what came (the messages, the timer's turns, the window's paints), not by the
+    // clock: the napping loop slept about once a millisecond. A busy machine adds waits for locks
+    // the other threads hold (up to some 140 a second seen), so the bound is a quarter of the naps.
+    EXPECT_LT (switches, (long long) (waitedMs / 4.0)) << switches << " context switches in " << waitedMs << " ms";
 }
 
 // The outer loop's component ended while an inner loop runs (a transfer's end closing the dialog
