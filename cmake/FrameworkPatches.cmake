@@ -506,7 +506,8 @@ _qz_end_change()
 # returns only once the event that ended it has been handled, with whatever that event's handling
 # dispatched meanwhile, a key typed into the window the dialog gave the focus back to among them;
 # the code that showed the dialog has not returned then. A hook the application sets is told of
-# each such end; it is null unless the application sets it, and then the framework works as before.
+# each such end, and whether the component was a window when it became modal; it is null unless
+# the application sets it, and then the framework works as before.
 _qz_begin_change(juce_gui_basics components/juce_ModalComponentManager.cpp)
 
 _qz_replace([[
@@ -523,10 +524,36 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 #endif
 
-void (*juce_modalComponentEnded) (Component&) = nullptr;
+void (*juce_modalComponentEnded) (Component&, bool isWindow) = nullptr;
 
 struct ModalComponentManager::ModalItem  : public ComponentMovementWatcher
 {
+]])
+
+# Whether the component is a window is read as it enters the modal state: once it is being deleted
+# (the modal state also ends from its destructor) it is a plain Component whatever it was.
+_qz_replace([[
+          component (comp), autoDelete (shouldAutoDelete)
+    {
+        jassert (comp != nullptr);
+    }
+]] [[
+          component (comp), autoDelete (shouldAutoDelete),
+          isWindow (dynamic_cast<TopLevelWindow*> (comp) != nullptr)
+    {
+        jassert (comp != nullptr);
+    }
+]])
+
+_qz_replace([[
+    bool isActive = true, autoDelete;
+
+    JUCE_DECLARE_NON_COPYABLE (ModalItem)
+]] [[
+    bool isActive = true, autoDelete;
+    const bool isWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (ModalItem)
 ]])
 
 _qz_replace([[
@@ -566,7 +593,7 @@ _qz_replace([[
                 mcm->triggerAsyncUpdate();
 
             if (juce_modalComponentEnded != nullptr)
-                juce_modalComponentEnded (*component);
+                juce_modalComponentEnded (*component, isWindow);
 ]])
 
 _qz_end_change()

@@ -2,9 +2,9 @@
 
 namespace juce
 {
-// The framework's hook, told when a component leaves its modal state (see
-// cmake/FrameworkPatches.cmake).
-extern void (*juce_modalComponentEnded) (Component&);
+// The framework's hook, told when a component leaves its modal state and whether it was a window
+// when it became modal (see cmake/FrameworkPatches.cmake).
+extern void (*juce_modalComponentEnded) (Component&, bool isWindow);
 } // namespace juce
 
 namespace ui
@@ -29,10 +29,12 @@ void ModalDialogState::setModalDialogOpen (bool isOpen)
     triggerAsyncUpdate();
 }
 
-void ModalDialogState::modalComponentEnded (juce::Component& component)
+void ModalDialogState::modalComponentEnded (juce::Component&, bool isWindow)
 {
-    // A window, not a menu or a list opened inside the dialog or over another window.
-    if (hasInstance() && getInstance()->modalDialogOpen && dynamic_cast<juce::TopLevelWindow*> (&component) != nullptr)
+    // A window, not a menu or a list opened inside the dialog or over another window. What the
+    // component is now cannot tell: a dialog deleted while modal ends its modal state from its
+    // destructor, when it is no window any more.
+    if (isWindow && hasInstance() && getInstance()->modalDialogOpen)
         getInstance()->dialogEnded = true;
 }
 

@@ -54,7 +54,7 @@ public:
     void handleAsyncUpdate() override;
 
 private:
-    static void modalComponentEnded (juce::Component&);
+    static void modalComponentEnded (juce::Component&, bool isWindow);
 
     // Whether a window has left the modal state since the flag was set.
     bool dialogEnded = false;

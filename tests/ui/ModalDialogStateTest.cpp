@@ -126,3 +126,26 @@ TEST_F (ModalDialogStateTest, ABracketClosesOnceItsWindowHasLeftTheModalState)
     state().handleUpdateNowIfNeeded();
     EXPECT_EQ (ran, 1);
 }
+
+// A dialog deleted while it is modal leaves the modal state from its destructor, when it is a
+// plain component: it still counts as the bracket's window, and a list deleted while modal still
+// does not.
+TEST_F (ModalDialogStateTest, ADialogDeletedWhileModalClosesTheBracket)
+{
+    bool wasOpen = false;
+    state().enterModal (wasOpen);
+
+    auto list = std::make_unique<juce::Component>();
+    list->enterModalState (false);
+    list.reset();
+    EXPECT_FALSE (state().isClosing());
+
+    auto dialog = std::make_unique<juce::DialogWindow> ("dialog", juce::Colours::white, true);
+    dialog->enterModalState (false);
+    EXPECT_FALSE (state().isClosing());
+    dialog.reset();
+    EXPECT_TRUE (state().isClosing());
+
+    state().leaveModal (wasOpen);
+    EXPECT_FALSE (state().isClosing());
+}
