@@ -117,7 +117,7 @@ double loadAverage()
 // Seconds the back end's write of one dump takes; negative when it was not written whole.
 double writeDump (platform::MidiDestinationWriter& writer, const std::vector<uint8_t>& dump)
 {
-    const std::atomic<platform::WriteStop> stop { platform::WriteStop::none };
+    std::atomic<platform::WriteStop> stop { platform::WriteStop::none };
     const auto start = std::chrono::steady_clock::now();
     const bool whole = writer.write (dump.data(), dump.size(), stop);
     const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();

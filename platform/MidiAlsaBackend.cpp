@@ -75,12 +75,17 @@ struct MidiAlsaBackend::Core
             snd_seq_delete_simple_port (seq, port);
     }
 
-    // Gives up on any stop; without one (the end of a message cut short), only after the second.
-    bool writeEvent (snd_seq_event_t& ev, const std::atomic<WriteStop>* stop)
+    // An event goes to the sequencer whole or not at all. Before each try it gives up on any
+    // stop, and the last piece of a message commits (commitLastPiece); without a stop (the end of
+    // a message cut short), it gives up only after the second.
+    bool writeEvent (snd_seq_event_t& ev, std::atomic<WriteStop>* stop, bool last)
     {
         // The kernel's pool may be full for a moment: try again for up to a second.
-        for (int attempt = 0; attempt < 200 && (stop == nullptr || stop->load() == WriteStop::none); ++attempt)
+        for (int attempt = 0; attempt < 200; ++attempt)
         {
+            if (stop != nullptr && (last ? ! commitLastPiece (*stop) : isStopped (*stop)))
+                return false;
+
             int result;
             {
                 std::lock_guard<std::mutex> guard (seqLock);
@@ -250,7 +255,7 @@ public:
     // Writes to a port without subscribers succeed, so only the announcements tell.
     bool isLost() const override { return *lost; }
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) override
+    bool write (const uint8_t* data, size_t size, std::atomic<WriteStop>& stop) override
     {
         if (data == nullptr || size == 0)
             return false;
@@ -263,7 +268,7 @@ public:
             return false;
 
         prepare (ev);
-        return core->writeEvent (ev, &stop);
+        return core->writeEvent (ev, &stop, true);
     }
 
 private:
@@ -274,16 +279,17 @@ private:
         snd_seq_ev_set_direct (&ev);
     }
 
-    bool writeSysEx (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop)
+    bool writeSysEx (const uint8_t* data, size_t size, std::atomic<WriteStop>& stop)
     {
-        return core->pacer.write (data, size, stop, [&] (const uint8_t* piece, size_t pieceSize, bool ending)
+        return core->pacer.write (data, size, stop, [&] (const uint8_t* piece, size_t pieceSize, SysExPacer::PieceRole role)
         {
             snd_seq_event_t ev;
             snd_seq_ev_clear (&ev);
             prepare (ev);
             snd_seq_ev_set_sysex (&ev, (unsigned) pieceSize, const_cast<uint8_t*> (piece));
 
-            return core->writeEvent (ev, ending ? nullptr : &stop);
+            return core->writeEvent (ev, role == SysExPacer::PieceRole::end ? nullptr : &stop,
+                                     role == SysExPacer::PieceRole::last);
         });
     }
 

@@ -56,31 +56,33 @@ MidiOutput::Ticket MidiOutput::send (std::vector<uint8_t> message, Completion on
     return 0;
 }
 
-void MidiOutput::giveUp (Ticket ticket)
+bool MidiOutput::giveUp (Ticket ticket)
 {
     Job dropped;
     {
         std::lock_guard<std::mutex> guard (state->lock);
         if (ticket == 0)
-            return;
+            return false;
 
         if (state->writing == ticket)
         {
+            // Decided against the writer's commitment to the last piece: whichever comes first
+            // wins. A closing port may have cut it after its last piece had gone: not known.
             auto expected = WriteStop::none;
-            state->stop.compare_exchange_strong (expected, WriteStop::message);
-            return;
+            return state->stop.compare_exchange_strong (expected, WriteStop::message) || expected == WriteStop::message;
         }
 
         auto& queue = state->queue;
         auto it = std::find_if (queue.begin(), queue.end(), [ticket] (const Job& j) { return j.ticket == ticket; });
         if (it == queue.end())
-            return;
+            return false;
         dropped = std::move (*it);
         queue.erase (it);
     }
 
     if (dropped.onDone != nullptr)
         dropped.onDone (ticket, false);
+    return true;
 }
 
 void MidiOutput::run (std::shared_ptr<State> state)
@@ -106,8 +108,8 @@ void MidiOutput::run (std::shared_ptr<State> state)
             std::lock_guard<std::mutex> guard (state->lock);
             state->writing = 0;
             sent = written && state->stop != WriteStop::port;
-            auto givenUp = WriteStop::message;
-            state->stop.compare_exchange_strong (givenUp, WriteStop::none);
+            if (state->stop != WriteStop::port)
+                state->stop = WriteStop::none;   // given up or committed: the next write starts afresh
         }
 
         if (job.onDone != nullptr)

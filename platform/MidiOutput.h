@@ -37,9 +37,11 @@ public:
     // Gives a message up: still queued, it is dropped; being written, what is left of it is
     // not written (a System Exclusive message is ended with F7 where the back end can, so
     // that the receiver discards it) and the next message follows as soon as what went out of
-    // it is through (on a paced port, its last piece and the F7). Nothing when it has been
-    // written or is not this output's.
-    void giveUp (Ticket ticket);
+    // it is through (on a paced port, its last piece and the F7). True when it was stopped so:
+    // it never reaches its destination whole. False when that came too late: its last piece
+    // was already going to the driver (the write goes on and the message goes out whole), it
+    // has been written, or it is not this output's (nothing happens then).
+    bool giveUp (Ticket ticket);
 
     int getDestinationIndex() const noexcept { return destinationIndex; }
 

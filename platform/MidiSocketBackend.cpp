@@ -52,7 +52,7 @@ class MidiSocketBackend::Writer : public MidiDestinationWriter
 public:
     Writer (std::shared_ptr<Link> l, const SysExPacer& p) : link (std::move (l)), pacer (p) {}
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) override
+    bool write (const uint8_t* data, size_t size, std::atomic<WriteStop>& stop) override
     {
         if (size == 0 || size > 0xffffffffu)
             return false;
@@ -60,12 +60,14 @@ public:
         // Paced, a System Exclusive message crosses as one frame per piece: parts of one
         // message, the first starting with its F0, the last ending with F7.
         if (data[0] == 0xf0 && pacer.getBytesPerSecond() > 0)
-            return pacer.write (data, size, stop, [this, &stop] (const uint8_t* piece, size_t pieceSize, bool ending)
+            return pacer.write (data, size, stop, [this, &stop] (const uint8_t* piece, size_t pieceSize, SysExPacer::PieceRole role)
             {
-                return ending ? writeEnd (piece, pieceSize) : writeFrame (piece, pieceSize, stop);
+                if (role == SysExPacer::PieceRole::end)
+                    return writeEnd (piece, pieceSize);
+                return writeFrame (piece, pieceSize, &stop, role == SysExPacer::PieceRole::last);
             });
 
-        return stop == WriteStop::none && writeFrame (data, size, stop);
+        return writeFrame (data, size, &stop, true);
     }
 
     int getSysExBytesPerSecond() const override { return pacer.getBytesPerSecond(); }
@@ -77,13 +79,16 @@ private:
     // waits for room in the socket no longer than a second.
     bool writeEnd (const uint8_t* data, size_t size)
     {
-        static const std::atomic<WriteStop> noStop { WriteStop::none };
-        return writeFrame (data, size, noStop, std::chrono::steady_clock::now() + std::chrono::seconds (1));
+        return writeFrame (data, size, nullptr, false, std::chrono::steady_clock::now() + std::chrono::seconds (1));
     }
 
-    // A frame once begun is finished, unless the port closes or the deadline passes: half a
-    // frame cannot be taken back, and the connection is unusable after it.
-    bool writeFrame (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop,
+    // A frame begins with its first byte in the socket. Until then any stop ends it (a peer
+    // that reads nothing more may keep it waiting for room): given up, it never begins, however
+    // soon room comes. The last piece of a message commits just before its first byte goes, so
+    // that a give-up after that finds the message on its way out whole. Once begun, a frame is
+    // finished unless the port closes or the deadline passes: half a frame cannot be taken back,
+    // and the connection is unusable after it. Without a stop, only the deadline ends the wait.
+    bool writeFrame (const uint8_t* data, size_t size, std::atomic<WriteStop>* stop, bool last,
                      std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max())
     {
         const auto frame = makeFrame (data, size);
@@ -94,17 +99,25 @@ private:
             if (! link->alive)
                 return false;
 
-            if (stop == WriteStop::port || std::chrono::steady_clock::now() >= deadline)
+            const auto why = stop != nullptr ? stop->load() : WriteStop::none;
+            if (why == WriteStop::port || std::chrono::steady_clock::now() >= deadline)
             {
                 if (sent > 0)
                     link->cut();
                 return false;
             }
 
+            if (sent == 0 && why == WriteStop::message)
+                return false;
+
             pollfd p { link->fd, POLLOUT, 0 };
             const int ready = ::poll (&p, 1, 20);
             if (ready == 0 || (ready < 0 && errno == EINTR))
                 continue;
+
+            // Looked at again as the first byte goes: the last piece commits then.
+            if (sent == 0 && stop != nullptr && (last ? ! commitLastPiece (*stop) : isStopped (*stop)))
+                return false;
 
             const auto n = ::send (link->fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))

@@ -17,7 +17,7 @@ public:
             b->writerClosed (destinationId, portName);
     }
 
-    bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop) override
+    bool write (const uint8_t* data, size_t size, std::atomic<WriteStop>& stop) override
     {
         auto b = backend.lock();
         return b != nullptr && b->write (destinationId, data, size, stop);
@@ -291,7 +291,7 @@ void MidiVirtualBackend::writerClosed (int destinationId, const juce::String& po
         destinations[(size_t) index].openPortNames.removeString (portName);
 }
 
-bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop)
+bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t size, std::atomic<WriteStop>& stop)
 {
     MessageHandler handler;
     int delayMs = 0;
@@ -309,12 +309,13 @@ bool MidiVirtualBackend::write (int destinationId, const uint8_t* data, size_t s
     }
 
     // A slow cable: the message reaches the far side only after the delay, whole or not at all.
-    // Timed on the clock, as a busy machine stretches each of the short sleeps.
+    // Timed on the clock, as a busy machine stretches each of the short sleeps. It is its own
+    // last piece: any stop before it is handed over keeps it from the far side.
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds (delayMs);
-    while (std::chrono::steady_clock::now() < due && stop == WriteStop::none)
+    while (std::chrono::steady_clock::now() < due && ! isStopped (stop))
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
-    if (stop != WriteStop::none)
+    if (! commitLastPiece (stop))
         return false;
 
     if (handler != nullptr)

@@ -101,7 +101,7 @@ private:
         std::shared_ptr<MidiInputConnection> connection;
     };
 
-    bool write (int destinationId, const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop);
+    bool write (int destinationId, const uint8_t* data, size_t size, std::atomic<WriteStop>& stop);
     void writerClosed (int destinationId, const juce::String& portName);
     int findSource (int id) const;
     int findDestination (int id) const;

@@ -80,7 +80,7 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
     const auto through = [&] { return std::max (start + onTheCable (handedOver, bytesPerSecond), lastThrough); };
     bool begun = false;
 
-    const auto stopped = [&] { return stop.load() != WriteStop::none; };
+    const auto stopped = [&] { return isStopped (stop); };
     const auto closing = [&] { return stop.load() == WriteStop::port; };
 
     // Sleeps until `until` in short steps, so that `interrupted` is seen soon.
@@ -90,9 +90,9 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
             timing.sleep (std::min<Clock::duration> (until - now, std::chrono::milliseconds (5)));
     };
 
-    const auto handOver = [&] (const uint8_t* bytes, size_t n, bool ending)
+    const auto handOver = [&] (const uint8_t* bytes, size_t n, PieceRole role)
     {
-        if (! writePiece (bytes, n, ending))
+        if (! writePiece (bytes, n, role))
             return false;
 
         // Behind the schedule by more than it allows (this thread or the writer held up), what
@@ -116,7 +116,7 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
     {
         if (begun)
         {
-            handOver (&endOfExclusive, 1, true);
+            handOver (&endOfExclusive, 1, PieceRole::end);
             waitUntil (through(), closing);
         }
         return false;
@@ -124,13 +124,15 @@ bool SysExPacer::write (const uint8_t* data, size_t size, const std::atomic<Writ
 
     for (auto& piece : split (size, (size_t) chunkSize))
     {
+        const auto role = piece.offset + piece.size == size ? PieceRole::last : PieceRole::part;
         waitUntil (start + onTheCable (piece.offset, bytesPerSecond), stopped);
-        if (stopped() || ! handOver (data + piece.offset, piece.size, false))
+        if (stopped() || ! handOver (data + piece.offset, piece.size, role))
             return cut();
         begun = true;
     }
 
-    // Whole once it is through the cable: a give-up now changes nothing, a closing port need not wait.
+    // Whole once it is through the cable: the last piece is committed, so a give-up now changes
+    // nothing; a closing port need not wait.
     waitUntil (through(), closing);
     return true;
 }

@@ -56,10 +56,15 @@ public:
 
     static const Timing& realTiming();
 
-    // Hands one piece to the driver; false when it could not. A piece that waits for room may
-    // give up on the write's stop; the end-of-exclusive byte of a message cut short (ending)
-    // is written whatever the stop says, waiting for room a bounded time.
-    using PieceWriter = std::function<bool (const uint8_t* data, size_t size, bool ending)>;
+    // What a piece is to the message: one with more to follow, its last one, or the
+    // end-of-exclusive byte of a message cut short.
+    enum class PieceRole : uint8_t { part, last, end };
+
+    // Hands one piece to the driver; false when it could not. A part or the last piece that
+    // waits for room gives up on the write's stop before its first byte goes, and the last one
+    // commits before it (commitLastPiece); the end of a message cut short is written whatever
+    // the stop says, waiting for room a bounded time.
+    using PieceWriter = std::function<bool (const uint8_t* data, size_t size, PieceRole role)>;
 
     // Writes the message piece by piece, each one once the bytes before it are through the cable,
     // counted from the message's start: a piece that went out a little late is followed at once by
@@ -68,14 +73,14 @@ public:
     // forgiven, and the rest keeps the cable's pace from where it resumed, instead of rushing out
     // what fell due meanwhile, which a receiver with a small buffer can lose.
     //
-    // It returns once the whole message is through the cable: a give-up after the last piece
-    // changes nothing. A stop is looked at before each piece and ends the wait between pieces at
-    // once. Cut short after a part went out (given up, the port closing, or a later piece
-    // refused), the message is ended with an end-of-exclusive byte, so that the receiver discards
-    // what it got and never takes the next message for a part of it, and the write returns once
-    // what was handed over is through, so that the next message follows it on the cable rather
-    // than on top of it. Only a closing port is never waited for. True when the whole message
-    // went out.
+    // It returns once the whole message is through the cable: a give-up once the writer has
+    // committed the last piece comes too late and changes nothing. A stop is looked at before
+    // each piece and ends the wait between pieces at once. Cut short after a part went out
+    // (given up, the port closing, or a later piece refused), the message is ended with an
+    // end-of-exclusive byte, so that the receiver discards what it got and never takes the next
+    // message for a part of it, and the write returns once what was handed over is through, so
+    // that the next message follows it on the cable rather than on top of it. Only a closing port
+    // is never waited for. True when the whole message went out.
     bool write (const uint8_t* data, size_t size, const std::atomic<WriteStop>& stop, const PieceWriter& writePiece,
                 const Timing& timing = realTiming()) const;
 

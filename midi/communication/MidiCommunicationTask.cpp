@@ -193,8 +193,20 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
                 graceEnd = realNow() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
                 if (onExitRequest != nullptr)
                     onExitRequest();
+                exiting = true;
+
+                // A request not yet out whole is given up. Stopped before its last piece began to
+                // go to the driver, it never reaches the instrument whole: no reply can be on its
+                // way, and the wait ends at once. Otherwise the give-up came too late and it goes
+                // out whole: it counts as out, and its reply is taken within the grace.
+                if (! out && ! queue.hasSent (ticket))
+                {
+                    if (midi != nullptr && midi->giveUp (ticket))
+                        return AnalyzedInformation::timeoutResult();
+                    out = true;
+                    start = clock->getMillisecondCounter();
+                }
             }
-            exiting = true;
             queue.clearInterrupt();
         }
 
@@ -214,11 +226,6 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
         juce::MemoryBlock message;
         if (! queue.pop (message))
         {
-            // No reply can be on its way to a request that has not gone out: an exit request
-            // ends the wait at once.
-            if (exiting && ! out)
-                return AnalyzedInformation::timeoutResult();
-
             if (exiting)
             {
                 const auto graceLeft = (juce::int32) (graceEnd - realNow());

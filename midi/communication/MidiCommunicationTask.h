@@ -63,13 +63,15 @@ public:
     // when nothing awaited came in time. An exit request to the waiting thread (Cancel, a
     // closing progress window, a stopping sender) wakes the wait at once and cuts what is
     // left of it to exitGraceMs: a silent instrument must not hold any of them for the
-    // whole reply timeout. While the request has not gone out whole, no reply can be on its
-    // way, and the exit request ends the wait at once. onExitRequest, when set, is called
-    // once on the waiting thread as the request is seen. A run given up on (runAbandoned)
-    // ends every wait at once with the timeout result. A wait that ends without a reply gives
-    // up the request this task sent last: what of it is still on its way is not sent
-    // (CQRVMidi::giveUp), so that it neither reaches the instrument after the step was given
-    // up nor holds up the next request.
+    // whole reply timeout. A request that has not gone out whole is given up then: stopped
+    // before its last piece began to go to the driver, it never reaches the instrument whole,
+    // no reply can be on its way, and the wait ends at once; with its last piece already going
+    // out, it goes out whole and counts as out (its reply is taken within exitGraceMs).
+    // onExitRequest, when set, is called once on the waiting thread as the exit request is
+    // seen. A run given up on (runAbandoned) ends every wait at once with the timeout result.
+    // A wait that ends without a reply gives up the request this task sent last: what of it is
+    // still on its way is not sent (CQRVMidi::giveUp), so that it neither reaches the
+    // instrument after the step was given up nor holds up the next request.
     AnalyzedInformation waitForMessage (const std::vector<int>& kinds, int timeoutMs, int expectedNumber = -1,
                                         const std::function<void()>& onExitRequest = nullptr);
 

@@ -208,7 +208,7 @@ CQRVMidi::Sending CQRVMidi::send (const unsigned char* bytes, int length)
     return { out->send (std::move (message)), 0 };
 }
 
-void CQRVMidi::giveUp (SendTicket ticket)
+bool CQRVMidi::giveUp (SendTicket ticket)
 {
     std::shared_ptr<platform::MidiOutput> out;
     {
@@ -216,8 +216,7 @@ void CQRVMidi::giveUp (SendTicket ticket)
         out = output;
     }
 
-    if (out != nullptr && ticket != 0)
-        out->giveUp (ticket);
+    return out != nullptr && ticket != 0 && out->giveUp (ticket);
 }
 
 void CQRVMidi::addListener (CQRVMidiListener* listener)

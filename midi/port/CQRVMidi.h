@@ -70,8 +70,11 @@ public:
     // Gives up a message sent earlier whose reply will not be awaited: what of it has not gone
     // out is dropped, and a System Exclusive message cut short is ended with F7, so that the
     // instrument discards it and the next message goes out without waiting for the rest.
-    // Nothing when it went out whole or its output has been closed since.
-    void giveUp (SendTicket ticket);
+    // True when it was stopped before its last piece began to go to the driver: it never
+    // reaches the instrument whole, so no reply to it can come. False when it may reach it
+    // whole: its last piece was already going out (the message then goes out whole), it has
+    // gone out, or its output has been closed since.
+    bool giveUp (SendTicket ticket);
 
     // Thread-safe; after removeListener has returned, the listener is not called again.
     void addListener (CQRVMidiListener* listener);

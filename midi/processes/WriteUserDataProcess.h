@@ -12,9 +12,9 @@ namespace x40893_midi
 // place as the instrument confirms each step, so after a failure or a cancel they still say
 // where every unit is: a step left without a readable reply is looked up in the instrument's
 // slots. When even that look goes unanswered, or Cancel gave the step up (its reply did not come
-// within the exit grace, or its message had not gone out whole), the model marks the step's
-// slots unconfirmed, and the next write reads them before it sends anything, so that it never
-// repeats a swap the instrument already made.
+// within the exit grace, or its message was stopped before its last piece began to go out), the
+// model marks the step's slots unconfirmed, and the next write reads them before it sends
+// anything, so that it never repeats a swap the instrument already made.
 class WriteUserDataProcess : public UserDataTransferProcess
 {
 public:

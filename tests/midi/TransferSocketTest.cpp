@@ -202,7 +202,7 @@ size_t unitDumpBytesArrived (const juce::File& log)
 
 // Cancel during a unit write on a cable-paced port (96 KB take about 36 s at 3125 bytes/s: a
 // progress window that shows late on a busy machine still comes long before the end), pressed
-// once the first kilobyte of the dump has arrived: the dump has not gone out whole, so no reply
+// once the first kilobyte of the dump has arrived: its last piece has not begun to go out, so no reply
 // can be on its way, and the rest of it is not sent. The instrument gets the dump cut short and
 // ended with its end-of-exclusive byte, refuses it and stores nothing; the slot stays marked
 // unconfirmed, and the next request goes out and is answered at once instead of queueing behind
@@ -334,4 +334,88 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     const auto stored = qztest::SocketInstrument::bytesOf (state["units"]["4"]["0"]);
     EXPECT_TRUE (stored.matches (record.data(), record.size())) << "stored: " << stored.getSize() << " bytes";
+}
+
+namespace
+{
+// Real time and the exchanges' own reply times, with the grace after Cancel as long as a unit
+// command's reply time: a reply taken within it is surely taken, however busy the machine.
+class LongGraceClock final : public x40893_midi::ExchangeClock
+{
+public:
+    LongGraceClock()  { x40893_midi::MidiCommunicationTask::setDefaultClock (this); }
+    ~LongGraceClock() override { x40893_midi::MidiCommunicationTask::setDefaultClock (nullptr); }
+
+    juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
+    void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
+    int getExitGrace (int) override { return x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs; }
+};
+} // namespace
+
+// Cancel while a paced swap's last piece is on the cable (here its only piece, 1.1 s on a cable
+// of 10 bytes/s), pressed once the instrument has logged its arrival: the swap reaches the
+// instrument whole, so it counts as gone out and its acknowledgement, 3 s late (a Cancel that a
+// busy machine presses late still comes before it), is taken within the grace. The lists show the unit where the instrument put it, nothing is left
+// unconfirmed, and nothing goes out after the swap.
+TEST (TransferSocket, CancelWhileAPacedCommandsLastPieceIsOnTheCableTakesItsReply)
+{
+    const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+    const auto log = logFile.getFile();
+    SocketInstrument instrument ({ "--units", "--log", log.getFullPathName(), "--ack-fault", "1E:late:3" }, "10");
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+    const LongGraceClock clock;
+
+    // The instrument holds oscillator units in slots 2 and 9; the lists move the one of slot 2
+    // to position 5: the write's first command is the swap 2 <-> 5.
+    const auto before = instrument.readState();
+    const auto moved = qztest::SocketInstrument::bytesOf (before["units"]["4"]["2"]);
+    const auto kept = qztest::SocketInstrument::bytesOf (before["units"]["4"]["9"]);
+    ASSERT_GT (moved.getSize(), 32u);
+    ASSERT_GT (kept.getSize(), 32u);
+    x40893_data::UserData model;
+    const auto onDevice = [] (const juce::MemoryBlock& record, int slot)
+    {
+        x40893_data::UserOscData row;
+        row.header = UserUnitHeaderPrefix (record.getData(), record.getSize());
+        row.slotIndex = slot;
+        row.state = UserUnitSlotState::OnDevice;
+        return row;
+    };
+    model.userOscData[5] = onDevice (moved, 2);
+    model.userOscData[9] = onDevice (kept, 9);
+
+    const auto isSwap = [] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith ("1e"); };
+    const auto swapArrived = [&]
+    {
+        const auto frames = readFrames (log);
+        return std::any_of (frames.begin(), frames.end(), isSwap);
+    };
+
+    x40893_midi::WriteUserDataProcess process (&model);
+    CancelledTransfer run { swapArrived, [] { return monotonicSeconds(); } };
+    qztest::ModalLoopDriver driver (std::ref (run), 60000);
+
+    EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
+    ASSERT_TRUE (driver.stepDone());
+    EXPECT_EQ (Canceled, run.threadResult);
+
+    // Taken: the lists show the unit in the slot the instrument moved it to.
+    EXPECT_EQ (5, model.userOscData[5].slotIndex);
+    EXPECT_EQ (UserUnitSlotState::OnDevice, model.userOscData[5].state);
+    EXPECT_EQ (9, model.userOscData[9].slotIndex);
+    EXPECT_EQ (0u, model.unconfirmedOscSlots);
+
+    const auto state = instrument.readState();
+    EXPECT_EQ (moved, qztest::SocketInstrument::bytesOf (state["units"]["4"]["5"]));
+    EXPECT_FALSE (state["units"]["4"].hasProperty ("2"));
+    EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "1E"));
+    EXPECT_EQ (0, qztest::SocketInstrument::countOf (state, "19")) << "the slots were read back";
+
+    // The swap arrived whole before Cancel, and nothing came after it.
+    const auto frames = readFrames (log);
+    const auto swap = std::find_if (frames.begin(), frames.end(), isSwap);
+    ASSERT_NE (swap, frames.end());
+    EXPECT_LT (swap->arrivedAt, run.cancelledAt);
+    EXPECT_EQ (11, swap->size);
+    EXPECT_EQ (std::distance (swap, frames.end()), 1);
 }

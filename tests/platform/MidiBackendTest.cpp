@@ -32,7 +32,7 @@ namespace
 // Holds the first message until the output is closed; writes the others at once.
 struct BlockingWriter : public platform::MidiDestinationWriter
 {
-    bool write (const uint8_t* data, size_t size, const std::atomic<platform::WriteStop>& stop) override
+    bool write (const uint8_t* data, size_t size, std::atomic<platform::WriteStop>& stop) override
     {
         if (first)
         {
@@ -117,13 +117,15 @@ TEST (MidiOutputTest, ClosingDropsQueuedMessagesAndReportsThem)
 }
 
 // A message given up is dropped while queued, and stopped while written, with the output going
-// on with the next message at once; one already written is not touched.
+// on with the next message at once; one already written is not touched, nor one whose last piece
+// the writer has committed to. The give-up says which.
 TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
 {
-    // Holds a message whose second byte is 0 until its write is stopped, and records why.
+    // Holds a message whose second byte is 0 until its write is stopped, and records why; commits
+    // to one whose second byte is 4, then holds it until released.
     struct StoppableWriter : platform::MidiDestinationWriter
     {
-        bool write (const uint8_t* data, size_t size, const std::atomic<platform::WriteStop>& stop) override
+        bool write (const uint8_t* data, size_t size, std::atomic<platform::WriteStop>& stop) override
         {
             if (data[1] == 0)
             {
@@ -133,12 +135,20 @@ TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
                 stoppedBy = stop.load();
                 return false;
             }
+            if (data[1] == 4)
+            {
+                if (! platform::commitLastPiece (stop))
+                    return false;
+                committed = true;
+                while (! release)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
             std::lock_guard<std::mutex> g (lock);
             written->push_back (Bytes (data, data + size));
             return true;
         }
 
-        std::atomic<bool> held { false };
+        std::atomic<bool> held { false }, committed { false }, release { false };
         std::atomic<platform::WriteStop> stoppedBy { platform::WriteStop::none };
         std::mutex lock;
         std::shared_ptr<std::vector<Bytes>> written = std::make_shared<std::vector<Bytes>>();
@@ -169,10 +179,10 @@ TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
     while (! w->held)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
-    output.giveUp (queued);
+    EXPECT_TRUE (output.giveUp (queued));
     EXPECT_EQ (doneSoFar(), (std::map<int, bool> { { 2, false } }));
 
-    output.giveUp (held);
+    EXPECT_TRUE (output.giveUp (held));
     for (int i = 0; i < 10000 && doneSoFar().size() < 3; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     EXPECT_EQ (doneSoFar(), (std::map<int, bool> { { 0, false }, { 1, true }, { 2, false } }));
@@ -184,14 +194,25 @@ TEST (MidiOutputTest, AMessageGivenUpIsDroppedOrStoppedAndTheNextFollows)
     }
 
     // Written already: nothing happens; the output goes on.
-    output.giveUp (next);
-    output.giveUp (0);
+    EXPECT_FALSE (output.giveUp (next));
+    EXPECT_FALSE (output.giveUp (0));
     output.send ({ 0xF0, 0x03, 0xF7 }, completion (3));
     for (int i = 0; i < 10000 && doneSoFar().size() < 4; ++i)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     EXPECT_TRUE (doneSoFar()[3]);
+
+    // Its last piece committed: the give-up comes too late, and the message goes out whole.
+    const auto committed = output.send ({ 0xF0, 0x04, 0xF7 }, completion (4));
+    while (! w->committed)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_FALSE (output.giveUp (committed));
+    w->release = true;
+    for (int i = 0; i < 10000 && doneSoFar().size() < 5; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_TRUE (doneSoFar()[4]);
+
     std::lock_guard<std::mutex> g (w->lock);
-    EXPECT_EQ (*written, (std::vector<Bytes> { { 0xF0, 0x01, 0xF7 }, { 0xF0, 0x03, 0xF7 } }));
+    EXPECT_EQ (*written, (std::vector<Bytes> { { 0xF0, 0x01, 0xF7 }, { 0xF0, 0x03, 0xF7 }, { 0xF0, 0x04, 0xF7 } }));
 }
 
 TEST (MidiAlsaBackendTest, DefaultBackendWithoutSoundDevicesListsNothingAndStartsCleanly)
@@ -308,6 +329,15 @@ public:
             result.insert (result.end(), chunk, chunk + got);
         }
         return result;
+    }
+
+    // One frame's message; empty when none came whole.
+    Bytes readFrame (int timeoutMs = 5000)
+    {
+        const Bytes length = read (4, timeoutMs);
+        if (length.size() != 4)
+            return {};
+        return read ((size_t) length[0] | (size_t) length[1] << 8 | (size_t) length[2] << 16 | (size_t) length[3] << 24, timeoutMs);
     }
 
     bool nothingMoreArrives (int ms)
@@ -458,7 +488,7 @@ TEST (MidiSocketBackendTest, MessagesCrossAsLengthPrefixedFrames)
         EXPECT_TRUE (midi.hasLostPort());   // still open, and known to be dead
         EXPECT_TRUE (probe->isLost());
         midi.send (dump.data(), (int) dump.size());
-        const std::atomic<platform::WriteStop> noCancel { platform::WriteStop::none };
+        std::atomic<platform::WriteStop> noCancel { platform::WriteStop::none };
         EXPECT_FALSE (probe->write (note.data(), note.size(), noCancel));
         EXPECT_EQ (listener.count ('T'), 0);
 
@@ -626,4 +656,164 @@ TEST (MidiSocketBackendTest, ADumpCutShortByClosingItsPortEndsWithItsEndOfExclus
         EXPECT_EQ (sent, Bytes (dump.begin(), dump.begin() + (long) std::min (sent.size(), dump.size())));
     }
     platform::MidiSystem::setBackend (nullptr);
+}
+
+namespace
+{
+// What the output reported for one message: -1 until it did, then 1 written, 0 not.
+struct Outcome
+{
+    platform::MidiOutput::Completion callback()
+    {
+        return [this] (platform::MidiOutput::Ticket, bool sent) { result = sent ? 1 : 0; };
+    }
+
+    bool waitEnded (int ms)
+    {
+        for (int i = 0; i < ms && result < 0; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        return result >= 0;
+    }
+
+    std::atomic<int> result { -1 };
+};
+
+// The bytes a new Unix stream socket holds unread before its writer must wait: the sender's
+// buffer. The socket shows room for more only while no more than a quarter of it is taken.
+int socketBufferSize()
+{
+    const int probe = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int size = 0;
+    socklen_t length = sizeof (size);
+    if (probe >= 0)
+    {
+        ::getsockopt (probe, SOL_SOCKET, SO_SNDBUF, &size, &length);
+        ::close (probe);
+    }
+    return size;
+}
+
+Bytes makeSysEx (size_t size, uint8_t fill)
+{
+    Bytes m (size, fill);
+    m.front() = 0xF0;
+    m.back() = 0xF7;
+    return m;
+}
+
+// An output on the socket back end, paced at `pace` bytes per second (not when null), and a
+// peer that reads only when the test says so.
+struct SocketOutput
+{
+    explicit SocketOutput (const char* pace) : peer (temp.folder.getChildFile ("midi"))
+    {
+        {
+            ScopedEnvironment paced (platform::MidiSocketBackend::paceEnvironmentVariable, pace);
+            backend = std::make_shared<platform::MidiSocketBackend> (temp.folder.getChildFile ("midi").getFullPathName());
+        }
+        auto writer = backend->openDestination (0, "QRVMidiOutPort");
+        if (writer != nullptr && peer.accept())
+            output = std::make_unique<platform::MidiOutput> (std::move (writer), 0);
+    }
+
+    TempFolder temp;
+    SocketPeer peer;
+    std::shared_ptr<platform::MidiSocketBackend> backend;
+    std::unique_ptr<platform::MidiOutput> output;
+};
+} // namespace
+
+// A peer that reads nothing more: a message given up while it waits for room never begins, and
+// does not go out later once the peer reads again, whether it is one frame, the first piece of a
+// paced dump or a paced message of one piece (its last). The give-up says it was stopped in
+// time, and the connection carries the next message as usual.
+TEST (MidiSocketBackendTest, AMessageGivenUpWhileItWaitsForRoomNeverReachesThePeer)
+{
+    struct Case { const char* what; const char* pace; size_t size; };
+    const Case cases[] = {
+        { "one frame, not paced", nullptr, 300 },
+        { "the first piece of a paced dump", "3125", 600 },
+        { "a paced message of one piece", "3125", 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SocketOutput socket (c.pace);
+        ASSERT_NE (socket.output, nullptr);
+
+        // One frame the peer does not read fills the socket (not System Exclusive: never paced).
+        Bytes filler ((size_t) socketBufferSize() / 2, 0x40);
+        filler[0] = 0x90;
+        Outcome filled, given;
+        socket.output->send (filler, filled.callback());
+        const auto ticket = socket.output->send (makeSysEx (c.size, 0x22), given.callback());
+        ASSERT_TRUE (filled.waitEnded (10000));
+        ASSERT_EQ (1, filled.result.load()) << "the filler did not go into the socket";
+
+        // The output's thread goes on to the message at once and waits for room. (A give-up
+        // before that would end the write at its start: the test would show less, never fail.)
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        EXPECT_TRUE (socket.output->giveUp (ticket)) << "reported as gone out";
+        EXPECT_TRUE (given.waitEnded (10000)) << "the give-up did not end the wait for room";
+
+        // The peer reads again: the filler, then the next message; nothing of the one given up.
+        EXPECT_EQ (frame (filler), socket.peer.read (4 + filler.size()));
+        const Bytes next { 0xF0, 0x01, 0xF7 };
+        Outcome written;
+        socket.output->send (next, written.callback());
+        EXPECT_EQ (next, socket.peer.readFrame());
+        EXPECT_TRUE (written.waitEnded (10000));
+        EXPECT_EQ (1, written.result.load());
+        EXPECT_EQ (0, given.result.load());
+    }
+}
+
+// A give-up once the first byte of the message's last piece has reached the peer comes too
+// late: the message reaches the peer whole, not ended early, and the give-up says so. One frame
+// larger than the socket holds stays begun for a peer that reads nothing more; a paced dump's last
+// piece is on the cable for a second.
+TEST (MidiSocketBackendTest, AMessageGivenUpOnceItsLastPieceBeganReachesThePeerWhole)
+{
+    struct Case { const char* what; const char* pace; size_t size; };
+    const Case cases[] = {
+        { "one frame, not paced, stuck half-way", nullptr, (size_t) socketBufferSize() * 2 },
+        { "a paced dump at its last piece", "256", 512 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SocketOutput socket (c.pace);
+        ASSERT_NE (socket.output, nullptr);
+        const Bytes message = makeSysEx (c.size, 0x33);
+
+        Outcome given;
+        const auto ticket = socket.output->send (message, given.callback());
+
+        // Frame by frame; the give-up once the length of the last one has arrived. (Paced, the
+        // write may have ended by then on a busy machine: the give-up then finds it written,
+        // which it reports the same way.)
+        Bytes arrived;
+        bool givenUp = true;
+        while (arrived.size() < message.size())
+        {
+            const Bytes length = socket.peer.read (4);
+            ASSERT_EQ (4u, length.size()) << "cut short after " << arrived.size() << " bytes";
+            const size_t size = (size_t) length[0] | (size_t) length[1] << 8 | (size_t) length[2] << 16;
+            if (arrived.size() + size == message.size())
+                givenUp = socket.output->giveUp (ticket);
+            const auto part = socket.peer.read (size);
+            arrived.insert (arrived.end(), part.begin(), part.end());
+        }
+        EXPECT_FALSE (givenUp) << "reported as stopped in time";
+        EXPECT_EQ (message, arrived);
+        EXPECT_TRUE (given.waitEnded (10000));
+        EXPECT_EQ (1, given.result.load());
+
+        // Nothing after it (no end-of-exclusive byte of a cut): the next message comes next.
+        const Bytes next { 0xF0, 0x02, 0xF7 };
+        socket.output->send (next);
+        EXPECT_EQ (next, socket.peer.readFrame());
+    }
 }

@@ -80,8 +80,8 @@ size_t mostBytesIn100ms (const std::vector<Call>& calls, Clock::time_point Call:
 // `oversleep` more, as a thread on a busy machine wakes late; onSleep may hold the thread up
 // longer or stop the write. inWriter runs in each writer call (by number from 0, the end of a
 // message cut short included): it may take time or stop the write, and false refuses the piece.
-// As the back ends do, the writer then refuses a piece on any stop, never the end; afterWritten
-// runs once a piece is out.
+// As the back ends do, the writer then refuses a part on any stop and commits the last piece,
+// which a stop before it refuses; it never refuses the end. afterWritten runs once a piece is out.
 struct TestClockRun
 {
     int bytesPerSecond = wireRate;
@@ -108,12 +108,15 @@ struct TestClockRun
         size_t made = 0;
         start = now;
         whole = SysExPacer (bytesPerSecond, chunk).write (message.data(), message.size(), stop,
-                                                           [&] (const uint8_t*, size_t size, bool ending)
+                                                           [&] (const uint8_t*, size_t size, SysExPacer::PieceRole role)
         {
+            const bool ending = role == SysExPacer::PieceRole::end;
             const auto handedOver = now;
             if (inWriter != nullptr && ! inWriter (made++, ending))
                 return false;
-            if (! ending && stop.load() != WriteStop::none)
+            if (role == SysExPacer::PieceRole::part && platform::isStopped (stop))
+                return false;
+            if (role == SysExPacer::PieceRole::last && ! platform::commitLastPiece (stop))
                 return false;
             calls.push_back ({ handedOver, now, size, ending });
             if (afterWritten != nullptr)
@@ -244,8 +247,9 @@ TEST (SysExPacer, AfterAStallTheRestKeepsTheCablesPaceInsteadOfRushingOut)
     }
 }
 
-// A stop while the last piece is still on the cable: a give-up changes nothing, and the write
-// returns, whole, only once the message is through; a closing port returns at once.
+// A stop while the last piece is still on the cable: a give-up (made as the output makes it)
+// finds the last piece committed and changes nothing, and the write returns, whole, only once
+// the message is through; a closing port returns at once.
 TEST (SysExPacer, AStopAfterTheLastPieceReturnsOnlyOnceTheMessageIsThrough)
 {
     for (const auto stopBy : { WriteStop::message, WriteStop::port })
@@ -254,12 +258,17 @@ TEST (SysExPacer, AStopAfterTheLastPieceReturnsOnlyOnceTheMessageIsThrough)
         TestClockRun run;
         const size_t size = 600;
         std::optional<Clock::time_point> stoppedAt;
+        bool givenUp = false;
         run.onSleep = [&] (Clock::duration&)
         {
             if (! stoppedAt && run.calls.size() == 3)
             {
                 stoppedAt = run.now;
-                run.stop = stopBy;
+                auto expected = WriteStop::none;
+                if (stopBy == WriteStop::message)
+                    givenUp = run.stop.compare_exchange_strong (expected, WriteStop::message);
+                else
+                    run.stop = stopBy;
             }
         };
         run.write (Bytes (size, 0x66));
@@ -268,6 +277,7 @@ TEST (SysExPacer, AStopAfterTheLastPieceReturnsOnlyOnceTheMessageIsThrough)
         EXPECT_TRUE (run.whole);
         EXPECT_EQ (3u, run.calls.size());
         EXPECT_FALSE (run.calls.back().ending);
+        EXPECT_FALSE (givenUp) << "given up after the last piece was committed";
         if (stopBy == WriteStop::message)
             EXPECT_EQ (ms (throughTheCable (run.start, run.calls, wireRate) - run.start), ms (run.end - run.start))
                 << "the write returned before, or long after, the message was through";
@@ -359,12 +369,13 @@ TEST (SysExPacer, OnTheRealClockAWriterHeldUpDoesNotMakeTheRestRushOut)
 {
     const SysExPacer pacer (wireRate, chunk);
     const Bytes message (12 * 256, 0x44);   // a second on the cable
-    const std::atomic<WriteStop> stop { WriteStop::none };
+    std::atomic<WriteStop> stop { WriteStop::none };
     std::vector<Call> calls;
 
     const auto start = Clock::now();
-    ASSERT_TRUE (pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t size, bool ending)
+    ASSERT_TRUE (pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t size, SysExPacer::PieceRole role)
     {
+        const bool ending = role == SysExPacer::PieceRole::end;
         const auto handedOver = Clock::now();
         if (calls.size() == 3)
             std::this_thread::sleep_for (2s);
@@ -403,7 +414,7 @@ TEST (SysExPacer, AStopEndsTheWaitForTheCableAtOnce)
         int pieces = 0;
 
         const auto start = Clock::now();
-        pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t, bool)
+        pacer.write (message.data(), message.size(), stop, [&] (const uint8_t*, size_t, SysExPacer::PieceRole)
         {
             if (++pieces == 1)
                 stop = stopBy;
