@@ -42,6 +42,9 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out/starts" "$out/cwd"
+# A copy, so that a build meanwhile does not take the program away between two starts.
+cp "$app" "$out/program" || exit 2
+app="$out/program"
 home="$out/home"
 ulimit -c unlimited 2>/dev/null || true
 
@@ -112,7 +115,7 @@ startDisplay()
 
 writePreferences()
 {
-    local x=$1 y=$2 height=$3 preset=$4 scan=$5
+    local x=$1 y=$2 height=$3 preset=$4 scan=$5 receive=$6
     local folder="$home/config/VELK parvoline qz Raruv Rezudadid"
     mkdir -p "$folder"
     cat >"$folder/PreferencesData.xml" <<EOF
@@ -120,7 +123,7 @@ writePreferences()
 
 <PreferencesData>
   <MidiPortAutoScan Value="$scan"/>
-  <AutoReceive Value="0"/>
+  <AutoReceive Value="$receive"/>
   <ShowPresetWindow Value="$preset"/>
   <MainWindowPositionX Value="$x"/>
   <MainWindowPositionY Value="$y"/>
@@ -246,17 +249,23 @@ for ((run = 1; run <= runs; run++)); do
     height=${heights[$((run % ${#heights[@]}))]}
     preset=$((run % 2))
     quit=${quits[$((run % ${#quits[@]}))]}
-    # Every seventh start searches for devices, whose end comes while the start goes on.
+    # Every seventh start searches for devices, whose end comes while the start goes on; every
+    # other one of those goes on as a default start does, to the library's receive and its
+    # message (no instrument here), and is quit by the signal, which ends the message too.
     scan=$((run % 7 == 0 ? 1 : 0))
+    receive=$((run % 14 == 0 ? 1 : 0))
+    [ "$receive" -eq 1 ] && quit=sigterm
     # When the quit comes: before the window shows (signal only), as it shows, or after a while.
     timing=$(((run / 3) % 4))
     [ "$quit" != sigterm ] && [ "$timing" -eq 0 ] && timing=1
-    writePreferences "$x" "$y" "$height" "$preset" "$scan"
+    # A receive start is quit while its search, its receive or its message runs.
+    [ "$receive" -eq 1 ] && timing=$((4 + RANDOM % 4))
+    writePreferences "$x" "$y" "$height" "$preset" "$scan" "$receive"
 
     err="$out/starts/$run.err"
     load=$(cut -d' ' -f1 /proc/loadavg)
     loads+=("$load")
-    echo "start $run: $screen, $manager, place $x,$y height $height, preset $preset, scan $scan, quit $quit timing $timing, load $load" >"$err"
+    echo "start $run: $screen, $manager, place $x,$y height $height, preset $preset, scan $scan, receive $receive, quit $quit timing $timing, load $load" >"$err"
 
     (cd "$out/cwd" && exec env DISPLAY="$display" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
         "$app" >>"$err" 2>&1) &
@@ -275,8 +284,10 @@ for ((run = 1; run <= runs; run++)); do
             sleep 0.05
         done
         case $timing in
+            1) ;;
             2) sleep 0.5 ;;
             3) sleep 2 ;;
+            *) sleep $((timing - 3)) ;;
         esac
         # Repeated while the program runs: a quit during the device search is refused.
         deadline=$((SECONDS + 60))
