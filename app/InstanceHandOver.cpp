@@ -24,16 +24,17 @@ InstanceHandOver& InstanceHandOver::getInstance()
     return handOver;
 }
 
-void InstanceHandOver::receive (const juce::String& commandLine)
+bool InstanceHandOver::receive (const juce::String& commandLine)
 {
     const std::lock_guard<std::mutex> guard (state->lock);
     if (state->phase == State::Phase::closed)
-        return;
+        return false;
 
     state->waiting.add (commandLine);
 
     if (state->phase == State::Phase::open)
         state->postWaiting();
+    return true;
 }
 
 void InstanceHandOver::open()

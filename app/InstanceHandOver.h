@@ -26,8 +26,9 @@ public:
     // The application's: its lines go to the running application's anotherInstanceStarted.
     static InstanceHandOver& getInstance();
 
-    // Any thread: one command line from a later start.
-    void receive (const juce::String& commandLine);
+    // Any thread: one command line from a later start; false once closed, when it is not taken
+    // (the later start then waits for this instance to end and starts by itself).
+    bool receive (const juce::String& commandLine);
 
     // Message thread: the application can take command lines now (the waiting ones follow).
     void open();

@@ -28,7 +28,7 @@ int main (int argc, char* argv[])
 
     platform::SingleInstanceChannel channel;
     const auto result = channel.start (InstanceHandOver::makeCommandLine (arguments, juce::File::getCurrentWorkingDirectory()),
-                                       [] (const juce::String& commandLine) { InstanceHandOver::getInstance().receive (commandLine); });
+                                       [] (const juce::String& commandLine) { return InstanceHandOver::getInstance().receive (commandLine); });
     if (result == platform::SingleInstanceChannel::StartResult::handedOver)
         return 0;
 

@@ -354,24 +354,32 @@ void SingleInstanceChannel::serveClient (int client)
                 {
                     commandLine = juce::String::fromUTF8 (text.get(), (int) length);
                     valid = true;
-                    writeExactly (client, &acknowledgement, 1, deadline);
                 }
             }
         }
+
+        // Acknowledged only once the application has taken it: one that is ending takes no more,
+        // and the later start, left unanswered, becomes the instance once this one has gone.
+        if (valid && takenByTheApplication (commandLine))
+            writeExactly (client, &acknowledgement, 1, deadline);
     }
 
     ::close (client);
+}
 
-    if (valid && callback)
+bool SingleInstanceChannel::takenByTheApplication (const juce::String& commandLine)
+{
+    if (! callback)
+        return true;
+
+    try
     {
-        try
-        {
-            callback (commandLine);
-        }
-        catch (...)
-        {
-            // The listener serves the next start whatever the application did with this one.
-        }
+        return callback (commandLine);
+    }
+    catch (...)
+    {
+        // The listener serves the next start whatever the application did with this one.
+        return false;
     }
 }
 } // namespace platform

@@ -20,18 +20,21 @@ namespace platform
 //
 // Wire format: the command line's length as 4 bytes little-endian, then the command line as
 // UTF-8 (at most maxMessageSize bytes, no NUL); the listener answers with the byte 0x06 once
-// the whole message arrived and was valid. Anything else (too long, invalid UTF-8, silence
-// beyond the client timeout, another user's process) closes that connection without an
-// answer; the listener goes on with the next one.
+// the whole message arrived, was valid and the callback took it. Anything else (too long,
+// invalid UTF-8, silence beyond the client timeout, another user's process, a command line the
+// application no longer takes because it is ending) closes that connection without an answer;
+// the listener goes on with the next one. A later start left unanswered keeps trying: once the
+// ending instance has released the lock, it becomes the instance itself.
 //
-// The callback runs on the listener thread, once per accepted message, in arrival order. The
-// application posts the text to its message thread from there; the callback must not block for
-// long (later starts wait meanwhile) and must stay callable until this object is destroyed.
-// Exceptions thrown by it are caught and dropped.
+// The callback runs on the listener thread, once per valid message, in arrival order, before
+// the answer: true when the application takes the command line. The application posts the text
+// to its message thread from there; the callback must not block for long (later starts wait
+// meanwhile) and must stay callable until this object is destroyed. One that throws has not
+// taken the line.
 class SingleInstanceChannel
 {
 public:
-    using CommandLineCallback = std::function<void (const juce::String& commandLine)>;
+    using CommandLineCallback = std::function<bool (const juce::String& commandLine)>;
 
     enum class StartResult
     {
@@ -81,6 +84,8 @@ private:
     bool listen();
     void run();
     void serveClient (int client);
+    // Whether the callback takes the command line (without a callback every one is taken).
+    bool takenByTheApplication (const juce::String& commandLine);
 
     const juce::File folder;
     const juce::String name;

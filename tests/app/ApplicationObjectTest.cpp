@@ -120,7 +120,7 @@ TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
 {
     ScopedEnvironment runtime ("XDG_RUNTIME_DIR", tmp.folder.getFullPathName().toRawUTF8());
     platform::SingleInstanceChannel channel;
-    ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { x40893_application::InstanceHandOver::getInstance().receive (line); }),
+    ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { return x40893_application::InstanceHandOver::getInstance().receive (line); }),
                platform::SingleInstanceChannel::StartResult::listening);
 
     x40893_data::LibraryData other;

@@ -14,20 +14,22 @@ TEST (InstanceHandOver, LinesWaitForTheOpenAndNothingGetsThroughFromTheClose)
     auto handOver = std::make_unique<InstanceHandOver> ([&] (const juce::String& line) { delivered.add (line); });
 
     // Lines of later starts arrive on the channel's thread; before the open they wait.
-    std::thread ([&] { handOver->receive ("first"); handOver->receive ("second"); }).join();
+    // Each is taken: the later start that sent it may end.
+    std::thread ([&] { EXPECT_TRUE (handOver->receive ("first")); EXPECT_TRUE (handOver->receive ("second")); }).join();
     ASSERT_TRUE (qztest::flushMessages());
     EXPECT_TRUE (delivered.isEmpty());
 
     handOver->open();
-    std::thread ([&] { handOver->receive ("third"); }).join();
+    std::thread ([&] { EXPECT_TRUE (handOver->receive ("third")); }).join();
     ASSERT_TRUE (qztest::flushMessages());
     EXPECT_EQ (delivered.joinIntoString ("|"), "first|second|third");
 
     // One on its way to the message thread when the application closes is dropped there; so is
-    // one that arrives after the close, also when the hand-over opens again.
+    // one that arrives after the close, also when the hand-over opens again, and that one is not
+    // taken: its start must not end on it.
     handOver->receive ("in flight");
     handOver->close();
-    handOver->receive ("late");
+    EXPECT_FALSE (handOver->receive ("late"));
     ASSERT_TRUE (qztest::flushMessages());
     handOver->open();
     ASSERT_TRUE (qztest::flushMessages());

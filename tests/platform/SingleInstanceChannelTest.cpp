@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <thread>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -35,6 +37,7 @@ struct Received
             std::lock_guard<std::mutex> lock (mutex);
             lines.add (line);
             changed.notify_all();
+            return true;
         };
     }
 
@@ -104,7 +107,7 @@ TEST (SingleInstanceChannel, SecondStartHandsItsCommandLineToTheFirst)
     {
         SingleInstanceChannel second (dir.folder, "qz");
         bool called = false;
-        EXPECT_EQ (second.start (line, [&] (const juce::String&) { called = true; }),
+        EXPECT_EQ (second.start (line, [&] (const juce::String&) { called = true; return true; }),
                    SingleInstanceChannel::StartResult::handedOver);
         EXPECT_FALSE (second.isListening());
         EXPECT_FALSE (called);
@@ -267,13 +270,50 @@ TEST (SingleInstanceChannel, CallbackThatThrowsDoesNotStopTheListener)
                                 record (line);
                                 if (line == "throw")
                                     throw std::runtime_error ("application failure");
+                                return true;
                             }),
                SingleInstanceChannel::StartResult::listening);
 
-    EXPECT_TRUE (SingleInstanceChannel::sendCommandLine (first.getSocketFile(), "throw", 5000));
+    // A line the application failed on is not acknowledged: it was not taken.
+    EXPECT_FALSE (SingleInstanceChannel::sendCommandLine (first.getSocketFile(), "throw", 5000));
     EXPECT_TRUE (SingleInstanceChannel::sendCommandLine (first.getSocketFile(), "next", 5000));
     ASSERT_TRUE (received.waitFor (2));
     EXPECT_EQ (received.snapshot(), juce::StringArray ({ "throw", "next" }));
+}
+
+TEST (SingleInstanceChannel, ALaterStartThatTheEndingInstanceNoLongerTakesBecomesTheInstance)
+{
+    ScopedFolder dir;
+    std::atomic<bool> taking { true };
+    std::atomic<int> taken { 0 };
+    auto first = std::make_unique<SingleInstanceChannel> (dir.folder, "qz");
+    ASSERT_EQ (first->start ({}, [&] (const juce::String&)
+                             {
+                                 if (! taking)
+                                     return false;
+                                 ++taken;
+                                 return true;
+                             }),
+               SingleInstanceChannel::StartResult::listening);
+    EXPECT_TRUE (SingleInstanceChannel::sendCommandLine (first->getSocketFile(), "while it runs", 5000));
+
+    // The application has begun to end: it takes no more lines, and none is acknowledged, so a
+    // later start does not end on a line that nobody opens.
+    taking = false;
+    EXPECT_FALSE (SingleInstanceChannel::sendCommandLine (first->getSocketFile(), "while it ends", 5000));
+    SingleInstanceChannel impatient (dir.folder, "qz", { 2000, 300 });
+    EXPECT_EQ (impatient.start ("while it ends", nullptr), SingleInstanceChannel::StartResult::failed);
+
+    // One that keeps trying becomes the instance once the ending one has released the lock.
+    SingleInstanceChannel later (dir.folder, "qz", { 2000, 60000 });
+    auto result = SingleInstanceChannel::StartResult::failed;
+    std::thread starting ([&] { result = later.start ("after it ended", nullptr); });
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    first.reset();
+    starting.join();
+    EXPECT_EQ (result, SingleInstanceChannel::StartResult::listening);
+    EXPECT_TRUE (later.isListening());
+    EXPECT_EQ (taken.load(), 1);
 }
 
 TEST (SingleInstanceChannel, SimultaneousStartsElectExactlyOneListener)
