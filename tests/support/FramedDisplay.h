@@ -60,6 +60,10 @@ public:
         juce::BorderSize<int> frame;    // what the window manager adds around it, as the windows on the server show
     };
 
+    // The window manager's work area on the current desktop (_NET_WORKAREA): the screen less its
+    // panels; nothing where it announces none.
+    std::optional<juce::Rectangle<int>> workArea() const;
+
     // The top-level window of the process, once the window manager has framed and shown it;
     // without a window manager, once it is shown (with no frame).
     std::optional<FramedWindow> findFramedWindow (pid_t process) const;
