@@ -616,6 +616,11 @@ bool FramedDisplay::hasTheFocus (unsigned int window) const
     return focus != nullptr && focus->focus == window;
 }
 
+bool FramedDisplay::hasIcon (unsigned int window) const
+{
+    return ! property32 (static_cast<xcb_connection_t*> (connection), window, "_NET_WM_ICON").empty();
+}
+
 bool FramedDisplay::focusAWindowOfItsOwn() const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);

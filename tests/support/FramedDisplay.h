@@ -98,6 +98,8 @@ public:
     bool quickClick (juce::Point<int> at) const;
     // Whether the window has the keyboard focus, as the server says.
     bool hasTheFocus (unsigned int window) const;
+    // Whether the window has an icon of its own (_NET_WM_ICON).
+    bool hasIcon (unsigned int window) const;
     // Shows a small window of the test's own in the screen's bottom right corner and gives it the
     // keyboard focus, as a person turning to another program would. False when it could not.
     bool focusAWindowOfItsOwn() const;
