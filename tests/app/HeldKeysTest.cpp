@@ -49,6 +49,20 @@ protected:
             << "the held key closed \"" << titleKey << "\":\n" << program.log();
     }
 
+    // The program's main window once shown, given the keyboard focus and done with asking for it,
+    // as it is at every start here: a person turns to another window after that. The program asks
+    // for the focus as it shows the window (a window manager gives it to a window it maps too),
+    // and once more when it then finds the focus elsewhere, and sets the window's icon next: on a
+    // busy machine a window the test turned to in between lost the focus to the program again.
+    static std::optional<qztest::FramedDisplay::ShownWindow> waitForFocusedMainWindow (qztest::ProgramOnDisplay& app,
+                                                                                      const qztest::FramedDisplay& on)
+    {
+        const auto main = app.waitForMainWindow();
+        if (! main || ! app.waitFor ([&] { return on.hasTheFocus (main->id) && on.hasIcon (main->id); }))
+            return std::nullopt;
+        return main;
+    }
+
     qztest::FramedDisplay display { GetParam() };
     qztest::ProgramOnDisplay program { display };
     qztest::WindowKeyTool keys { display.getName() };
@@ -192,8 +206,8 @@ TEST_P (HeldKeysTest, ReturnHeldSinceBeforeADialogOpenedPressesNoButtonInIt)
         else
         {
             ASSERT_TRUE (app.start());
-            const auto main = app.waitForMainWindow();
-            ASSERT_TRUE (main.has_value()) << app.describe();
+            const auto main = waitForFocusedMainWindow (app, display);
+            ASSERT_TRUE (main.has_value()) << "no main window, or not focused: " << app.describe();
             ASSERT_TRUE (display.focusAWindowOfItsOwn());
             ASSERT_TRUE (keys.hold ({ returnKey }));
             qztest::SpawnedProcess later;
@@ -246,8 +260,8 @@ TEST_P (HeldKeysTest, AQuitNoKeyAskedForDoesNotWaitForHeldKeys)
         SCOPED_TRACE (c.what);
         qztest::ProgramOnDisplay app (display);
         ASSERT_TRUE (app.start());
-        const auto window = app.waitForMainWindow();
-        ASSERT_TRUE (window.has_value()) << app.describe();
+        const auto window = waitForFocusedMainWindow (app, display);
+        ASSERT_TRUE (window.has_value()) << "no main window, or not focused: " << app.describe();
 
         ASSERT_TRUE (c.heldInTheProgram ? display.focus (window->id) : display.focusAWindowOfItsOwn());
         // Pause types nothing anywhere; held, the server repeats it all the same.

@@ -16,20 +16,14 @@
 #include <thread>
 #include <vector>
 
+namespace juce
+{
+extern void (*juce_messageLoopWokeForNothing)();
+}
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// The times the calling thread has gone to sleep so far (its voluntary context switches): each
-// is a wait that something ended. Those it was made to give up its core for, which a busy machine
-// adds, are not counted.
-long long switchesOfThisThread()
-{
-    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/thread-self/status").loadFileAsString()))
-        if (line.startsWith ("voluntary_ctxt_switches:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    return 0;
-}
 
 double millisecondsSince (Clock::time_point start)
 {
@@ -61,6 +55,23 @@ private:
     std::function<void()> run;
 };
 
+// Counts the message loop's waits that came back with nothing to dispatch, from its making on.
+class TurnsForNothing final
+{
+public:
+    TurnsForNothing()
+    {
+        count = 0;
+        juce::juce_messageLoopWokeForNothing = [] { ++count; };
+    }
+
+    ~TurnsForNothing() { juce::juce_messageLoopWokeForNothing = nullptr; }
+    int get() const { return count; }
+
+private:
+    static inline int count = 0;   // message thread only
+};
+
 // A window on the desktop that a modal loop runs for.
 struct ModalWindow : juce::Component
 {
@@ -89,7 +100,7 @@ TEST (ModalLoop, WaitsForTheNextEventAndHandlesMessagesTimersAndItsEndAtOnce)
 
     window.enterModalState (false);
     blink.startTimer (100);
-    const auto switchesBefore = switchesOfThisThread();
+    const TurnsForNothing turnsForNothing;
     const auto start = Clock::now();
 
     std::thread poster ([&]
@@ -121,7 +132,7 @@ TEST (ModalLoop, WaitsForTheNextEventAndHandlesMessagesTimersAndItsEndAtOnce)
 
     const int result = window.runModalLoop();
     const auto waitedMs = millisecondsSince (start);
-    const auto switches = switchesOfThisThread() - switchesBefore;
+    const auto emptyTurns = turnsForNothing.get();
     stop = true;
     poster.join();
     blink.stopTimer();
@@ -131,13 +142,14 @@ TEST (ModalLoop, WaitsForTheNextEventAndHandlesMessagesTimersAndItsEndAtOnce)
     for (const auto latency : latencies)
         EXPECT_LT (latency, atOnceMs);
 
-    // Ten blinks a second, each handled as it comes (at least half of them, on a busy machine).
-    EXPECT_GE (blink.fires, (int) (waitedMs / 100.0 / 2.0)) << "in " << waitedMs << " ms";
+    // The timer's turns were handled while the loop waited: a loop deaf to them handled none. How
+    // many of its ten a second came is up to the machine (4 in 1.4 s at a load of 75).
+    EXPECT_GE (blink.fires, 1) << "in " << waitedMs << " ms";
 
-    // Woken for what came (the messages, the timer's turns, the window's paints), not by the
-    // clock: the napping loop slept about once a millisecond. A busy machine adds waits for locks
-    // the other threads hold (up to some 140 a second seen), so the bound is a quarter of the naps.
-    EXPECT_LT (switches, (long long) (waitedMs / 4.0)) << switches << " context switches in " << waitedMs << " ms";
+    // Woken only by what came (the messages, the timer's turns, the window's own events and those
+    // other programs on the display cause): the napping loop came back with nothing some 1000
+    // times a second, and still 100 times with each nap stretched tenfold by a busy machine.
+    EXPECT_LT (emptyTurns, (int) (waitedMs / 100.0)) << emptyTurns << " turns with nothing to dispatch in " << waitedMs << " ms";
 }
 
 // The outer loop's component ended while an inner loop runs (a transfer's end closing the dialog

@@ -521,9 +521,11 @@ TEST (MidiSocketBackendTest, SearchFindsTheSimulatorInAnotherProcess)
     juce::ChildProcess simulator;
     ASSERT_TRUE (simulator.start (juce::StringArray { "python3", QZ_SOURCE_DIR "/tests/platform/MidiSocketPeer.py",
                                                       socketPath.getFullPathName(), logFile.getFullPathName() }, 0));
-    for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
+    // As long as the simulator runs: a busy machine can take many seconds to start the interpreter.
+    const auto startedAt = juce::Time::getMillisecondCounter();
+    while (! socketPath.exists() && simulator.isRunning() && juce::Time::getMillisecondCounter() - startedAt < 120000)
         juce::Thread::sleep (10);
-    ASSERT_TRUE (socketPath.exists()) << "the simulator did not start";
+    ASSERT_TRUE (socketPath.exists()) << "the simulator did not start" << (simulator.isRunning() ? "" : ": it ended");
 
     ScopedEnvironment socket (platform::MidiSystem::socketEnvironmentVariable, socketPath.getFullPathName().toRawUTF8());
     ScopedEnvironment name (platform::MidiSocketBackend::nameEnvironmentVariable, nullptr);

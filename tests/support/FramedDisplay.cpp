@@ -260,6 +260,18 @@ std::optional<unsigned int> FramedDisplay::findClientWindow (pid_t process) cons
     return std::nullopt;
 }
 
+std::optional<juce::Rectangle<int>> FramedDisplay::workArea() const
+{
+    auto* c = static_cast<xcb_connection_t*> (connection);
+    const auto areas = property32 (c, rootOf (c), "_NET_WORKAREA");
+    const auto current = property32 (c, rootOf (c), "_NET_CURRENT_DESKTOP");
+    // Four values (x, y, width, height) for each desktop.
+    const auto at = 4 * (size_t) (current.empty() ? 0 : current.front());
+    if (areas.size() < at + 4 || areas[at + 2] == 0 || areas[at + 3] == 0)
+        return std::nullopt;
+    return juce::Rectangle<int> ((int) areas[at], (int) areas[at + 1], (int) areas[at + 2], (int) areas[at + 3]);
+}
+
 std::optional<FramedDisplay::FramedWindow> FramedDisplay::findFramedWindow (pid_t process) const
 {
     const auto window = findClientWindow (process);
@@ -602,6 +614,11 @@ bool FramedDisplay::hasTheFocus (unsigned int window) const
     auto* c = static_cast<xcb_connection_t*> (connection);
     XcbReply<xcb_get_input_focus_reply_t> focus (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
     return focus != nullptr && focus->focus == window;
+}
+
+bool FramedDisplay::hasIcon (unsigned int window) const
+{
+    return ! property32 (static_cast<xcb_connection_t*> (connection), window, "_NET_WM_ICON").empty();
 }
 
 bool FramedDisplay::focusAWindowOfItsOwn() const

@@ -60,6 +60,10 @@ public:
         juce::BorderSize<int> frame;    // what the window manager adds around it, as the windows on the server show
     };
 
+    // The window manager's work area on the current desktop (_NET_WORKAREA): the screen less its
+    // panels; nothing where it announces none.
+    std::optional<juce::Rectangle<int>> workArea() const;
+
     // The top-level window of the process, once the window manager has framed and shown it;
     // without a window manager, once it is shown (with no frame).
     std::optional<FramedWindow> findFramedWindow (pid_t process) const;
@@ -94,6 +98,8 @@ public:
     bool quickClick (juce::Point<int> at) const;
     // Whether the window has the keyboard focus, as the server says.
     bool hasTheFocus (unsigned int window) const;
+    // Whether the window has an icon of its own (_NET_WM_ICON).
+    bool hasIcon (unsigned int window) const;
     // Shows a small window of the test's own in the screen's bottom right corner and gives it the
     // keyboard focus, as a person turning to another program would. False when it could not.
     bool focusAWindowOfItsOwn() const;

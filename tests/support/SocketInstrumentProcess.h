@@ -28,7 +28,9 @@ public:
                                                  socketPath.getFullPathName() }, 0))
             return;
 
-        for (int i = 0; i < 1000 && ! socketPath.exists(); ++i)
+        // As long as the simulator runs: a busy machine can take many seconds to start the interpreter.
+        const auto startedAt = juce::Time::getMillisecondCounter();
+        while (! socketPath.exists() && process.isRunning() && juce::Time::getMillisecondCounter() - startedAt < 120000)
             juce::Thread::sleep (10);
 
         ready = socketPath.exists();

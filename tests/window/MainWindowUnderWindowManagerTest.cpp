@@ -355,11 +355,14 @@ TEST_P (CentredMainWindowTest, EveryStartKeepsTheWindowWithItsTitleBarOnTheScree
         SCOPED_TRACE (c.what);
         ASSERT_NO_FATAL_FAILURE (writePreferences (c.position, c.height));
 
-        // As tall as the screen has room for, frame and all (less a window manager's panels; not
-        // the least height).
+        // On the screen and as tall as it has room for, frame and all: as the window manager's
+        // work area (the screen less its panels; not the least height), which is what the program
+        // makes of it once it sees the frame. icewm shows it first shortened to the screen, taller
+        // than that, and it can stay so for seconds on a busy machine before the program moves it.
         const auto onTheScreen = [&] (const FramedWindow& w)
         {
-            return isWhollyOnTheScreen (w) && w.frame.addedTo (w.content).getHeight() > screenHeight - 40;
+            const auto area = display.workArea().value_or (juce::Rectangle<int> (screenWidth, screenHeight));
+            return isWhollyOnTheScreen (w) && w.frame.addedTo (w.content).getHeight() == area.getHeight();
         };
         FramedWindow shown, first;
         ASSERT_NO_FATAL_FAILURE (startAndQuit (shown, first, onTheScreen));
