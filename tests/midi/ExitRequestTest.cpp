@@ -264,6 +264,7 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
 
         // Nothing after the unanswered swap: a wait that had run out would have read the slots back.
         EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x1E }), bench.getFunctions());
+        ASSERT_TRUE (bench.waitUntilInstrumentIsDone()) << "the instrument is still taking the unanswered swap";
 
         // The lists show the first swap, which the instrument confirmed, and not the second.
         EXPECT_EQ ("", findModelMismatch (scenario.model, bench.sim));
