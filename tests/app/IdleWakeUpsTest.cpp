@@ -23,15 +23,6 @@ namespace
 {
 constexpr int perSecond = 20;
 
-// How long the caret's blinks are counted for: a sanitizer makes the program's every repaint
-// several times slower (under the thread sanitizer on a loaded machine it changed the screen once
-// or twice in 2 s), and only the program's own pace is what is checked here.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr double blinkSeconds = 6.0;
-#else
-constexpr double blinkSeconds = 2.0;
-#endif
-
 class IdleWakeUpsTest : public ::testing::TestWithParam<Manager>
 {
 protected:
@@ -112,9 +103,9 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
         if (c.what == Open::fileChooser)
         {
             ASSERT_TRUE (program.typeInto (c.what, 'a')) << c.name << " is not shown";
-            const auto blinks = program.countChangesOnTheScreen (c.what, blinkSeconds);
+            const auto blinks = program.countChangesOnTheScreen (c.what, 2.0);
             ASSERT_TRUE (blinks.has_value()) << c.name << " is not shown";
-            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in " << blinkSeconds << " s";
+            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in 2 s";
         }
 
         const auto closed = program.closeWithItsKey (c.what);
