@@ -296,6 +296,20 @@ _qz_replace([[
         return 0;
 ]])
 
+# Likewise the frame a window manager announces (_NET_FRAME_EXTENTS, four CARDINALs) was read as
+# four longs whatever number of values the property held. Here a frame is read only when all four
+# are there. (The application hides this property from the framework, see ContentPlacedWindows;
+# this is for every window the framework reads it for.)
+_qz_replace([[
+        XWindowSystemUtilities::GetXProperty prop (display, windowH, hints, 0, 4, false, XA_CARDINAL);
+
+        if (prop.success && prop.actualFormat == 32)
+]] [[
+        XWindowSystemUtilities::GetXProperty prop (display, windowH, hints, 0, 4, false, XA_CARDINAL);
+
+        if (prop.success && prop.actualType == XA_CARDINAL && prop.actualFormat == 32 && prop.numItems == 4)
+]])
+
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------

@@ -1,8 +1,11 @@
-// A window's user time, as this build reads it (cmake/FrameworkPatches.cmake): the framework sends
-// it with every activation request and focus change. Only a 32-bit CARDINAL _NET_WM_USER_TIME is a
-// time; a property of 8 or 16 bits is none, where the framework read a long from it, past the end
-// of what the library had handed over, and sent those bytes. Seen in the activation request that
-// the server passes to every client listening on the root window.
+// Window properties that other clients set and the framework reads, as this build reads them
+// (cmake/FrameworkPatches.cmake): only in the shape they are defined with. The framework took a
+// long, or four, from whatever the property held, reading past the end of what the library had
+// handed over.
+// - A window's user time (_NET_WM_USER_TIME), sent with every activation request and focus change:
+//   only a 32-bit CARDINAL is a time. Seen in the activation request that the server passes to
+//   every client listening on the root window.
+// - The frame a window manager announces (_NET_FRAME_EXTENTS): only four CARDINALs are a frame.
 
 #include "platform/desktop/XcbReply.h"
 
@@ -18,6 +21,8 @@
 
 namespace
 {
+using Connection = std::unique_ptr<xcb_connection_t, decltype (&xcb_disconnect)>;
+
 xcb_atom_t atom (xcb_connection_t* c, const char* name)
 {
     platform::XcbReply<xcb_intern_atom_reply_t> reply (
@@ -52,12 +57,12 @@ std::optional<uint32_t> timeSentWithActivation (xcb_connection_t* c, juce::Compo
 }
 } // namespace
 
-TEST (WindowUserTime, OnlyA32BitCardinalIsSentAsTheWindowsUserTime)
+TEST (WindowProperties, OnlyA32BitCardinalIsSentAsTheWindowsUserTime)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "no display: the framework makes no windows";
 
-    std::unique_ptr<xcb_connection_t, decltype (&xcb_disconnect)> connection (xcb_connect (nullptr, nullptr), &xcb_disconnect);
+    Connection connection (xcb_connect (nullptr, nullptr), &xcb_disconnect);
     auto* c = connection.get();
     ASSERT_EQ (xcb_connection_has_error (c), 0);
     const auto root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
@@ -97,5 +102,51 @@ TEST (WindowUserTime, OnlyA32BitCardinalIsSentAsTheWindowsUserTime)
         std::free (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
 
         EXPECT_EQ (timeSentWithActivation (c, *peer), std::optional<uint32_t> (testCase.expected));
+    }
+}
+
+TEST (WindowProperties, AFrameIsTakenOnlyWhenAllFourSidesAreAnnounced)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display: the framework makes no windows";
+
+    Connection connection (xcb_connect (nullptr, nullptr), &xcb_disconnect);
+    auto* c = connection.get();
+    ASSERT_EQ (xcb_connection_has_error (c), 0);
+    const auto frameExtents = atom (c, "_NET_FRAME_EXTENTS");
+
+    // Left, right, top, bottom.
+    const uint32_t twoSides[] = { 3, 4 };
+    const uint32_t fourSides[] = { 1, 2, 20, 5 };
+    const struct
+    {
+        const char* what;
+        uint32_t items;
+        const uint32_t* values;
+        std::optional<juce::BorderSize<int>> expected;
+    } cases[] = {
+        { "two values", 2, twoSides, std::nullopt },
+        { "four values", 4, fourSides, juce::BorderSize<int> (20, 1, 5, 2) },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.what);
+        juce::Component window;
+        window.setBounds (50, 50, 200, 100);
+        window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        xcb_change_property (c, XCB_PROP_MODE_REPLACE, (xcb_window_t) (std::uintptr_t) peer->getNativeHandle(), frameExtents,
+                             XCB_ATOM_CARDINAL, 32, testCase.items, testCase.values);
+        std::free (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+
+        // A move reads the frame at once, for a window whose frame is not known yet.
+        window.setBounds (60, 60, 200, 100);
+        const auto frame = peer->getFrameSizeIfPresent();
+        EXPECT_EQ ((bool) frame, testCase.expected.has_value());
+        if (frame && testCase.expected)
+            EXPECT_EQ (*frame, *testCase.expected);
     }
 }
