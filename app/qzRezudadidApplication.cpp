@@ -12,10 +12,25 @@
 #include "window/MainWindowManager.h"
 #include "ui/desktop/ContentPlacedWindows.h"
 #include "ui/desktop/HeldKeysGuard.h"
+#include "ui/desktop/WindowSystem.h"
 #include "ui/presets/PresetWindowManager.h"
+
+#include <iostream>
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
+    // Nothing can be shown without the window system: the framework would go on without its
+    // connection and the first window would read an empty list of screens. The start ends here,
+    // saying why (shutdown() still runs).
+    if (! ui::WindowSystem::isOpen())
+    {
+        std::cerr << "Cannot open the display \"" << ui::WindowSystem::getDisplayName() << "\": nothing can be shown."
+                  << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     // Every window, from the first one on, ignores the keys held down when it was made until they
     // are released.
     ui::HeldKeysGuard::install();
@@ -85,11 +100,15 @@ void qzRezudadidApplication::shutdown()
     if (x40893_debug::DebugWindowManager::hasInstance())
         x40893_debug::DebugWindowManager::getInstance()->deleteDebugWindow();
 
-    auto* windows = x40893_ui::MainWindowManager::getInstance();
-    if (windows->getMainWindow() != nullptr)
+    // A start that ended before its window was made (no display) has no window manager either.
+    if (x40893_ui::MainWindowManager::hasInstance())
     {
-        midi::MidiDeviceManager::getInstance()->closePorts();
-        windows->deleteMainWindow();
+        auto* windows = x40893_ui::MainWindowManager::getInstance();
+        if (windows->getMainWindow() != nullptr)
+        {
+            midi::MidiDeviceManager::getInstance()->closePorts();
+            windows->deleteMainWindow();
+        }
     }
 
     eventQueueWatcher.reset();

@@ -279,6 +279,37 @@ _qz_replace([[
             juce_linuxKeymapNotified (keymapEvent);
 ]])
 
+# A window's user time (_NET_WM_USER_TIME, sent with every activation and focus request) was copied
+# as a long from whatever the property held: a value of 8 or 16 bits, or one of another type (of
+# which the library hands over no items, in a buffer of one byte), was read past its end, and the
+# bytes beyond went to the server as the time. Here only a 32-bit CARDINAL counts; anything else is
+# no time, as a missing property is.
+_qz_replace([[
+    XWindowSystemUtilities::GetXProperty prop (display, windowH, atoms.userTime, 0, 65536, false, XA_CARDINAL);
+
+    if (! prop.success)
+        return 0;
+]] [[
+    XWindowSystemUtilities::GetXProperty prop (display, windowH, atoms.userTime, 0, 65536, false, XA_CARDINAL);
+
+    if (! prop.success || prop.actualType != XA_CARDINAL || prop.actualFormat != 32 || prop.numItems < 1)
+        return 0;
+]])
+
+# Likewise the frame a window manager announces (_NET_FRAME_EXTENTS, four CARDINALs) was read as
+# four longs whatever number of values the property held. Here a frame is read only when all four
+# are there. (The application hides this property from the framework, see ContentPlacedWindows;
+# this is for every window the framework reads it for.)
+_qz_replace([[
+        XWindowSystemUtilities::GetXProperty prop (display, windowH, hints, 0, 4, false, XA_CARDINAL);
+
+        if (prop.success && prop.actualFormat == 32)
+]] [[
+        XWindowSystemUtilities::GetXProperty prop (display, windowH, hints, 0, 4, false, XA_CARDINAL);
+
+        if (prop.success && prop.actualType == XA_CARDINAL && prop.actualFormat == 32 && prop.numItems == 4)
+]])
+
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------

@@ -14,6 +14,10 @@ PresetWindow::PresetWindow()
 {
     // The native title bar before anything is sized, so the sizes that follow are the window's own.
     setUsingNativeTitleBar (true);
+    // Resizable before it goes on the desktop: a window with the native title bar made resizable
+    // there is given a new native window (the first one destroyed, with the icon set on it) and
+    // brought to the front and shown at once, before it is placed.
+    setResizable (true, false);
     addToDesktop();
 
     // The application's shortcuts work from here as from the main window: the keys that the

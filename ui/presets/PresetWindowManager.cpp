@@ -89,7 +89,6 @@ void PresetWindowManager::showPresetWindow()
     if (auto* peer = window->getPeer(); peer != nullptr && icon.isValid())
         peer->setIcon (icon);
 
-    window->setResizable (true, false);
     window->show();
 
     presetWindow = std::move (window);

@@ -10,8 +10,22 @@
 #include "window/MainComponent.h"
 #include "ui/programlist/ProgramPaneComponent.h"
 #include "ui/widgets/PresetDataDragItem.h"
+#include "ui/desktop/ResourceImage.h"
+#include "platform/desktop/XcbConnection.h"
+#include "platform/desktop/XcbReply.h"
 
 #include "support/Snapshot.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace juce
+{
+// The framework's hook, told of each window made for a peer (see cmake/FrameworkPatches.cmake).
+extern void (*juce_linuxPeerWindowCreated) (ComponentPeer&);
+} // namespace juce
 
 using x40893_preferences::PreferencesData;
 namespace keys = x40893_preferences::keys;
@@ -47,6 +61,37 @@ void installPresets (const std::vector<int>& numOfProg)
     }
     data::PresetDataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
 }
+// The width and height that a window's _NET_WM_ICON names first; nothing without one.
+std::optional<juce::Point<int>> iconSizeOf (juce::ComponentPeer& peer)
+{
+    platform::XcbConnection server;
+    auto* c = server.get();
+    if (c == nullptr)
+        return std::nullopt;
+    const char* name = "_NET_WM_ICON";
+    platform::XcbReply<xcb_intern_atom_reply_t> atom (
+        xcb_intern_atom_reply (c, xcb_intern_atom (c, 1, (uint16_t) std::strlen (name), name), nullptr));
+    if (atom == nullptr || atom->atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    platform::XcbReply<xcb_get_property_reply_t> icon (xcb_get_property_reply (
+        c, xcb_get_property (c, 0, (xcb_window_t) (std::uintptr_t) peer.getNativeHandle(), atom->atom, XCB_ATOM_CARDINAL, 0, 2), nullptr));
+    if (icon == nullptr || icon->format != 32 || xcb_get_property_value_length (icon.get()) != 8)
+        return std::nullopt;
+    const auto* size = static_cast<const uint32_t*> (xcb_get_property_value (icon.get()));
+    return juce::Point<int> ((int) size[0], (int) size[1]);
+}
+
+// Counts the native windows the framework makes while it lives.
+struct WindowsMade
+{
+    WindowsMade() : previous (std::exchange (juce::juce_linuxPeerWindowCreated, &made)) { count = 0; }
+    ~WindowsMade() { juce::juce_linuxPeerWindowCreated = previous; }
+
+    static void made (juce::ComponentPeer&) { ++count; }
+
+    void (*const previous) (juce::ComponentPeer&);
+    static inline int count = 0;
+};
 } // namespace
 
 TEST_F (PresetWindow, OnAFirstStartItListsTheFactoryPresetsAsATreeInOneWindow)
@@ -256,4 +301,27 @@ TEST_F (PresetWindow, AStoredPositionThatNoScreenShowsIsNotRestored)
     EXPECT_TRUE (screen.contains (presetWindow()->getBounds().getCentre()));
     EXPECT_EQ (presetWindow()->getWidth(), 280);
     EXPECT_EQ (presetWindow()->getHeight(), 450);
+}
+
+// The window is made resizable before it goes on the desktop: made so later, a window with the
+// native title bar gets a new native window (the first one destroyed, with the icon it was given)
+// and is brought to the front and shown before it is placed.
+TEST_F (PresetWindow, ItHasOneNativeWindowWhichCarriesTheProgramsIcon)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display: no native window";
+
+    {
+        WindowsMade windows;
+        x40893_ui::PresetWindowManager::getInstance()->showPresetWindow();
+        EXPECT_EQ (WindowsMade::count, 1);
+    }
+    ASSERT_NE (presetWindow(), nullptr);
+    EXPECT_TRUE (presetWindow()->isResizable());
+    auto* peer = presetWindow()->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto icon = ui::loadResourceImage ("WindowIcon_png");
+    ASSERT_TRUE (icon.isValid());
+    EXPECT_EQ (iconSizeOf (*peer), std::optional<juce::Point<int>> ({ icon.getWidth(), icon.getHeight() }));
 }
