@@ -2,7 +2,8 @@
 // reply that never comes must end soon after the thread is asked to exit, not after the
 // reply timeout. (The transfer benches skip silence, so only real time shows this.) How soon
 // is measured by the transfer benchmark; here every reply timeout is made 30 s long, so that
-// a wait cut short stands apart from one that ran out however loaded the machine.
+// a wait cut short stands apart from one that ran out however loaded the machine, or an hour,
+// where the run ending at all tells that it took none of the waits it must not take.
 
 #include "TransferTestSupport.h"
 
@@ -47,17 +48,20 @@ public:
 
 LongGraceClock longGrace;
 
-// Both: every wait for a reply allowed 30 s, and the grace after an exit request as long.
-class LongReplyAndGraceClock final : public x40893_midi::ExchangeClock
+// Every wait for a reply and the grace after an exit request an hour long: a wait that takes
+// either does not end while a test runs, so one that ends cannot have taken it.
+class HourLongWaitsClock final : public x40893_midi::ExchangeClock
 {
 public:
+    static constexpr int waitMs = 3600 * 1000;
+
     juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
     void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
-    int getReplyTimeout (int) override { return LongReplyClock::replyTimeoutMs; }
-    int getExitGrace (int) override { return LongReplyClock::replyTimeoutMs; }
+    int getReplyTimeout (int) override { return waitMs; }
+    int getExitGrace (int) override { return waitMs; }
 };
 
-LongReplyAndGraceClock longReplyAndGrace;
+HourLongWaitsClock hourLongWaits;
 
 // A third of the reply timeout: a wait an exit request cut short ends well within it even on a
 // loaded machine under a sanitizer, one that ran out takes the whole timeout.
@@ -198,15 +202,17 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
 
 // Cancel while the request has not gone out (its port takes nothing: a write that does not
 // complete): no reply can be on its way, so the transfer ends at once, neither after the grace
-// that a reply under way is given (30 s here) nor once the request's bound on its way out has
-// passed (the late writer's 10 s and its 30 s reply time here). The request never reaches the
+// that a reply under way is given nor once the request's bound on its way out (the late writer's
+// 10 s and its reply time) has passed. Both are an hour here, so the run ending at all tells that
+// it took neither; the driver's guard, far beyond what an at-once end takes on a loaded machine
+// under a sanitizer, only keeps a wrong wait from hanging the test. The request never reaches the
 // instrument.
 TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
 {
     InstrumentOnVirtualPorts bench;
     ASSERT_TRUE (bench.portsOpen);
-    x40893_midi::MidiCommunicationTask::setDefaultClock (&longReplyAndGrace);
-    bench.backend->setWriteDelay (bench.ports.destinationIndex, 600000);
+    x40893_midi::MidiCommunicationTask::setDefaultClock (&hourLongWaits);
+    bench.backend->setWriteDelay (bench.ports.destinationIndex, HourLongWaitsClock::waitMs);
 
     x40893_data::LibraryData target;
     x40893_midi::ReceiveLibraryProcess process (&target);
@@ -214,15 +220,13 @@ TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
     // The identity inquiry is on its way and stays there.
     CancelledTransfer run { [&] { return ! bench.backend->getReceivedMessages (bench.ports.destinationIndex).empty(); },
                             [] { return (double) now(); } };
-    qztest::ModalLoopDriver driver (std::ref (run), 60000);
+    qztest::ModalLoopDriver driver (std::ref (run), 180000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
-    EXPECT_TRUE (driver.stepDone());
-    // Half the shortest of those waits: a cancel that waited for either takes at least 30 s, one
-    // at once ends well within it even on a loaded machine under a sanitizer.
-    EXPECT_LT (run.endedAt - run.cancelledAt, LongReplyClock::replyTimeoutMs / 2)
-        << "Cancel took " << run.endedAt - run.cancelledAt << " ms";
+    EXPECT_TRUE (driver.stepDone()) << "the run did not end after Cancel";
+    EXPECT_FALSE (driver.guardFired());
     EXPECT_EQ (Canceled, run.threadResult);
+    EXPECT_EQ (juce::String ("Canceled."), run.status);
     EXPECT_EQ (1u, bench.backend->getReceivedMessages (bench.ports.destinationIndex).size());
     EXPECT_EQ (0, bench.getNumExchanges());
 }
