@@ -49,7 +49,7 @@ TEST (CrashReportTest, EachCrashSignalPrintsTheStackAndEndsTheProgramByThatSigna
         ASSERT_TRUE (app.waitForMainWindow().has_value()) << "no window: " << app.describe();
 
         ASSERT_EQ (::kill (app.getPid(), c.number), 0);
-        app.waitForExit (30000);
+        app.waitForExit();
         ASSERT_FALSE (app.isRunning());
 
         const auto log = display.getProgramLog();

@@ -80,6 +80,8 @@ struct EditKind
     std::function<bool()> edit;
 };
 
+void PrintTo (const EditKind& kind, std::ostream* out) { *out << kind.name; }
+
 const EditKind editKinds[] = {
     { "CutProgram", [] { onProgramTab ({ 5 }); return invoke (editCut); } },
     { "PasteProgram", []
@@ -160,7 +162,10 @@ const Run runs[] = {
     { "without a save undo gives the flag back",       "eeuurr",   "EEEcEE" },
 };
 
-class EditedAcrossSave : public qztest::ApplicationShellFixture
+// One test per kind of edit, so that ctest runs them side by side: each save writes a whole
+// library, which the sanitizer builds make slow.
+class EditedAcrossSave : public qztest::ApplicationShellFixture,
+                         public ::testing::WithParamInterface<EditKind>
 {
 protected:
     void SetUp() override
@@ -210,25 +215,26 @@ protected:
 };
 } // namespace
 
-TEST_F (EditedAcrossSave, UndoAndRedoAwayFromTheSavedPlaceMarkTheLibraryEditedAndBackClearIt)
+TEST_P (EditedAcrossSave, UndoAndRedoAwayFromTheSavedPlaceMarkTheLibraryEditedAndBackClearIt)
 {
-    for (const auto& kind : editKinds)
+    const auto& kind = GetParam();
+    for (const auto& run : runs)
     {
-        for (const auto& run : runs)
-        {
-            SCOPED_TRACE (std::string (kind.name) + ", " + run.what + " (" + run.steps + ")");
-            ASSERT_NO_FATAL_FAILURE (startAfresh());
-            ASSERT_EQ (std::strlen (run.steps), std::strlen (run.flags));
+        SCOPED_TRACE (std::string (kind.name) + ", " + run.what + " (" + run.steps + ")");
+        ASSERT_NO_FATAL_FAILURE (startAfresh());
+        ASSERT_EQ (std::strlen (run.steps), std::strlen (run.flags));
 
-            int renames = 0;
-            for (size_t i = 0; run.steps[i] != 0; ++i)
-            {
-                ASSERT_NO_FATAL_FAILURE (step (run.steps[i], kind, renames)) << "step " << i + 1;
-                EXPECT_EQ (run.flags[i] == 'E', isEdited()) << "after step " << i + 1 << " '" << run.steps[i] << "'";
-            }
+        int renames = 0;
+        for (size_t i = 0; run.steps[i] != 0; ++i)
+        {
+            ASSERT_NO_FATAL_FAILURE (step (run.steps[i], kind, renames)) << "step " << i + 1;
+            EXPECT_EQ (run.flags[i] == 'E', isEdited()) << "after step " << i + 1 << " '" << run.steps[i] << "'";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (EachKindOfEdit, EditedAcrossSave, ::testing::ValuesIn (editKinds),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 namespace
 {

@@ -212,7 +212,7 @@ TEST_P (HeldKeysTest, ReturnHeldSinceBeforeADialogOpenedPressesNoButtonInIt)
             ASSERT_TRUE (keys.hold ({ returnKey }));
             qztest::SpawnedProcess later;
             ASSERT_TRUE (display.startProgram (later, { broken.getFullPathName() }));
-            EXPECT_EQ (later.waitForExit (30000), std::optional<int> (0)) << later.describeEnd();
+            EXPECT_EQ (later.waitForExit (qztest::ProgramOnDisplay::patienceMs), std::optional<int> (0)) << later.describeEnd();
             ASSERT_TRUE ((dialog = app.waitForWindowTitled (title)).has_value()) << "no dialog, or Return closed it: " << app.describe();
             ASSERT_TRUE (display.focus (main->id));
         }

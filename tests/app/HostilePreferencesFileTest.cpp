@@ -10,6 +10,7 @@
 #include "support/ApplicationShellFixture.h"
 #include "support/GlyphRecorder.h"
 
+#include <cctype>
 #include <set>
 
 namespace
@@ -26,7 +27,12 @@ struct StoredValues
     juce::Rectangle<int> presetWindow;
 };
 
-class HostilePreferencesFile : public qztest::ApplicationShellFixture
+void PrintTo (const StoredValues& values, std::ostream* out) { *out << values.what; }
+
+// One test per file, so that ctest runs them side by side: each is a whole start of the
+// application, which the sanitizer builds make slow.
+class HostilePreferencesFile : public qztest::ApplicationShellFixture,
+                               public ::testing::WithParamInterface<StoredValues>
 {
 protected:
     HostilePreferencesFile() { initialiseInSetUp = false; }
@@ -145,34 +151,51 @@ protected:
 };
 } // namespace
 
-TEST_F (HostilePreferencesFile, WhatIsDrawnFollowsTheValueHeldInRange)
+namespace
 {
-    const juce::Rectangle<int> builtSize (250, 500), screenSize;
-    const StoredValues cases[] = {
-        { "row height far above",  { { "ProgramListHeight", "620" } },         40, 24, true, builtSize },
-        { "row height below",      { { "ProgramListHeight", "10" } },          20, 12, true, builtSize },
-        { "row height negative",   { { "ProgramListHeight", "-35" } },         20, 12, true, builtSize },
-        { "row height no number",  { { "ProgramListHeight", "tall" } },        20, 12, true, builtSize },
-        { "row height beyond int", { { "ProgramListHeight", "99999999999" } }, 40, 24, true, builtSize },
-        { "row height as atoi",    { { "ProgramListHeight", " 35px" } },       35, 21, true, builtSize },
-        { "preset window tiny",    { { "PresetWindowWidth", "5" }, { "PresetWindowHeight", "-40" } },
-                                   25, 15, true, { 100, 100 } },
-        { "preset window no size", { { "PresetWindowWidth", "wide" }, { "PresetWindowHeight", "" } },
-                                   25, 15, true, { 100, 100 } },
-        { "preset window huge",    { { "PresetWindowPositionX", "40" }, { "PresetWindowPositionY", "50" },
-                                     { "PresetWindowWidth", "100000" }, { "PresetWindowHeight", "99999999999" } },
-                                   25, 15, false, screenSize.withPosition (0, 50) },   // its whole width on the screen
-        { "preset window far off", { { "PresetWindowPositionX", "99999999999" }, { "PresetWindowPositionY", "10" },
-                                     { "PresetWindowWidth", "300" }, { "PresetWindowHeight", "400" } },
-                                   25, 15, true, { 300, 400 } },
-        { "preset window kept",    { { "PresetWindowPositionX", "40" }, { "PresetWindowPositionY", "50" },
-                                     { "PresetWindowWidth", "260" }, { "PresetWindowHeight", "420" } },
-                                   25, 15, false, { 40, 50, 260, 420 } },
-    };
+const juce::Rectangle<int> builtSize (250, 500), screenSize;
+const StoredValues files[] = {
+    { "row height far above",  { { "ProgramListHeight", "620" } },         40, 24, true, builtSize },
+    { "row height below",      { { "ProgramListHeight", "10" } },          20, 12, true, builtSize },
+    { "row height negative",   { { "ProgramListHeight", "-35" } },         20, 12, true, builtSize },
+    { "row height no number",  { { "ProgramListHeight", "tall" } },        20, 12, true, builtSize },
+    { "row height beyond int", { { "ProgramListHeight", "99999999999" } }, 40, 24, true, builtSize },
+    { "row height as atoi",    { { "ProgramListHeight", " 35px" } },       35, 21, true, builtSize },
+    { "preset window tiny",    { { "PresetWindowWidth", "5" }, { "PresetWindowHeight", "-40" } },
+                               25, 15, true, { 100, 100 } },
+    { "preset window no size", { { "PresetWindowWidth", "wide" }, { "PresetWindowHeight", "" } },
+                               25, 15, true, { 100, 100 } },
+    { "preset window huge",    { { "PresetWindowPositionX", "40" }, { "PresetWindowPositionY", "50" },
+                                 { "PresetWindowWidth", "100000" }, { "PresetWindowHeight", "99999999999" } },
+                               25, 15, false, screenSize.withPosition (0, 50) },   // its whole width on the screen
+    { "preset window far off", { { "PresetWindowPositionX", "99999999999" }, { "PresetWindowPositionY", "10" },
+                                 { "PresetWindowWidth", "300" }, { "PresetWindowHeight", "400" } },
+                               25, 15, true, { 300, 400 } },
+    { "preset window kept",    { { "PresetWindowPositionX", "40" }, { "PresetWindowPositionY", "50" },
+                                 { "PresetWindowWidth", "260" }, { "PresetWindowHeight", "420" } },
+                               25, 15, false, { 40, 50, 260, 420 } },
+};
+} // namespace
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        startWith (c);
-    }
+TEST_P (HostilePreferencesFile, WhatIsDrawnFollowsTheValueHeldInRange)
+{
+    startWith (GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P (EachFile, HostilePreferencesFile, ::testing::ValuesIn (files), [] (const auto& info)
+{
+    // The case's words joined: "row height far above" is RowHeightFarAbove.
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.what; *c != 0; ++c)
+    {
+        if (*c == ' ')
+            wordStart = true;
+        else
+        {
+            name += wordStart ? (char) std::toupper ((unsigned char) *c) : *c;
+            wordStart = false;
+        }
+    }
+    return name;
+});

@@ -65,7 +65,7 @@ protected:
     void signalAndWaitForTheEnd()
     {
         ASSERT_EQ (::kill (app.getPid(), GetParam()), 0);
-        ASSERT_EQ (app.waitForExit (30000), std::optional<int> (0)) << app.describe();
+        ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << app.describe();
     }
 
     // Lets the program read all that its window was sent so far: a nudge comes after it, and the
@@ -80,7 +80,7 @@ protected:
         }
     }
 
-    bool waitWithNudges (const std::function<bool()>& condition, int timeoutMs = 30000)
+    bool waitWithNudges (const std::function<bool()>& condition, int timeoutMs = qztest::ProgramOnDisplay::patienceMs)
     {
         return app.waitWithNudges (condition, timeoutMs);
     }
@@ -166,7 +166,7 @@ TEST (ProgramKilled, LeavesNothingInTheTemporaryFolder)
         ASSERT_TRUE (app.waitFor ([&] { return socket.exists(); })) << "no socket: " << app.describe();
 
         ASSERT_EQ (::kill (app.getPid(), SIGKILL), 0);
-        app.waitForExit (30000);
+        app.waitForExit();
         ASSERT_FALSE (app.isRunning());
         EXPECT_TRUE (socket.exists());   // what the kill left
     }

@@ -46,7 +46,7 @@ protected:
 
     static void expectEnd (qztest::ProgramOnDisplay& app, const char* how)
     {
-        EXPECT_EQ (app.waitForExit (20000), std::optional<int> (0)) << how << " did not end the program, " << app.describe();
+        EXPECT_EQ (app.waitForExit(), std::optional<int> (0)) << how << " did not end the program, " << app.describe();
     }
 
     qztest::FramedDisplay display { qztest::FramedDisplay::WindowManager::openbox, { 1920, 1080 } };

@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE (app.start (preferences));
     }
 
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000) { return app.waitFor (condition, timeoutMs); }
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = qztest::ProgramOnDisplay::patienceMs) { return app.waitFor (condition, timeoutMs); }
 
     // Waits until what the screen shows in the area has stayed the same for a while (the window
     // there has painted), but for a text caret's blinking (the chooser's file-name field has the

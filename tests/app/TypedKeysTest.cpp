@@ -42,7 +42,7 @@ protected:
 
     static juce::String text (const char* key) { return qztest::ProgramOnDisplay::text (key); }
 
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000) { return app.waitFor (condition, timeoutMs); }
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = qztest::ProgramOnDisplay::patienceMs) { return app.waitFor (condition, timeoutMs); }
 
     std::optional<unsigned int> windowTitled (const juce::String& title) const
     {
@@ -125,7 +125,7 @@ protected:
 
     // What the screen shows in the area once two pictures in a row are the same; an invalid
     // image when they never are.
-    juce::Image stillPicture (juce::Rectangle<int> area, int timeoutMs = 30000)
+    juce::Image stillPicture (juce::Rectangle<int> area, int timeoutMs = qztest::ProgramOnDisplay::patienceMs)
     {
         juce::Image previous;
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;

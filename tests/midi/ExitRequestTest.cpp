@@ -47,6 +47,18 @@ public:
 
 LongGraceClock longGrace;
 
+// Both: every wait for a reply allowed 30 s, and the grace after an exit request as long.
+class LongReplyAndGraceClock final : public x40893_midi::ExchangeClock
+{
+public:
+    juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
+    void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
+    int getReplyTimeout (int) override { return LongReplyClock::replyTimeoutMs; }
+    int getExitGrace (int) override { return LongReplyClock::replyTimeoutMs; }
+};
+
+LongReplyAndGraceClock longReplyAndGrace;
+
 // A third of the reply timeout: a wait an exit request cut short ends well within it even on a
 // loaded machine under a sanitizer, one that ran out takes the whole timeout.
 constexpr juce::uint32 cutShortMs = LongReplyClock::replyTimeoutMs / 3;
@@ -186,14 +198,14 @@ TEST (ExitRequest, CancelEndsATransferWaitingForASilentInstrument)
 
 // Cancel while the request has not gone out (its port takes nothing: a write that does not
 // complete): no reply can be on its way, so the transfer ends at once, neither after the grace
-// that a reply under way is given (as long as a unit command's reply time here) nor once the
-// request's bound on its way out has passed (13 s for an identity inquiry). The request never
-// reaches the instrument.
+// that a reply under way is given (30 s here) nor once the request's bound on its way out has
+// passed (the late writer's 10 s and its 30 s reply time here). The request never reaches the
+// instrument.
 TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
 {
     InstrumentOnVirtualPorts bench;
     ASSERT_TRUE (bench.portsOpen);
-    x40893_midi::MidiCommunicationTask::setDefaultClock (&longGrace);
+    x40893_midi::MidiCommunicationTask::setDefaultClock (&longReplyAndGrace);
     bench.backend->setWriteDelay (bench.ports.destinationIndex, 600000);
 
     x40893_data::LibraryData target;
@@ -206,7 +218,9 @@ TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
     EXPECT_TRUE (driver.stepDone());
-    EXPECT_LT (run.endedAt - run.cancelledAt, x40893_midi::MidiCommunicationTask::lateWriteMs / 2)
+    // Half the shortest of those waits: a cancel that waited for either takes at least 30 s, one
+    // at once ends well within it even on a loaded machine under a sanitizer.
+    EXPECT_LT (run.endedAt - run.cancelledAt, LongReplyClock::replyTimeoutMs / 2)
         << "Cancel took " << run.endedAt - run.cancelledAt << " ms";
     EXPECT_EQ (Canceled, run.threadResult);
     EXPECT_EQ (1u, bench.backend->getReceivedMessages (bench.ports.destinationIndex).size());
@@ -264,6 +278,7 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
 
         // Nothing after the unanswered swap: a wait that had run out would have read the slots back.
         EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x1E }), bench.getFunctions());
+        ASSERT_TRUE (bench.waitUntilInstrumentIsDone()) << "the instrument is still taking the unanswered swap";
 
         // The lists show the first swap, which the instrument confirmed, and not the second.
         EXPECT_EQ ("", findModelMismatch (scenario.model, bench.sim));

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -285,6 +287,16 @@ public:
         return (int) requests.size();
     }
 
+    // Waits until the instrument has done with every request that has reached it: a run that
+    // gives up a request as it arrives (an exit request, a closing window) ends while the
+    // output's thread may still be handing it to the instrument, which it changes then. False
+    // when that takes 10 s.
+    bool waitUntilInstrumentIsDone() const
+    {
+        std::unique_lock<std::mutex> g (lock);
+        return done.wait_for (g, std::chrono::seconds (10), [this] { return handled == requests.size(); });
+    }
+
     std::vector<Bytes> getRequests() const
     {
         std::lock_guard<std::mutex> g (lock);
@@ -374,6 +386,12 @@ private:
             sim.currentScale = before.currentScale;
             sim.currentOctave = before.currentOctave;
         }
+
+        {
+            std::lock_guard<std::mutex> g (lock);
+            ++handled;
+        }
+        done.notify_all();
     }
 
     Bytes applyFault (Bytes reply)
@@ -415,7 +433,9 @@ private:
     }
 
     mutable std::mutex lock;
+    mutable std::condition_variable done;
     std::vector<Bytes> requests;
+    size_t handled = 0;   // requests the instrument has done with
     std::map<int, Fault> faults;
     int cancelExchange = -1;
     Fault currentFault = Fault::none;

@@ -9,6 +9,7 @@
 #include "window/MainAppWindow.h"
 #include "window/MainComponent.h"
 
+#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,7 +19,8 @@ namespace qztest
 // The program itself on a private display with a library open and nothing happening, while a
 // window of another program has the keyboard focus or while the program is in front with the
 // pointer resting on one of its pages, and how often its threads are woken then: the context
-// switches, voluntary and not, that the system counts for each of its threads.
+// switches, voluntary and not, that the system counts for each of its threads (but the thread
+// sanitizer's own, in a build with it).
 class IdleProgram
 {
 public:
@@ -240,6 +242,11 @@ public:
         {
             const auto earlier = before.find (id);
             const auto count = thread.switches - (earlier != before.end() ? earlier->second.switches : 0);
+            if (thread.isSanitizers)
+            {
+                result.byThread << id << " " << thread.name << ": " << count << " (the thread sanitizer's, not counted)\n";
+                continue;
+            }
             result.wakeUps += count;
             result.byThread << id << " " << thread.name << ": " << count << "\n";
         }
@@ -321,7 +328,23 @@ private:
     {
         juce::String name;
         long long switches = 0;
+        bool isSanitizers = false;
     };
+
+    // The thread sanitizer's runtime (in a build with it, the program's too) runs a thread of its
+    // own that wakes ten times a second, whatever the program does. It is the one thread that
+    // blocks every signal (all but those that cannot be blocked, SIGKILL and SIGSTOP, and the C
+    // library's own 32 and 33); the program blocks none in any thread.
+    static bool isTheThreadSanitizersThread (juce::uint64 blockedSignals)
+    {
+#if defined(__SANITIZE_THREAD__)
+        const auto bit = [] (int signal) { return (juce::uint64) 1 << (signal - 1); };
+        return (blockedSignals | bit (SIGKILL) | bit (SIGSTOP) | bit (32) | bit (33)) == ~(juce::uint64) 0;
+#else
+        juce::ignoreUnused (blockedSignals);
+        return false;
+#endif
+    }
 
     // Every thread of the program, by its id.
     std::map<juce::String, Thread> readThreads() const
@@ -337,6 +360,9 @@ private:
                     thread.name = line.fromFirstOccurrenceOf (":", false, false).trim();
                 else if (line.startsWith ("voluntary_ctxt_switches:") || line.startsWith ("nonvoluntary_ctxt_switches:"))
                     thread.switches += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+                else if (line.startsWith ("SigBlk:"))
+                    thread.isSanitizers = isTheThreadSanitizersThread (
+                        (juce::uint64) line.fromFirstOccurrenceOf (":", false, false).trim().getHexValue64());
             }
             threads[task.getFileName()] = thread;
         }

@@ -24,6 +24,11 @@ public:
 
     explicit ProgramOnDisplay (FramedDisplay& displayToUse) : display (displayToUse) {}
 
+    // How long the waits below allow by default. A wait ends as soon as its condition holds, so
+    // this only bounds a test whose program never gets there: the program under the thread
+    // sanitizer on a busy machine may take more than half a minute to start.
+    static constexpr int patienceMs = 90000;
+
     // Preferences for a start that does nothing by itself: no device search, no receive, no
     // preset window.
     static Preferences quietStart()
@@ -51,7 +56,7 @@ public:
 
     // Polls the condition every 'pollMs' until it holds, the program ends or 'timeoutMs' pass;
     // whether it holds then.
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000, int pollMs = 20)
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = patienceMs, int pollMs = 20)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (! condition() && app.isRunning() && juce::Time::getMillisecondCounter() < end)
@@ -61,7 +66,7 @@ public:
 
     // As waitFor, nudging the program's window every 200 ms (see FramedDisplay::nudge): for what
     // the program does on an event that it reads only with the next data from the server.
-    bool waitWithNudges (const std::function<bool()>& condition, int timeoutMs = 30000)
+    bool waitWithNudges (const std::function<bool()>& condition, int timeoutMs = patienceMs)
     {
         int polls = 0;
         return waitFor ([&]
@@ -84,7 +89,7 @@ public:
         return std::nullopt;
     }
 
-    std::optional<FramedDisplay::ShownWindow> waitForWindowTitled (const juce::String& title, int timeoutMs = 30000)
+    std::optional<FramedDisplay::ShownWindow> waitForWindowTitled (const juce::String& title, int timeoutMs = patienceMs)
     {
         std::optional<FramedDisplay::ShownWindow> window;
         waitFor ([&] { return (window = windowTitled (title)).has_value(); }, timeoutMs);
@@ -92,7 +97,7 @@ public:
     }
 
     // The main window (the largest one shown), once it is shown.
-    std::optional<FramedDisplay::ShownWindow> waitForMainWindow (int timeoutMs = 30000)
+    std::optional<FramedDisplay::ShownWindow> waitForMainWindow (int timeoutMs = patienceMs)
     {
         std::vector<FramedDisplay::ShownWindow> windows;
         waitFor ([&] { return ! (windows = shownWindows()).empty(); }, timeoutMs);
@@ -107,7 +112,7 @@ public:
 
     // The main window with its frame, once the window manager has framed and shown it (without
     // one, once it is shown). Polled often: a test may want the place it is first shown at.
-    std::optional<FramedDisplay::FramedWindow> waitForFramedWindow (int timeoutMs = 30000)
+    std::optional<FramedDisplay::FramedWindow> waitForFramedWindow (int timeoutMs = patienceMs)
     {
         std::optional<FramedDisplay::FramedWindow> window;
         waitFor ([&] { return (window = framedWindow()).has_value(); }, timeoutMs, 5);
@@ -115,10 +120,10 @@ public:
     }
 
     // Waits at most 'timeoutMs' for the program to end; its exit code (see SpawnedProcess).
-    std::optional<int> waitForExit (int timeoutMs = 30000) { return app.waitForExit (timeoutMs); }
+    std::optional<int> waitForExit (int timeoutMs = patienceMs) { return app.waitForExit (timeoutMs); }
 
     // Types Ctrl+Q into the main window as a person would and waits for the end: the exit code.
-    std::optional<int> quitWithCtrlQ (int timeoutMs = 30000)
+    std::optional<int> quitWithCtrlQ (int timeoutMs = patienceMs)
     {
         if (! display.typeCtrlKey (app.getPid(), 'q'))
             return std::nullopt;
