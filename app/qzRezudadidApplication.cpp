@@ -9,13 +9,26 @@
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "midi/device/MidiDeviceManager.h"
+#include "platform/ReportedEvents.h"
 #include "window/MainWindowManager.h"
 #include "ui/desktop/ContentPlacedWindows.h"
 #include "ui/desktop/HeldKeysGuard.h"
 #include "ui/presets/PresetWindowManager.h"
 
+namespace juce
+{
+// The framework's hook, told as the message loop goes to wait for its next event (see
+// cmake/FrameworkPatches.cmake).
+extern void (*juce_messageLoopWaits)();
+} // namespace juce
+
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
+    // A test watching the program hears of each such wait: a dialog that a key closes at once
+    // closes with none between the key's press and its end.
+    if (platform::ReportedEvents::areOn())
+        juce::juce_messageLoopWaits = [] { platform::ReportedEvents::report ("message loop waits"); };
+
     // Every window, from the first one on, ignores the keys held down when it was made until they
     // are released.
     ui::HeldKeysGuard::install();
