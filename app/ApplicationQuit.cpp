@@ -4,6 +4,7 @@
 #include "app/fileops/ApplicationFileOperations.h"
 #include "midi/communication/MidiCommunicationManager.h"
 #include "midi/device/MidiDeviceManager.h"
+#include "platform/ReportedEvents.h"
 #include "ui/ModalDialogState.h"
 #include "ui/desktop/HeldKeysGuard.h"
 
@@ -66,6 +67,7 @@ void quitApplicationAtOnce()
         return;
     }
     QuitAfterKeyRelease::cancel();
+    platform::ReportedEvents::report ("quit at once");
     juce::JUCEApplicationBase::quit();
 }
 

@@ -1,5 +1,7 @@
 #include "app/QuitAfterKeyRelease.h"
 
+#include "platform/ReportedEvents.h"
+
 #include <memory>
 
 namespace x40893_application
@@ -32,10 +34,12 @@ void QuitAfterKeyRelease::request (std::function<void()> quit, bool askedByKey)
 
     if (waiter->heldAtRequest.none())
     {
+        platform::ReportedEvents::report ("quit at once");
         waiter->quit();
         return;
     }
 
+    platform::ReportedEvents::report ("quit waits for held keys");
     waiter->deadline = juce::Time::getMillisecondCounter() + (juce::uint32) maxWaitMs;
     waiter->startTimer (10);
     waiting() = std::move (waiter);

@@ -9,6 +9,7 @@
 #include "base/PreferenceKeys.h"
 #include "base/PreferencesData.h"
 #include "midi/device/MidiDeviceManager.h"
+#include "platform/ReportedEvents.h"
 #include "window/MainWindowManager.h"
 #include "ui/desktop/ContentPlacedWindows.h"
 #include "ui/desktop/HeldKeysGuard.h"
@@ -16,6 +17,13 @@
 #include "ui/presets/PresetWindowManager.h"
 
 #include <iostream>
+
+namespace juce
+{
+// The framework's hook, told as the message loop goes to wait for its next event (see
+// cmake/FrameworkPatches.cmake).
+extern void (*juce_messageLoopWaits)();
+} // namespace juce
 
 void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
@@ -30,6 +38,11 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
         quit();
         return;
     }
+
+    // A test watching the program hears of each such wait: a dialog that a key closes at once
+    // closes with none between the key's press and its end.
+    if (platform::ReportedEvents::areOn())
+        juce::juce_messageLoopWaits = [] { platform::ReportedEvents::report ("message loop waits"); };
 
     // Every window, from the first one on, ignores the keys held down when it was made until they
     // are released.

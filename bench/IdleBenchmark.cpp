@@ -54,10 +54,10 @@ void runUnder (Manager manager, double seconds)
         if (const auto problem = program.open (what, what == Open::fileMenu ? 60 : settled); problem.isNotEmpty())
             return printProblem (name, problem);
         printWakeUps (name, program.measure (seconds));
-        if (const auto closed = program.closeWithItsKey (what))
-            std::printf ("    closed with its key after %.3f s\n", *closed);
-        else
-            return printProblem (name, "it did not close with its key");
+        const auto closed = program.closeWithItsKey (what);
+        std::printf ("    closed with its key after %.3f s\n", closed.seconds);
+        if (closed.problem.isNotEmpty())
+            return printProblem (name, closed.problem);
     }
 
     if (manager == Manager::none)

@@ -494,7 +494,9 @@ _qz_end_change()
 # quit) comes as an event and is dispatched by that wait. The loop still ends at a quit, as before.
 # A wait of the message loop (either) that comes back with nothing to dispatch is a turn for
 # nothing, which a loop that waits for events makes only at the 2 s end of the framework's own
-# wait: a hook that a test sets is told of each; it is null unless set, and then nothing changes.
+# wait: a hook that a test sets is told of each. Another is told as the loop goes to wait (with a
+# time to wait; a look at what has come already is none): a key whose handling ends a modal loop
+# ends it with no wait between. Both are null unless set, and then nothing changes.
 _qz_begin_change(juce_events native/juce_linux_Messaging.cpp)
 
 _qz_replace([[
@@ -527,12 +529,30 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages)
 ]])
 
 _qz_replace([[
+            if (returnIfNoPendingMessages)
+                return false;
+
+            runLoop->sleepUntilNextEvent (2000);
+]] [[
+            if (returnIfNoPendingMessages)
+                return false;
+
+            if (juce_messageLoopWaits != nullptr)
+                juce_messageLoopWaits();
+
+            runLoop->sleepUntilNextEvent (2000);
+]])
+
+_qz_replace([[
 //==============================================================================
 void LinuxEventLoop::registerFdCallback (int fd, std::function<void (int)> readCallback, short eventMask)
 ]] [[
 // Waits until one of the run loop's files has something to read, at most 'timeoutMs'.
 void sleepUntilNextMessageOnSystemQueue (int timeoutMs)
 {
+    if (timeoutMs > 0 && juce_messageLoopWaits != nullptr)
+        juce_messageLoopWaits();
+
     if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
         runLoop->sleepUntilNextEvent (timeoutMs);
 }
@@ -551,6 +571,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 void sleepUntilNextMessageOnSystemQueue (int timeoutMs);
 void (*juce_messageLoopWokeForNothing)() = nullptr;
+void (*juce_messageLoopWaits)() = nullptr;
 ]])
 
 _qz_replace([[

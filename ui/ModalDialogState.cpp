@@ -1,5 +1,7 @@
 #include "ui/ModalDialogState.h"
 
+#include "platform/ReportedEvents.h"
+
 namespace juce
 {
 // The framework's hook, told when a component leaves its modal state and whether it was a window
@@ -24,13 +26,18 @@ ModalDialogState::~ModalDialogState()
 void ModalDialogState::setModalDialogOpen (bool isOpen)
 {
     if (isOpen != modalDialogOpen)
+    {
         dialogEnded = false;
+        platform::ReportedEvents::report (isOpen ? "modal dialog opened" : "modal dialog closed");
+    }
     modalDialogOpen = isOpen;
     triggerAsyncUpdate();
 }
 
 void ModalDialogState::modalComponentEnded (juce::Component&, bool isWindow)
 {
+    platform::ReportedEvents::report ("modal state ended");
+
     // A window, not a menu or a list opened inside the dialog or over another window. What the
     // component is now cannot tell: a dialog deleted while modal ends its modal state from its
     // destructor, when it is no window any more.

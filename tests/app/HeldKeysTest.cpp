@@ -239,8 +239,9 @@ TEST_P (HeldKeysTest, ReturnHeldSinceBeforeADialogOpenedPressesNoButtonInIt)
 }
 
 // A key held down (in the program's window or in another program's) when a quit that no key asked
-// for comes: the program goes at once. A quit that waited for the key would still show its window
-// when the key is let go, which here is shortly before the longest such wait would be over.
+// for comes: the program goes at once. It tells whether a quit went at once or waits for the keys
+// held (which it would do for at most a few seconds, and so end all the same while the key stays
+// held here): a busy machine may take as long to end it either way.
 TEST_P (HeldKeysTest, AQuitNoKeyAskedForDoesNotWaitForHeldKeys)
 {
     struct Case
@@ -268,16 +269,20 @@ TEST_P (HeldKeysTest, AQuitNoKeyAskedForDoesNotWaitForHeldKeys)
         ASSERT_TRUE (keys.hold ({ pauseKey }));
         juce::Thread::sleep (200);
 
+        const auto before = app.events().size();
         if (c.signal != 0)
             ASSERT_EQ (::kill (app.getPid(), c.signal), 0);
         else
             ASSERT_TRUE (display.askToClose (window->id));
 
-        const bool wentWhileHeld = app.waitFor ([&] { return app.shownWindows().empty(); },
-                                                x40893_application::QuitAfterKeyRelease::maxWaitMs - 500);
+        const auto ended = app.waitForExit();
         ASSERT_TRUE (keys.hold ({ pauseKey }, false));
-        EXPECT_TRUE (wentWhileHeld) << "the quit waited for the held key:\n" << app.log();
-        EXPECT_EQ (app.waitForExit(), std::optional<int> (0)) << app.describe();
+        EXPECT_EQ (ended, std::optional<int> (0)) << app.describe();
+        juce::StringArray quits;
+        for (const auto& event : app.events (before))
+            if (event.startsWith ("quit"))
+                quits.add (event);
+        EXPECT_EQ (quits.joinIntoString (", "), "quit at once") << app.log();
     }
 }
 

@@ -1,6 +1,6 @@
 // An idle program sleeps: the program itself on a private display with a library open and nothing
 // happening, with and without a window manager. All its threads together are woken at most 20
-// times a second (over 10 s of the real clock, once it has settled):
+// times a second (sleeps they took, over 10 s of the real clock, once it has settled):
 // - while a window of another program has the keyboard focus (before, timers polling the X
 //   library's queue, the pointer and the window's repaints woke it some 600 times a second);
 // - in front, with the pointer resting on the program list and then on the tuning page, each
@@ -10,8 +10,11 @@
 //   transfer window at its end), and at most 60 times a second with a menu left open, whose
 //   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
 //   it some 800 times a second, and an open menu some 150); with the file chooser open, whose
-//   caret blinks, less often than the window's repaint timer would tick (before, some 800 times).
-//   Each still closes with its key at once.
+//   caret blinks and whose folder list has a thread of its own that looks at the folder twice a
+//   second (some 4 wake-ups a second, 8 in all), less often than the window's repaint timer would
+//   tick (before, some 800 times).
+//   Each still closes with its key at once: as the key comes, not at the next of the message
+//   loop's timed wake-ups.
 
 #include "support/IdleProgram.h"
 
@@ -82,10 +85,6 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
         { Open::fileChooser, "the file chooser", perSecond },
     };
 
-    // Far less than the 2 s the message loop may wait for its next event, far more than a key
-    // typed to a busy program takes (the key itself is held 0.15 s).
-    constexpr double atOnce = 1.5;
-
     for (const auto& c : cases)
     {
         // The framework's own chooser, with its caret; a desktop's is another program.
@@ -98,19 +97,18 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
 
         // Its file-name field has the focus. Its caret has stopped blinking, shown, 10 s after it
         // was placed, as on the desktops (it blinked some 50 wake-ups a second away for as long as
-        // the chooser stayed open); a letter typed places it again, and it blinks on time, 2.6
-        // times a second (at least half of that on a busy machine).
+        // the chooser stayed open); a letter typed places it again, and it blinks again, 2.6 times
+        // a second: three blinks are looked for over 8 s, which a busy machine may need.
         if (c.what == Open::fileChooser)
         {
             ASSERT_TRUE (program.typeInto (c.what, 'a')) << c.name << " is not shown";
-            const auto blinks = program.countChangesOnTheScreen (c.what, 2.0);
+            const auto blinks = program.countChangesOnTheScreen (c.what, 8.0, 3);
             ASSERT_TRUE (blinks.has_value()) << c.name << " is not shown";
-            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in 2 s";
+            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in 8 s";
         }
 
         const auto closed = program.closeWithItsKey (c.what);
-        ASSERT_TRUE (closed.has_value()) << c.name << " did not close with its key:\n" << program.getProgramLog();
-        EXPECT_LT (*closed, atOnce) << c.name << " took " << *closed << " s to close";
+        EXPECT_TRUE (closed.problem.isEmpty()) << c.name << ": " << closed.problem;
     }
 }
 

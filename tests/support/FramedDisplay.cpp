@@ -201,13 +201,18 @@ bool FramedDisplay::startProgram (SpawnedProcess& program, const juce::StringArr
     return folder.getChildFile ("runtime").createDirectory()
         && program.start (command,
                           { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
-                            { "XDG_RUNTIME_DIR", home + "/runtime" } },
+                            { "XDG_RUNTIME_DIR", home + "/runtime" }, { "QZ_REPORT_EVENTS", "1" } },
                           folder.getChildFile ("application.log"));
 }
 
-juce::String FramedDisplay::getProgramLog() const
+juce::String FramedDisplay::getProgramLog (bool withEveryWait) const
 {
-    return folder.getChildFile ("application.log").loadFileAsString();
+    const auto log = folder.getChildFile ("application.log").loadFileAsString();
+    if (withEveryWait)
+        return log;
+    auto lines = juce::StringArray::fromLines (log);
+    lines.removeString (juce::String (eventPrefix) + "message loop waits");
+    return lines.joinIntoString ("\n");
 }
 
 juce::File FramedDisplay::getPreferencesFile() const

@@ -43,9 +43,11 @@ public:
 
     // The application itself, started on this display with the folder as its home (its
     // preferences, its runtime folder) and the arguments on its command line; what it prints goes
-    // to getProgramLog().
+    // to getProgramLog(), with the events it reports (see platform/ReportedEvents.h).
     bool startProgram (SpawnedProcess& program, const juce::StringArray& arguments = {}) const;
-    juce::String getProgramLog() const;
+    // Without the waits of the message loop, which are many, unless asked for.
+    juce::String getProgramLog (bool withEveryWait = false) const;
+    static constexpr const char* eventPrefix = "event: ";
 
     // The preferences file of the program started there.
     juce::File getPreferencesFile() const;

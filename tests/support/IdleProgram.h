@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -18,18 +19,19 @@ namespace qztest
 {
 // The program itself on a private display with a library open and nothing happening, while a
 // window of another program has the keyboard focus or while the program is in front with the
-// pointer resting on one of its pages, and how often its threads are woken then: the context
-// switches, voluntary and not, that the system counts for each of its threads (but the thread
-// sanitizer's own, in a build with it).
+// pointer resting on one of its pages, and how often its threads are woken then: the voluntary
+// context switches that the system counts for each of its threads (but the thread sanitizer's own,
+// in a build with it), each a sleep that the thread took and so a wake-up of it. A switch forced
+// on a running thread is another program taking the processor: on a busy machine those are many,
+// whatever this program does.
 class IdleProgram
 {
 public:
     explicit IdleProgram (FramedDisplay::WindowManager manager) : display (manager) {}
 
     // Starts the program with the library, waits until its window names the library, turns to a
-    // window of its own and waits until the program has settled: a second with at most
-    // 'settledPerSecond' wake-ups (what the start and the focus change set going ends within a few
-    // seconds), or 30 s. An empty text when all went well, else what did not.
+    // window of its own and waits until the program has settled (see settle()). An empty text
+    // when all went well, else what did not.
     juce::String start (int settledPerSecond)
     {
         if (display.getMissing().isNotEmpty())
@@ -62,7 +64,7 @@ public:
     // Turns to the program as a person would: clicks the tab of one of the main window's pages
     // (by its index: 0 the program list, 5 the tuning page), which gives the window the focus
     // and shows the page, moves the pointer onto the page and leaves it there; then waits until
-    // the program has settled (see start). An empty text when all went well, else what did not.
+    // the program has settled (see settle()). An empty text when all went well, else what did not.
     juce::String showPageInFront (int tab, int settledPerSecond)
     {
         const auto windows = program.shownWindows();
@@ -97,8 +99,8 @@ public:
 
     // Opens the preset window (Ctrl+P in the main window) while the window manager is stopped, as
     // a busy machine may keep it from running, so that the new window waits to be framed; waits
-    // until the program has settled (see start). An empty text when all went well, else what did
-    // not.
+    // until the program says that its frequent looks for the frame are over and then for a second
+    // with at most 'settledPerSecond' wake-ups. An empty text when all went well, else what did not.
     juce::String openPresetWindowWhileTheWindowManagerIsStopped (int settledPerSecond)
     {
         const auto main = mainWindow();
@@ -106,8 +108,11 @@ public:
             return "the main window is not shown";
         if (! display.pauseWindowManager (true))
             return "the window manager was not stopped";
+        const auto before = program.events().size();
         if (! display.typeKeys (main->id, { controlKey, 'p' }))
             return "Ctrl+P was not typed";
+        if (! program.waitForEvent ("window placer looks slowly", before))
+            return "the new window's frequent looks for its frame did not end: " + juce::String (program.describe());
         return settle (settledPerSecond);
     }
 
@@ -134,7 +139,7 @@ public:
     };
 
     // Opens it as a person would, waits until it is shown and until the program has settled (see
-    // start). An empty text when all went well, else what did not.
+    // settle()). An empty text when all went well, else what did not.
     juce::String open (LeftOpen what, int settledPerSecond)
     {
         const auto main = mainWindow();
@@ -174,21 +179,24 @@ public:
         return settle (settledPerSecond);
     }
 
-    // Closes what open() opened with its key (Escape; Return for the transfer window, which takes
-    // it only at its end) and waits until it has gone: the seconds from the key's press to then,
-    // or nothing when it stayed 30 s.
-    std::optional<double> closeWithItsKey (LeftOpen what)
+    struct Closed
     {
-        const auto title = titleOf (what);
-        const auto window = what == LeftOpen::fileMenu ? mainWindow() : program.windowTitled (title);
-        if (! window)
-            return std::nullopt;
+        juce::String problem;   // empty when it went at once
+        double seconds = 0;     // from the key's press to the window gone, on the real clock
+    };
+
+    // Closes what open() opened with its key (Escape; Return for the transfer window, which takes
+    // it only at its end) and waits until it has gone. It went at once when the program told of
+    // the key's press and then of the end of the dialog's modal loop (of the menu's modal state)
+    // with no wait of the message loop between them: the close was handled as the key came, not
+    // at the loop's next wake-up (a timer's, an event's that came later).
+    Closed closeWithItsKey (LeftOpen what)
+    {
+        Closed result;
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        if (! display.typeKeys (window->id, { what == LeftOpen::transferEnd ? returnKey : escapeKey }))
-            return std::nullopt;
-        if (! program.waitFor ([&] { return ! program.windowTitled (title).has_value(); }, 30000, 5))
-            return std::nullopt;
-        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        result.problem = closeAndTell (what);
+        result.seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        return result;
     }
 
     // Types a key (a Latin-1 letter) into what open() opened; false when it is not shown.
@@ -198,9 +206,10 @@ public:
         return window && display.typeKeys (window->id, { (unsigned long) (unsigned char) letter });
     }
 
-    // How often what open() opened changed on the screen over that time, looked at every 40 ms:
-    // a caret's blinks; nothing when it is not shown.
-    std::optional<int> countChangesOnTheScreen (LeftOpen what, double seconds)
+    // How often what open() opened changed on the screen over that time, looked at every 40 ms
+    // (a caret's blinks), ending early once 'enough' changes were seen; nothing when it is not
+    // shown.
+    std::optional<int> countChangesOnTheScreen (LeftOpen what, double seconds, int enough = std::numeric_limits<int>::max())
     {
         const auto window = program.windowTitled (titleOf (what));
         if (! window)
@@ -208,7 +217,7 @@ public:
         int changes = 0;
         auto last = display.grabScreen (window->content);
         const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-        while (juce::Time::getMillisecondCounterHiRes() < end)
+        while (changes < enough && juce::Time::getMillisecondCounterHiRes() < end)
         {
             juce::Thread::sleep (40);
             auto now = display.grabScreen (window->content);
@@ -280,6 +289,31 @@ private:
         return {};
     }
 
+    juce::String closeAndTell (LeftOpen what)
+    {
+        const auto title = titleOf (what);
+        const auto window = what == LeftOpen::fileMenu ? mainWindow() : program.windowTitled (title);
+        if (! window)
+            return "it is not shown";
+        const auto before = program.events().size();
+        if (! display.typeKeys (window->id, { what == LeftOpen::transferEnd ? returnKey : escapeKey }))
+            return "the key was not typed";
+        if (! program.waitFor ([&] { return ! program.windowTitled (title).has_value(); }, ProgramOnDisplay::patienceMs, 5))
+            return "it did not close with its key:\n" + program.log();
+
+        const juce::String closed = what == LeftOpen::fileMenu ? "modal state ended" : "modal dialog closed";
+        if (! program.waitForEvent (closed, before))
+            return "the program did not tell \"" + closed + "\":\n" + program.log();
+        const auto events = program.events (before);
+        const auto pressed = events.indexOf ("key press");
+        if (pressed < 0)
+            return "the program did not tell of the key's press:\n" + events.joinIntoString ("\n");
+        for (int i = pressed; i < events.size() && events[i] != closed; ++i)
+            if (events[i] == "message loop waits")
+                return "it closed only after a wait of the message loop:\n" + events.joinIntoString ("\n");
+        return {};
+    }
+
     std::optional<FramedDisplay::ShownWindow> mainWindow() const
     {
         const auto windows = program.shownWindows();
@@ -312,8 +346,11 @@ private:
         return second.startAsIs ({ file.getFullPathName() }) && second.waitForExit().has_value();
     }
 
-    // Waits until the program has settled: a second with at most 'perSecond' wake-ups (what the
-    // start, a click or a focus change set going ends within a few seconds), or 30 s.
+    // Waits until the program has settled, once what it was asked to do has demonstrably begun
+    // (a window shown, a page changed, the frequent looks for a new window's frame over): a second
+    // with at most 'perSecond' wake-ups (what the start, a click or a focus change set going ends
+    // within a few seconds), or 30 s. Sleeps are counted, not the processor taken away: a busy
+    // machine slows what is left to do but does not make it more.
     juce::String settle (int perSecond)
     {
         for (int second = 0; second < 30; ++second)
@@ -358,7 +395,7 @@ private:
             {
                 if (line.startsWith ("Name:"))
                     thread.name = line.fromFirstOccurrenceOf (":", false, false).trim();
-                else if (line.startsWith ("voluntary_ctxt_switches:") || line.startsWith ("nonvoluntary_ctxt_switches:"))
+                else if (line.startsWith ("voluntary_ctxt_switches:"))
                     thread.switches += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
                 else if (line.startsWith ("SigBlk:"))
                     thread.isSanitizers = isTheThreadSanitizersThread (

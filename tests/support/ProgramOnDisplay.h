@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -134,10 +135,29 @@ public:
     std::string describe() const
     {
         return (app.getPid() != 0 ? app.describeEnd() : std::string ("it was not started")) + ":\n"
-             + display.getProgramLog().toStdString();
+             + log().toStdString();
     }
 
     juce::String log() const { return display.getProgramLog(); }
+
+    // The events the program reported (see platform/ReportedEvents.h), in their order, from the
+    // one at 'first' on: a test keeps their count before it acts, to read what followed.
+    juce::StringArray events (int first = 0) const
+    {
+        juce::StringArray all;
+        for (const auto& line : juce::StringArray::fromLines (display.getProgramLog (true)))
+            if (line.startsWith (FramedDisplay::eventPrefix))
+                all.add (line.substring ((int) std::strlen (FramedDisplay::eventPrefix)));
+        all.removeRange (0, first);
+        return all;
+    }
+
+    // Waits until the program has reported that event at or after the one at 'first'; whether it
+    // has.
+    bool waitForEvent (const juce::String& what, int first, int timeoutMs = patienceMs)
+    {
+        return waitFor ([&] { return events (first).contains (what); }, timeoutMs);
+    }
     bool isRunning() { return app.isRunning(); }
     pid_t getPid() const noexcept { return app.getPid(); }
     // The program and the programs it started (a desktop's file chooser is one).

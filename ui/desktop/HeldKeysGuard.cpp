@@ -1,6 +1,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "ui/desktop/HeldKeysGuard.h"
 
+#include "platform/ReportedEvents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <utility>
@@ -43,6 +45,7 @@ bool eventTaken (juce::ComponentPeer& peer, ::XEvent& event)
     switch (event.xany.type)
     {
         case keyPressEvent:
+            platform::ReportedEvents::report ("key press");
             return guard->takesKeyPress (peer, (int) event.xkey.keycode, event.xkey.time);
         case keyReleaseEvent:
             guard->keyReleased ((int) event.xkey.keycode, event.xkey.time);

@@ -1,5 +1,6 @@
 #include "ui/desktop/WindowPlacer.h"
 
+#include "platform/ReportedEvents.h"
 #include "ui/desktop/WindowPlacement.h"
 
 namespace ui
@@ -102,11 +103,15 @@ void WindowPlacer::lookForTheFrame()
         if (waited > (juce::uint32) showTimeoutMs)
             stopWaiting();
         else if (waited > (juce::uint32) quickLooksMs && getTimerInterval() != slowLookInterval)
+        {
             startTimer (slowLookInterval);
+            platform::ReportedEvents::report ("window placer looks slowly");
+        }
         return;
     }
     const auto free = server->workArea().value_or (platform::WindowArea {});
     stopWaiting();
+    platform::ReportedEvents::report ("window placer found the frame");
 
     // Where it was asked to go, unless something moved it since it was shown (the window manager
     // by a rule of its own, the user, the program): then where it is.
