@@ -332,7 +332,7 @@ TEST_P (TypedKeysTest, TheFileChooserTakesANameTypedAtOnceAndReturn)
         for (const char* c = name; *c != 0; ++c)
             ASSERT_TRUE (display.typeKeys (*chooser, { (unsigned long) (unsigned char) *c }));
         ASSERT_TRUE (display.typeKeys (*chooser, { lastKey }));
-        EXPECT_TRUE (waitFor ([&] { return ! windowTitled (title).has_value(); }, 5000))
+        EXPECT_TRUE (waitFor ([&] { return ! windowTitled (title).has_value(); }))
             << "\"" << title << "\" is still open:\n" << log();
     };
 
@@ -343,12 +343,12 @@ TEST_P (TypedKeysTest, TheFileChooserTakesANameTypedAtOnceAndReturn)
     ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
     ASSERT_NO_FATAL_FAILURE (typeName (text ("FileSaveLibraryTitle"), "typed"));
     const auto saved = folder.getChildFile ("typed.pvlnqzlib");
-    ASSERT_TRUE (waitFor ([&] { return saved.existsAsFile(); }, 5000)) << "nothing saved:\n" << log();
+    ASSERT_TRUE (waitFor ([&] { return saved.existsAsFile(); })) << "nothing saved:\n" << log();
 
     ASSERT_TRUE (saved.copyFileTo (folder.getChildFile ("other.pvlnqzlib")));
     ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'o' }));
     ASSERT_NO_FATAL_FAILURE (typeName (text ("FileOpenLibraryTitle"), "other.pvlnqzlib"));
-    EXPECT_TRUE (waitFor ([&] { return display.titleOf (*main).contains ("other"); }, 5000))
+    EXPECT_TRUE (waitFor ([&] { return display.titleOf (*main).contains ("other"); }))
         << "the library typed was not opened: " << display.titleOf (*main) << "\n" << log();
 
     ASSERT_NO_FATAL_FAILURE (quitWithCtrlQ());

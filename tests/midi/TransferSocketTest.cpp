@@ -354,14 +354,15 @@ public:
 
 // Cancel while a paced swap's last piece is on the cable (here its only piece, 1.1 s on a cable
 // of 10 bytes/s), pressed once the instrument has logged its arrival: the swap reaches the
-// instrument whole, so it counts as gone out and its acknowledgement, 3 s late (a Cancel that a
-// busy machine presses late still comes before it), is taken within the grace. The lists show the unit where the instrument put it, nothing is left
+// instrument whole, so it counts as gone out and its acknowledgement, which the instrument holds
+// until the transfer's thread has been told to exit (however late a busy machine presses Cancel),
+// is taken within the grace. The lists show the unit where the instrument put it, nothing is left
 // unconfirmed, and nothing goes out after the swap.
 TEST (TransferSocket, CancelWhileAPacedCommandsLastPieceIsOnTheCableTakesItsReply)
 {
     const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
     const auto log = logFile.getFile();
-    SocketInstrument instrument ({ "--units", "--log", log.getFullPathName(), "--ack-fault", "1E:late:3" }, "10");
+    SocketInstrument instrument ({ "--units", "--log", log.getFullPathName(), "--ack-fault", "1E:held" }, "10");
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
     const LongGraceClock clock;
 
@@ -392,11 +393,13 @@ TEST (TransferSocket, CancelWhileAPacedCommandsLastPieceIsOnTheCableTakesItsRepl
     };
 
     x40893_midi::WriteUserDataProcess process (&model);
-    CancelledTransfer run { swapArrived, [] { return monotonicSeconds(); } };
+    CancelledTransfer run { swapArrived, [] { return monotonicSeconds(); },
+                            [&] { EXPECT_TRUE (instrument.releaseHeldAcknowledgement()); } };
     qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
     ASSERT_TRUE (driver.stepDone());
+    EXPECT_TRUE (run.afterCancelRun) << "the acknowledgement was never let go";
     EXPECT_EQ (Canceled, run.threadResult);
 
     // Taken: the lists show the unit in the slot the instrument moved it to.

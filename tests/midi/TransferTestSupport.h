@@ -110,10 +110,13 @@ struct CancelledTransfer
 {
     std::function<bool()> ready;
     std::function<double()> clock;
+    // Run once the transfer's thread has been told to exit, where given.
+    std::function<void()> afterCancel = {};
     double cancelledAt = 0, endedAt = 0;
     int threadResult = -1;
     juce::String status;
     bool cancelled = false;
+    bool afterCancelRun = false;
 
     bool operator() (juce::Component& modal)
     {
@@ -129,6 +132,12 @@ struct CancelledTransfer
             cancelledAt = clock();
             cancelled = true;
             return false;
+        }
+
+        if (afterCancel && ! afterCancelRun && dialog->getCommunicationThread()->threadShouldExit())
+        {
+            afterCancelRun = true;
+            afterCancel();
         }
 
         auto* ok = qztest::findDescendantAs<juce::TextButton> (*dialog, "Button");

@@ -3,7 +3,7 @@
 
 Usage: socket_instrument.py SOCKET_PATH [--dump FILE] [--rate BYTES_PER_SECOND] [--channel N]
                             [--drop-after N] [--state FILE] [--units] [--silent-from N] [--log FILE]
-                            [--ack-fault FN:late:SECONDS | FN:lost | FN:broken | FN:silent[:N] | FN:until:GG] ...
+                            [--ack-fault FN:late:SECONDS | FN:held | FN:lost | FN:broken | FN:silent[:N] | FN:until:GG] ...
 
 Listens on SOCKET_PATH (a Unix domain stream socket; the path appears only once it can be
 connected to), accepts one connection and answers the instrument's System Exclusive requests:
@@ -30,7 +30,9 @@ reads what arrives).
 
 With --ack-fault the first request of function FN (hexadecimal: 1E swap, 1B clear, 4A unit
 write, ...) is carried out, but its acknowledgement goes wrong: "late:SECONDS" sends it that
-much later (the instrument is busy meanwhile: later requests wait), "lost" never sends it, and
+much later (the instrument is busy meanwhile: later requests wait), "held" sends it once the
+simulator is sent SIGUSR2 (a test lets it go when it has done what must come first; a SIGUSR2 sent
+earlier is kept until then), "lost" never sends it, and
 "broken" sends it cut below its header. "silent" carries out and answers neither that request
 nor any after it; "silent:N" neither carries out nor answers the N requests after it, then
 answers again (an instrument busy for a while). "until:GG" neither carries it out nor answers it
@@ -67,6 +69,8 @@ PROGRAMS, PROGRAM_SIZE, GLOBAL_SIZE, SCALE_SIZE, OCTAVE_SIZE, TUNINGS = 500, 102
 # Module code -> number of user-unit slots: modulation, delay, reverb effects, oscillators.
 UNIT_SLOTS = {1: 16, 2: 8, 3: 8, 4: 16}
 CURRENT = 0x7F
+# The hold of an acknowledgement that goes out only once SIGUSR2 comes.
+HELD = "held"
 
 
 # The initial program of the instrument ("Init Program"); bytes 176 to 1023 are zero.
@@ -411,6 +415,8 @@ class Instrument:
         if fault is None:
             return replies, 0
         kind, seconds = fault
+        if kind == "held":
+            return replies, HELD
         if kind == "lost":
             return [], 0
         if kind == "broken":
@@ -420,10 +426,12 @@ class Instrument:
 
 def parse_ack_fault(text):
     parts = text.split(":")
-    if len(parts) not in (2, 3) or parts[1] not in ("late", "lost", "broken", "silent", "until") \
-            or (parts[1] in ("late", "until") and len(parts) != 3) or (parts[1] in ("lost", "broken") and len(parts) != 2) \
+    if len(parts) not in (2, 3) or parts[1] not in ("late", "held", "lost", "broken", "silent", "until") \
+            or (parts[1] in ("late", "until") and len(parts) != 3) \
+            or (parts[1] in ("held", "lost", "broken") and len(parts) != 2) \
             or (parts[1] == "silent" and len(parts) == 3 and not parts[2].isdigit()):
-        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:lost, FN:broken, FN:silent[:N] or FN:until:GG, not %r" % text)
+        raise argparse.ArgumentTypeError("expected FN:late:SECONDS, FN:held, FN:lost, FN:broken, FN:silent[:N] or FN:until:GG, "
+                                         "not %r" % text)
     if parts[1] == "until":
         return int(parts[0], 16), ("until", int(parts[2], 16))
     return int(parts[0], 16), (parts[1], float(parts[2]) if len(parts) == 3 else 0)
@@ -509,7 +517,9 @@ def serve(conn, instrument, rate, drop_after, silent_from=0, log=None):
         if silent_from and requests >= silent_from:
             continue
         replies, hold_back = instrument.reply_to(message)
-        if hold_back:
+        if hold_back == HELD:
+            signal.sigwait({signal.SIGUSR2})
+        elif hold_back:
             time.sleep(hold_back)
         for reply in replies:
             if rate > 0:
@@ -538,6 +548,8 @@ def main():
 
     instrument = Instrument(args.channel & 0x0F)
     instrument.ack_faults = dict(args.ack_fault)
+    # Kept pending until a held acknowledgement waits for it, however early it comes.
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGUSR2})
     if args.units:
         instrument.preload_units()
     if args.dump:

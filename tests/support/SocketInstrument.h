@@ -113,6 +113,9 @@ public:
         return juce::JSON::parse (stateFile);
     }
 
+    // Lets an acknowledgement held by "--ack-fault FN:held" go; whether the simulator was told.
+    bool releaseHeldAcknowledgement() const { return pid > 0 && ::kill (pid, SIGUSR2) == 0; }
+
     static juce::MemoryBlock bytesOf (const juce::var& hexText)
     {
         juce::MemoryBlock block;
