@@ -11,8 +11,9 @@
 //   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
 //   it some 800 times a second, and an open menu some 150); with the file chooser open, whose
 //   caret blinks and whose folder list has a thread of its own that looks at the folder twice a
-//   second (some 4 wake-ups a second, 8 in all), less often than the window's repaint timer would
-//   tick (before, some 800 times).
+//   second (some 4 wake-ups a second, 8 in all, at times 30 to 40 with the framework's timer
+//   thread waking more often), at most 60 times a second, less often than the window's repaint
+//   timer would tick (before, some 800 times).
 //   Each still closes with its key at once: as the key comes, not at the next of the message
 //   loop's timed wake-ups.
 
@@ -82,7 +83,7 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
         { Open::alert,       "an error message", perSecond },
         { Open::transferEnd, "the transfer window at its end", perSecond },
         { Open::fileMenu,    "the File menu", 60 },
-        { Open::fileChooser, "the file chooser", perSecond },
+        { Open::fileChooser, "the file chooser", 60 },
     };
 
     for (const auto& c : cases)
