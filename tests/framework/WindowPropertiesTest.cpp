@@ -57,14 +57,23 @@ std::optional<uint32_t> timeSentWithActivation (xcb_connection_t* c, juce::Compo
 }
 } // namespace
 
-TEST (WindowProperties, OnlyA32BitCardinalIsSentAsTheWindowsUserTime)
+// A connection of the test's own to the server, beside the framework's.
+class WindowProperties : public ::testing::Test
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display: the framework makes no windows";
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display: the framework makes no windows";
+        ASSERT_EQ (xcb_connection_has_error (c), 0);
+    }
 
-    Connection connection (xcb_connect (nullptr, nullptr), &xcb_disconnect);
-    auto* c = connection.get();
-    ASSERT_EQ (xcb_connection_has_error (c), 0);
+    Connection connection { xcb_connect (nullptr, nullptr), &xcb_disconnect };
+    xcb_connection_t* c = connection.get();
+};
+
+TEST_F (WindowProperties, OnlyA32BitCardinalIsSentAsTheWindowsUserTime)
+{
     const auto root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes (c, root, XCB_CW_EVENT_MASK, &mask);
@@ -105,14 +114,8 @@ TEST (WindowProperties, OnlyA32BitCardinalIsSentAsTheWindowsUserTime)
     }
 }
 
-TEST (WindowProperties, AFrameIsTakenOnlyWhenAllFourSidesAreAnnounced)
+TEST_F (WindowProperties, AFrameIsTakenOnlyWhenAllFourSidesAreAnnounced)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display: the framework makes no windows";
-
-    Connection connection (xcb_connect (nullptr, nullptr), &xcb_disconnect);
-    auto* c = connection.get();
-    ASSERT_EQ (xcb_connection_has_error (c), 0);
     const auto frameExtents = atom (c, "_NET_FRAME_EXTENTS");
 
     // Left, right, top, bottom.
