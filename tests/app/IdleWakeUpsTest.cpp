@@ -9,11 +9,12 @@
 // - with a dialog left open in front (the preferences, the about box, an error message, the
 //   transfer window at its end), and at most 60 times a second with a menu left open, whose
 //   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
-//   it some 800 times a second, and an open menu some 150); with the file chooser open, whose
-//   caret blinks and whose folder list has a thread of its own that looks at the folder twice a
-//   second (some 4 wake-ups a second, 8 in all, at times 30 to 40 with the framework's timer
-//   thread waking more often), at most 60 times a second, less often than the window's repaint
-//   timer would tick (before, some 800 times).
+//   it some 800 times a second, and an open menu some 150); with the file chooser open, at most
+//   60 times a second, less often than the window's repaint timer would tick (before, some 800
+//   times): its folder list has a thread of its own that looks at the folder twice a second (some
+//   4 wake-ups a second, 8 in all once its caret has stopped), and its caret still blinks while
+//   this is measured, within 10 s of the chooser's opening, each blink waking the framework's
+//   timer thread some 12 times and the message thread some 4 (30 to 40 a second in all).
 //   Each still closes with its key at once: as the key comes, not at the next of the message
 //   loop's timed wake-ups.
 

@@ -385,7 +385,7 @@ juce::String FramedDisplay::titleOf (unsigned int window) const
     return {};
 }
 
-juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
+juce::MemoryBlock FramedDisplay::readScreen (juce::Rectangle<int> area) const
 {
     auto* c = static_cast<xcb_connection_t*> (connection);
     if (c == nullptr || area.isEmpty())
@@ -393,18 +393,31 @@ juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
     XcbReply<xcb_get_image_reply_t> reply (xcb_get_image_reply (
         c, xcb_get_image (c, XCB_IMAGE_FORMAT_Z_PIXMAP, rootOf (c), (int16_t) area.getX(), (int16_t) area.getY(),
                           (uint16_t) area.getWidth(), (uint16_t) area.getHeight(), ~0u), nullptr));
-    // The server's 24-bit screens hold 32 bits a pixel, blue first.
-    if (reply == nullptr || xcb_get_image_data_length (reply.get()) < area.getWidth() * area.getHeight() * 4)
+    const auto size = (size_t) area.getWidth() * (size_t) area.getHeight() * 4;
+    if (reply == nullptr || (size_t) xcb_get_image_data_length (reply.get()) < size)
+        return {};
+    return { xcb_get_image_data (reply.get()), size };
+}
+
+juce::Image FramedDisplay::grabScreen (juce::Rectangle<int> area) const
+{
+    const auto bytes = readScreen (area);
+    if (bytes.isEmpty())
         return {};
 
+    // Written through one bitmap rather than pixel by pixel, which under the sanitizers on a busy
+    // machine took most of a second.
     juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-    const auto* data = xcb_get_image_data (reply.get());
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const auto* p = data + (y * area.getWidth() + x) * 4;
-            image.setPixelAt (x, y, juce::Colour (p[2], p[1], p[0]));
-        }
+    {
+        const juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto* p = data + (y * area.getWidth() + x) * 4;
+                reinterpret_cast<juce::PixelRGB*> (bits.getPixelPointer (x, y))->setARGB (255, p[2], p[1], p[0]);
+            }
+    }
     return image;
 }
 

@@ -130,6 +130,9 @@ public:
 
     // What the screen shows in the area (RGB), as another program on the display would see it.
     juce::Image grabScreen (juce::Rectangle<int> area) const;
+    // The same as the server holds it (4 bytes a pixel, blue first), empty when it gave none: what
+    // a look that only compares needs, with no picture made.
+    juce::MemoryBlock readScreen (juce::Rectangle<int> area) const;
 
     // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
     bool askToClose (unsigned int window) const;

@@ -207,23 +207,26 @@ public:
     }
 
     // How often what open() opened changed on the screen over that time, looked at every 40 ms
-    // (a caret's blinks), ending early once 'enough' changes were seen; nothing when it is not
-    // shown.
+    // (a caret's blinks, 0.38 s apart), ending early once 'enough' changes were seen; nothing when
+    // it is not shown. A look only compares the server's bytes: one that made a picture took most
+    // of a second under the sanitizers on a busy machine and saw few of the blinks.
     std::optional<int> countChangesOnTheScreen (LeftOpen what, double seconds, int enough = std::numeric_limits<int>::max())
     {
         const auto window = program.windowTitled (titleOf (what));
         if (! window)
             return std::nullopt;
         int changes = 0;
-        auto last = display.grabScreen (window->content);
+        auto last = display.readScreen (window->content);
         const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
         while (changes < enough && juce::Time::getMillisecondCounterHiRes() < end)
         {
             juce::Thread::sleep (40);
-            auto now = display.grabScreen (window->content);
-            if (! qztest::samePixels (now, last))
+            auto now = display.readScreen (window->content);
+            if (now.isEmpty())
+                continue;   // no look: the window went meanwhile, which the caller finds out
+            if (! last.isEmpty() && now != last)
                 ++changes;
-            last = now;
+            last = std::move (now);
         }
         return changes;
     }
