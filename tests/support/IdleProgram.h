@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 namespace qztest
 {
@@ -235,6 +236,7 @@ public:
     {
         long long wakeUps = 0;
         double seconds = 0;       // measured on the real clock
+        double processorMs = 0;   // the processor time all of them took meanwhile
         juce::String byThread;    // a line per thread: its id, name and wake-ups
         double perSecond() const { return wakeUps / seconds; }
     };
@@ -254,12 +256,14 @@ public:
         {
             const auto earlier = before.find (id);
             const auto count = thread.switches - (earlier != before.end() ? earlier->second.switches : 0);
+            const auto ticks = thread.processorTicks - (earlier != before.end() ? earlier->second.processorTicks : 0);
             if (thread.isSanitizers)
             {
                 result.byThread << id << " " << thread.name << ": " << count << " (the thread sanitizer's, not counted)\n";
                 continue;
             }
             result.wakeUps += count;
+            result.processorMs += ticks * 1000.0 / (double) ::sysconf (_SC_CLK_TCK);
             result.byThread << id << " " << thread.name << ": " << count << "\n";
         }
         return result;
@@ -352,12 +356,16 @@ private:
     // Waits until the program has settled, once what it was asked to do has demonstrably begun
     // (a window shown, a page changed, the frequent looks for a new window's frame over): a second
     // with at most 'perSecond' wake-ups (what the start, a click or a focus change set going ends
-    // within a few seconds), or 30 s. Sleeps are counted, not the processor taken away: a busy
-    // machine slows what is left to do but does not make it more.
+    // within a few seconds) in which it took at most 50 ms of the processor, or 30 s. Sleeps are
+    // counted, not the processor taken away: a busy machine slows what is left to do but does not
+    // make it more. But a thread at work sleeps little: under the thread sanitizer on a busy
+    // machine a start or a dialog's opening took 240 ms of the processor in a second of 6 wake-ups,
+    // which passed for settled, and went on waking the program through the measure.
     juce::String settle (int perSecond)
     {
+        constexpr double settledProcessorMs = 50;
         for (int second = 0; second < 30; ++second)
-            if (measure (1.0).wakeUps <= perSecond)
+            if (const auto m = measure (1.0); m.wakeUps <= perSecond && m.processorMs <= settledProcessorMs)
                 break;
         return program.isRunning() ? juce::String() : "the program ended: " + juce::String (program.describe());
     }
@@ -368,6 +376,7 @@ private:
     {
         juce::String name;
         long long switches = 0;
+        long long processorTicks = 0;   // user and system time
         bool isSanitizers = false;
     };
 
@@ -404,6 +413,12 @@ private:
                     thread.isSanitizers = isTheThreadSanitizersThread (
                         (juce::uint64) line.fromFirstOccurrenceOf (":", false, false).trim().getHexValue64());
             }
+            // The fields after the name, which is in parentheses and may hold spaces: utime and
+            // stime are the 12th and 13th of them.
+            const auto stat = juce::StringArray::fromTokens (
+                task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false), true);
+            if (stat.size() > 12)
+                thread.processorTicks = stat[11].getLargeIntValue() + stat[12].getLargeIntValue();
             threads[task.getFileName()] = thread;
         }
         return threads;
