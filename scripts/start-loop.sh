@@ -193,7 +193,16 @@ clickCloseButton()
     fx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$frame")
     fy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$frame")
     fw=$(sed -n 's/.*Width: *//p' <<<"$frame")
-    DISPLAY=$display xdotool mousemove $((fx + fw + right - 12)) $((fy - top / 2)) click 1
+    local bx=$((fx + fw + right - 12)) by=$((fy - top / 2))
+    DISPLAY=$display xdotool mousemove "$bx" "$by"
+    # Another window may lie over the button (the preset window, centred on the screen, does over
+    # a main window placed low): a user brings the main window to the front first.
+    if ! DISPLAY=$display xdotool getmouselocation 2>/dev/null | grep -q "window:$window\$"; then
+        echo "loop: the close button is covered; the main window is brought to the front" >>"$err"
+        DISPLAY=$display xdotool windowactivate --sync "$window" 2>/dev/null
+        DISPLAY=$display xdotool mousemove "$bx" "$by"
+    fi
+    DISPLAY=$display xdotool click 1
 }
 
 typeCtrlQ()
