@@ -310,6 +310,250 @@ _qz_replace([[
         if (prop.success && prop.actualType == XA_CARDINAL && prop.actualFormat == 32 && prop.numItems == 4)
 ]])
 
+# The settings a settings manager publishes (_XSETTINGS_SETTINGS on the owner of _XSETTINGS_S0, a
+# selection any client may own where no manager runs) were read from a header of 12 bytes taken
+# from any property of at least one byte: a shorter one was read past the end of the library's
+# buffer, its serial and count taken from the bytes beyond. The header's serial and count were read
+# in this machine's byte order whatever the property's, so the settings of a manager of the other
+# order were taken once and no change after. And a setting cut short was taken with empty fields.
+# Here every read stays within the property; a setting counts only when it is whole and of a known
+# type, and the reading stops at the first that is not (nothing after it can be found); the serial
+# is kept only once every setting was read, so that a whole property published after a cut one is
+# taken.
+_qz_replace([[
+    if (prop.success
+        && prop.actualType == settingsAtom
+        && prop.actualFormat == 8
+        && prop.numItems > 0)
+    {
+        const auto bytes = (size_t) prop.numItems;
+        auto* data = prop.data;
+        size_t byteNum = 0;
+
+        const auto increment = [&] (size_t amount)
+        {
+            data    += amount;
+            byteNum += amount;
+        };
+
+        struct Header
+        {
+            CARD8 byteOrder;
+            CARD8 padding[3];
+            CARD32 serial;
+            CARD32 nSettings;
+        };
+
+        const auto* header = unalignedPointerCast<const Header*> (data);
+        const auto headerSerial = (int) header->serial;
+        increment (sizeof (Header));
+
+        const auto readCARD16 = [&]() -> CARD16
+        {
+            if (byteNum + sizeof (CARD16) > bytes)
+                return {};
+
+            const auto value = header->byteOrder == MSBFirst ? ByteOrder::bigEndianShort (data)
+                                                             : ByteOrder::littleEndianShort (data);
+            increment (sizeof (CARD16));
+            return value;
+        };
+
+        const auto readCARD32 = [&]() -> CARD32
+        {
+            if (byteNum + sizeof (CARD32) > bytes)
+                return {};
+
+            const auto value = header->byteOrder == MSBFirst ? ByteOrder::bigEndianInt (data)
+                                                             : ByteOrder::littleEndianInt (data);
+            increment (sizeof (CARD32));
+            return value;
+        };
+
+        const auto readString = [&] (size_t nameLen) -> String
+        {
+            const auto padded = (nameLen + 3) & (~(size_t) 3);
+
+            if (byteNum + padded > bytes)
+                return {};
+
+            auto* ptr = reinterpret_cast<const char*> (data);
+            const String result (ptr, nameLen);
+            increment (padded);
+            return result;
+        };
+
+        CARD16 setting = 0;
+
+        while (byteNum < bytes && setting < header->nSettings)
+        {
+            const auto type = *reinterpret_cast<const char*> (data);
+            increment (2);
+
+            const auto name   = readString (readCARD16());
+            const auto serial = (int) readCARD32();
+
+            enum { XSettingsTypeInteger, XSettingsTypeString, XSettingsTypeColor };
+
+            const auto parsedSetting = [&]() -> XSetting
+            {
+                switch (type)
+                {
+                    case XSettingsTypeInteger:
+                        return { name, (int) readCARD32() };
+
+                    case XSettingsTypeString:
+                        return { name, readString (readCARD32()) };
+
+                    case XSettingsTypeColor:
+                        // Order is important, these should be kept as separate statements!
+                        const auto r = (uint8) readCARD16();
+                        const auto g = (uint8) readCARD16();
+                        const auto b = (uint8) readCARD16();
+                        const auto a = (uint8) readCARD16();
+                        return { name, Colour { r, g, b, a } };
+                }
+
+                return {};
+            }();
+
+            if (serial > lastUpdateSerial)
+            {
+                settings[parsedSetting.name] = parsedSetting;
+                listeners.call ([&parsedSetting] (Listener& l) { l.settingChanged (parsedSetting); });
+            }
+
+            setting += 1;
+        }
+
+        lastUpdateSerial = headerSerial;
+    }
+}
+]] [[
+    if (! prop.success || prop.actualType != settingsAtom || prop.actualFormat != 8 || prop.numItems < 1
+        || (prop.data[0] != LSBFirst && prop.data[0] != MSBFirst))
+        return;
+
+    const auto* const data = prop.data;
+    const auto size = (size_t) prop.numItems;
+    const auto mostSignificantFirst = data[0] == MSBFirst;
+    size_t at = 0;
+
+    const auto skip = [&] (size_t count)
+    {
+        if (count > size - at)
+            return false;
+
+        at += count;
+        return true;
+    };
+
+    // An unsigned value of the property's byte order, whatever its size.
+    const auto read = [&] (auto& value)
+    {
+        constexpr auto count = sizeof (value);
+
+        if (count > size - at)
+            return false;
+
+        uint32 assembled = 0;
+
+        for (size_t i = 0; i < count; ++i)
+            assembled = (assembled << 8) | data[at + (mostSignificantFirst ? i : count - 1 - i)];
+
+        value = (std::remove_reference_t<decltype (value)>) assembled;
+        at += count;
+        return true;
+    };
+
+    // Padded to four bytes.
+    const auto readString = [&] (size_t length, String& text)
+    {
+        const auto padded = (length + 3) & ~(size_t) 3;
+
+        if (padded > size - at)
+            return false;
+
+        text = String (reinterpret_cast<const char*> (data + at), length);
+        at += padded;
+        return true;
+    };
+
+    // A value of the setting's type; false when it is cut short or of a type this does not know.
+    const auto readValue = [&] (CARD8 type, const String& name, XSetting& setting)
+    {
+        enum { XSettingsTypeInteger, XSettingsTypeString, XSettingsTypeColor };
+
+        switch (type)
+        {
+            case XSettingsTypeInteger:
+            {
+                CARD32 value = 0;
+
+                if (! read (value))
+                    return false;
+
+                setting = { name, (int) value };
+                return true;
+            }
+
+            case XSettingsTypeString:
+            {
+                CARD32 length = 0;
+                String value;
+
+                if (! (read (length) && readString (length, value)))
+                    return false;
+
+                setting = { name, value };
+                return true;
+            }
+
+            case XSettingsTypeColor:
+            {
+                CARD16 r = 0, g = 0, b = 0, a = 0;
+
+                if (! (read (r) && read (g) && read (b) && read (a)))
+                    return false;
+
+                setting = { name, Colour ((uint8) r, (uint8) g, (uint8) b, (uint8) a) };
+                return true;
+            }
+
+            default:
+                return false;
+        }
+    };
+
+    // The byte order (read above) and three unused bytes, the serial, the number of settings.
+    CARD32 serial = 0, count = 0;
+
+    if (! (skip (4) && read (serial) && read (count)))
+        return;
+
+    for (CARD32 i = 0; i < count; ++i)
+    {
+        CARD8 type = 0;
+        CARD16 nameLength = 0;
+        CARD32 changedAt = 0;
+        String name;
+        XSetting setting;
+
+        if (! (read (type) && skip (1) && read (nameLength) && readString (nameLength, name) && read (changedAt)
+               && readValue (type, name, setting)))
+            return;
+
+        if ((int) changedAt > lastUpdateSerial)
+        {
+            settings[name] = setting;
+            listeners.call ([&setting] (Listener& l) { l.settingChanged (setting); });
+        }
+    }
+
+    lastUpdateSerial = (int) serial;
+}
+]])
+
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------
