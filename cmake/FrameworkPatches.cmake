@@ -10,7 +10,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 # copying a module for the change of one file does not take back the change of another.
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
-    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp)
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_linux_X11_DragAndDrop.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -552,6 +552,33 @@ _qz_replace([[
 
     lastUpdateSerial = (int) serial;
 }
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# What another program drops on a window (a file list, a text) is read from the property its owner
+# writes, in pieces. The framework took each piece's values as bytes whatever their size: a list
+# written as 32-bit values (or an incremental transfer's announcement, which is one) came out with
+# the library's padding between every four bytes, and a drop of files named from those bytes was
+# delivered. A piece that could not be read ended the reading with what had come. Here only 8-bit
+# data is a drop's content; anything else, or a piece that cannot be read, leaves it empty, and
+# nothing is dropped.
+_qz_begin_change(juce_gui_basics native/x11/juce_linux_X11_DragAndDrop.cpp)
+
+_qz_replace([[
+                    if (! prop.success)
+                        break;
+
+                    dropData.append (prop.data, (size_t) (prop.actualFormat / 8) * prop.numItems);
+]] [[
+                    if (! prop.success || prop.actualFormat != 8)
+                    {
+                        dropData.reset();
+                        break;
+                    }
+
+                    dropData.append (prop.data, (size_t) prop.numItems);
 ]])
 
 _qz_end_change()
