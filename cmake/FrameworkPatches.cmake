@@ -310,6 +310,47 @@ _qz_replace([[
         if (prop.success && prop.actualType == XA_CARDINAL && prop.actualFormat == 32 && prop.numItems == 4)
 ]])
 
+# A pasted text was read as the first 400000 bytes of the property its owner wrote (the framework
+# asks for 100000 32-bit units), and what was left of a longer one was dropped: a long paste came
+# out cut, with nothing to tell it so. Here the text is read in pieces until none is left, and
+# pastes whole, or as nothing when a piece cannot be read or is not of the first one's type.
+_qz_replace([[
+            XWindowSystemUtilities::GetXProperty prop (display, window, atom, 0L, 100000, false, AnyPropertyType);
+
+            if (prop.success)
+            {
+                if (prop.actualType == XWindowSystem::getInstance()->getAtoms().utf8String && prop.actualFormat == 8)
+                    return String::fromUTF8 ((const char*) prop.data, (int) prop.numItems);
+
+                if (prop.actualType == XA_STRING && prop.actualFormat == 8)
+                    return String ((const char*) prop.data, prop.numItems);
+            }
+]] [[
+            MemoryBlock text;
+            Atom type = None;
+
+            for (;;)
+            {
+                XWindowSystemUtilities::GetXProperty prop (display, window, atom, (long) (text.getSize() / 4), 100000, false,
+                                                           AnyPropertyType);
+
+                if (! prop.success || prop.actualFormat != 8 || (type != None && prop.actualType != type))
+                    return {};
+
+                type = prop.actualType;
+                text.append (prop.data, (size_t) prop.numItems);
+
+                if (prop.bytesLeft == 0)
+                    break;
+            }
+
+            if (type == XWindowSystem::getInstance()->getAtoms().utf8String)
+                return String::fromUTF8 ((const char*) text.getData(), (int) text.getSize());
+
+            if (type == XA_STRING)
+                return String ((const char*) text.getData(), text.getSize());
+]])
+
 # The settings a settings manager publishes (_XSETTINGS_SETTINGS on the owner of _XSETTINGS_S0, a
 # selection any client may own where no manager runs) were read from a header of 12 bytes taken
 # from any property of at least one byte: a shorter one was read past the end of the library's

@@ -10,6 +10,8 @@
 //   pieces: only 8-bit data, all of it, is a drop's content. The framework took 32-bit values as
 //   bytes, with the library's padding between them, and delivered files named from those bytes; and
 //   when a piece could not be read, what had come before it, its last name cut short.
+// - A pasted text, which the clipboard's owner writes as a property of the framework's message
+//   window: read whole. The framework read its first 400000 bytes and dropped the rest.
 
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "platform/desktop/XcbReply.h"
@@ -19,6 +21,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace juce
+{
+extern ::Window juce_messageWindowHandle;   // where the framework has a selection's owner put its answer
+}
 
 namespace
 {
@@ -348,4 +356,61 @@ TEST_F (WindowProperties, ADropIsTakenOnlyWholeAndFromBytes)
 
         EXPECT_EQ (window.dropped, testCase.expected);
     }
+}
+
+TEST_F (WindowProperties, APastedTextIsReadWhole)
+{
+    const auto clipboard = atom (c, "CLIPBOARD");
+    const auto utf8 = atom (c, "UTF8_STRING");
+    const auto answerProperty = atom (c, "JUCE_SEL");
+    juce::XWindowSystem::getInstance();   // which makes the message window
+    const auto requestor = (xcb_window_t) juce::juce_messageWindowHandle;
+    ASSERT_NE (requestor, (xcb_window_t) XCB_WINDOW_NONE);
+
+    const auto owner = xcb_generate_id (c);
+    xcb_create_window (c, XCB_COPY_FROM_PARENT, owner, xcb_setup_roots_iterator (xcb_get_setup (c)).data->root, 0, 0, 1, 1, 0,
+                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner (c, owner, clipboard, XCB_CURRENT_TIME);
+
+    // More than the framework reads at once (100000 32-bit units), its end marked.
+    std::string longText;
+    while (longText.size() < 500000)
+        longText += "parvoline qz " + std::to_string (longText.size()) + "\n";
+    longText += "end";
+
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        { "a short text", "qz \xc3\xa9" },
+        { "a text longer than one piece", longText },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.what);
+        // The answer is there before the framework asks: it waits at most 200 ms for one, which
+        // a thread answering on a loaded machine cannot promise. It takes the first answer of its
+        // message window to come.
+        xcb_change_property (c, XCB_PROP_MODE_REPLACE, requestor, answerProperty, utf8, 8, (uint32_t) testCase.text.size(),
+                             testCase.text.data());
+        xcb_selection_notify_event_t notify {};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.requestor = requestor;
+        notify.selection = clipboard;
+        notify.target = utf8;
+        notify.property = answerProperty;
+        char event[32] {};
+        std::memcpy (event, &notify, sizeof (notify));
+        xcb_send_event (c, 0, requestor, 0, event);
+        std::free (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
+
+        const auto pasted = juce::SystemClipboard::getTextFromClipboard().toStdString();
+        EXPECT_EQ (pasted.size(), testCase.text.size());
+        EXPECT_TRUE (pasted == testCase.text) << "ends \"" << pasted.substr (pasted.size() - std::min<size_t> (pasted.size(), 20)) << "\"";
+    }
+
+    xcb_destroy_window (c, owner);
+    xcb_flush (c);
 }
