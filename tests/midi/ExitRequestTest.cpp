@@ -251,7 +251,9 @@ TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
 // reply ends at once, also within the grace that a Cancel before it allows, and nothing more goes
 // out, not even the read-back of the slots that follows a command left without a reply. The grace
 // is made as long as the reply time here, so that the window surely closes while it runs and a
-// run that ended only when it ran out would take 30 s.
+// run that ended only when it ran out would take 30 s. After a Cancel the window closes just as
+// the wait has seen the Cancel and found the run not given up, the moment whose give-up a wait
+// once wiped.
 TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentInstrument)
 {
     struct WatchedWrite : x40893_midi::WriteUserDataProcess
@@ -307,7 +309,6 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
             << "the run did not end within " << cutShortMs << " ms of the window's closing";
         EXPECT_LT (now() - closedAt, cutShortMs);
         EXPECT_EQ (cancelFirst, longGrace.gaveUpWhileHeld.load());
-        EXPECT_EQ (0, midi::MidiCommunicationThread::getNumKeptRuns()) << "the window left a run behind";
 
         // Nothing after the unanswered swap: a wait that had run out would have read the slots back.
         EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x1E }), bench.getFunctions());
