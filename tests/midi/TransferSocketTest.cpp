@@ -271,6 +271,51 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     EXPECT_FALSE (state["units"]["4"].hasProperty ("0"));
 }
 
+// A unit record of 224 j + 208 bytes makes a dump one byte longer than a whole number of pieces
+// (here 432 bytes, a dump of 513). Cancel once all but its last two bytes have arrived, a second
+// before its last piece is due on a cable of 256 bytes/s: the dump is given up before its last data
+// byte went, so the instrument gets it cut short and ended with F7, refuses it and stores nothing,
+// and the slot stays unconfirmed. (Were its last piece the F7 alone, the cut's F7 would complete
+// it, and the instrument would store it and acknowledge it to nobody.)
+TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrument)
+{
+    const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+    const auto log = logFile.getFile();
+    SocketInstrument instrument ({ "--log", log.getFullPathName() }, "256");
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+
+    Bytes record (224 + 208);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = (uint8_t) (i * 13 + 1);
+    record[0] = 0x01;   // the header's target: an occupied slot
+    x40893_data::UserData model;
+    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    ASSERT_EQ (2 * 256 + 1u, wholeDump);
+
+    x40893_midi::WriteUserDataProcess process (&model);
+    CancelledTransfer run { [&] { return unitDumpBytesArrived (log) + 2 >= wholeDump; }, [] { return monotonicSeconds(); } };
+    qztest::ModalLoopDriver driver (std::ref (run), 60000);
+
+    EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
+    ASSERT_TRUE (driver.stepDone());
+    EXPECT_EQ (Canceled, run.threadResult);
+    EXPECT_EQ (1u, model.unconfirmedOscSlots);
+    EXPECT_EQ (UserUnitSlotState::Loaded, model.userOscData[0].state);
+
+    const auto frames = readFrames (log);
+    const auto end = std::find_if (std::find_if (frames.begin(), frames.end(), isUnitDumpStart), frames.end(),
+                                   [] (const Frame& f) { return f.last == "f7"; });
+    ASSERT_NE (end, frames.end()) << "the dump was never ended";
+    EXPECT_EQ (1, end->size) << "not ended by an F7 of its own";
+    EXPECT_EQ (wholeDump - 1, unitDumpBytesArrived (log)) << "not all but its last data byte, and F7";
+    EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
+
+    const auto state = instrument.readState();
+    EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
+    EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the dump given up";
+}
+
 namespace
 {
 // Real time, with a unit command's reply time cut to that of the test.
