@@ -7,6 +7,7 @@
 #include "midi/device/DeviceInquiry.h"
 #include "midi/processes/ReceiveLibraryProcess.h"
 #include "midi/processes/WriteLibraryProcess.h"
+#include "midi/processes/WriteSelectedProgramProcess.h"
 #include "midi/processes/WriteUserDataProcess.h"
 #include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSocketBackend.h"
@@ -18,6 +19,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 using namespace qztransfertest;
 
@@ -185,12 +188,14 @@ bool isUnitDumpStart (const Frame& f)
     return f.head.startsWith ("f07d") && f.head.endsWith ("4a");
 }
 
-// The bytes of the first unit dump that have arrived so far, up to the part that ends it.
-size_t unitDumpBytesArrived (const juce::File& log)
+// The bytes of the first unit dump (or of the first message that `isStart` finds) that have
+// arrived so far, up to the part that ends it.
+template <typename IsStart = decltype (&isUnitDumpStart)>
+size_t messageBytesArrived (const juce::File& log, IsStart isStart = &isUnitDumpStart)
 {
     const auto frames = readFrames (log);
     size_t received = 0;
-    for (auto f = std::find_if (frames.begin(), frames.end(), isUnitDumpStart); f != frames.end(); ++f)
+    for (auto f = std::find_if (frames.begin(), frames.end(), isStart); f != frames.end(); ++f)
     {
         received += (size_t) f->size;
         if (f->last == "f7")
@@ -230,7 +235,7 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     x40893_midi::WriteUserDataProcess process (&model);
     const double startedAt = monotonicSeconds();
     // However late the window came, most of the dump is still to be sent then.
-    CancelledTransfer run { [&] { return unitDumpBytesArrived (log) >= 1024; }, [] { return monotonicSeconds(); } };
+    CancelledTransfer run { [&] { return messageBytesArrived (log) >= 1024; }, [] { return monotonicSeconds(); } };
     qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
@@ -251,7 +256,7 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     ASSERT_NE (first, frames.end()) << "no unit write arrived";
     auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
     ASSERT_NE (end, frames.end()) << "the dump was never ended";
-    const size_t received = unitDumpBytesArrived (log);
+    const size_t received = messageBytesArrived (log);
 
     // Cut short, ended by its end-of-exclusive byte alone, and nothing of it after the give-up
     // but the piece under way: no more than was due by then. (Counted in bytes: when the
@@ -269,6 +274,89 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     const auto state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     EXPECT_FALSE (state["units"]["4"].hasProperty ("0"));
+}
+
+// Cancel 50 ms into a paced program write (1 181 bytes, 378 ms on a cable of 3125 bytes/s) or
+// unit dump (9 KB, 3 s): the message is given up at its next piece (82 ms apart), not after the
+// half second that the sender waits for its writer, nor once it is out whole. Nothing of it goes
+// out after the pieces due by the press but its F7 (one piece more is allowed, as they are
+// counted from the first one's arrival, which may lag its hand-over), "Canceled." shows within
+// 100 ms of the press, and the instrument stores nothing.
+TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
+{
+    constexpr int pace = 3125, chunk = 256;
+    for (const bool unit : { false, true })
+    {
+        SCOPED_TRACE (unit ? "a unit dump" : "a program write");
+        const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+        const auto log = logFile.getFile();
+        SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
+        ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+        const auto before = instrument.readState();
+
+        x40893_data::LibraryData library;
+        library.programs[17].setProgramName ("Never Stored");
+        const std::vector<int> numbers { 17 };
+        Bytes record (9000);
+        for (size_t i = 0; i < record.size(); ++i)
+            record[i] = (uint8_t) (i * 5 + 2);
+        record[0] = 0x01;   // the header's target: an occupied slot
+        x40893_data::UserData model;
+        model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+
+        std::unique_ptr<midi::MidiCommunicationProcess> process;
+        if (unit)
+            process = std::make_unique<x40893_midi::WriteUserDataProcess> (&model);
+        else
+            process = std::make_unique<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library);
+        const size_t whole = unit ? x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size()
+                                  : x40893_midi::SysExMessageBuilder::makeProgramDump (0, 0x151, 17, library.programs[17].binary).size();
+        const juce::String function = unit ? "4a" : "4c";
+        const auto isStart = [function] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith (function); };
+
+        // The fonts are scanned before the window shows (a scan on its first paint, after each
+        // test has let the framework's singletons go, held the message thread for 0.25 s).
+        juce::Font (14.0f).getStringWidthFloat ("Canceled.");
+
+        std::optional<double> began;   // when its first piece arrived
+        CancelledTransfer run { [&]
+        {
+            if (! began)
+            {
+                const auto frames = readFrames (log);
+                if (auto f = std::find_if (frames.begin(), frames.end(), isStart); f != frames.end())
+                    began = f->arrivedAt;
+            }
+            return began && monotonicSeconds() >= *began + 0.05;
+        }, [] { return monotonicSeconds(); } };
+        qztest::ModalLoopDriver driver (std::ref (run), 60000);
+
+        EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (*process));
+        ASSERT_TRUE (driver.stepDone());
+        EXPECT_EQ (Canceled, run.threadResult);
+        EXPECT_EQ (getErrorStatusMessage (Canceled), run.status);
+        EXPECT_TRUE (run.status.isNotEmpty());
+        EXPECT_LT (run.endedAt - run.cancelledAt, 0.1) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
+
+        // Its pieces due by the press, then its F7 alone, and nothing after it.
+        const auto frames = readFrames (log);
+        const auto first = std::find_if (frames.begin(), frames.end(), isStart);
+        ASSERT_NE (first, frames.end());
+        const auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+        ASSERT_NE (end, frames.end()) << "the message was never ended";
+        EXPECT_EQ (1, end->size) << "it went out whole, or was not ended by an F7 of its own";
+        EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
+        const size_t sent = messageBytesArrived (log, isStart) - 1;
+        const auto dueByThePress = (size_t) ((run.cancelledAt - *began) * pace / chunk) + 1;
+        EXPECT_LT (sent, whole);
+        EXPECT_LE (sent, (dueByThePress + 1) * chunk) << (run.cancelledAt - *began) * 1000 << " ms after its first piece arrived";
+
+        const auto state = instrument.readState();
+        if (unit)
+            EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the unit";
+        else
+            EXPECT_EQ (before["programs"][17].toString(), state["programs"][17].toString()) << "the instrument stored the program";
+    }
 }
 
 // A unit record of 224 j + 208 bytes makes a dump one byte longer than a whole number of pieces
@@ -294,7 +382,7 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
     ASSERT_EQ (2 * 256 + 1u, wholeDump);
 
     x40893_midi::WriteUserDataProcess process (&model);
-    CancelledTransfer run { [&] { return unitDumpBytesArrived (log) + 2 >= wholeDump; }, [] { return monotonicSeconds(); } };
+    CancelledTransfer run { [&] { return messageBytesArrived (log) + 2 >= wholeDump; }, [] { return monotonicSeconds(); } };
     qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
@@ -308,7 +396,7 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
                                    [] (const Frame& f) { return f.last == "f7"; });
     ASSERT_NE (end, frames.end()) << "the dump was never ended";
     EXPECT_EQ (1, end->size) << "not ended by an F7 of its own";
-    EXPECT_EQ (wholeDump - 1, unitDumpBytesArrived (log)) << "not all but its last data byte, and F7";
+    EXPECT_EQ (wholeDump - 1, messageBytesArrived (log)) << "not all but its last data byte, and F7";
     EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
 
     const auto state = instrument.readState();
@@ -373,7 +461,7 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
     auto first = std::find_if (frames.begin(), frames.end(), isUnitDumpStart);
     ASSERT_NE (first, frames.end()) << "no unit write arrived";
     ASSERT_NE (std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; }), frames.end()) << "the dump was never ended";
-    EXPECT_EQ (wholeDump, unitDumpBytesArrived (log));
+    EXPECT_EQ (wholeDump, messageBytesArrived (log));
 
     const auto state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
