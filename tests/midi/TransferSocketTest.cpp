@@ -355,7 +355,7 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
         if (unit)
             EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the unit";
         else
-            EXPECT_EQ (before["programs"][17].toString(), state["programs"][17].toString()) << "the instrument stored the program";
+            EXPECT_TRUE (before["programs"][17].toString() == state["programs"][17].toString()) << "the instrument stored the program";
     }
 }
 
