@@ -280,8 +280,10 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 // unit dump (9 KB, 3 s): the message is given up at its next piece (82 ms apart), not after the
 // half second that the sender waits for its writer, nor once it is out whole. Nothing of it goes
 // out after the pieces due by the press but its F7 (one piece more is allowed, as they are
-// counted from the first one's arrival, which may lag its hand-over), "Canceled." shows within
-// 100 ms of the press, and the instrument stores nothing.
+// counted from the first one's arrival, which may lag its hand-over), the instrument stores
+// nothing, and "Canceled." shows within a quarter second of the press: some 5 to 40 ms on a busy
+// machine, once 170 ms in a whole suite beside others, where a sender still waiting shows it
+// after the rest of the program write (0.3 s) or after its half-second wait (0.45 s).
 TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
 {
     constexpr int pace = 3125, chunk = 256;
@@ -336,7 +338,7 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
         EXPECT_EQ (Canceled, run.threadResult);
         EXPECT_EQ (getErrorStatusMessage (Canceled), run.status);
         EXPECT_TRUE (run.status.isNotEmpty());
-        EXPECT_LT (run.endedAt - run.cancelledAt, 0.1) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
+        EXPECT_LT (run.endedAt - run.cancelledAt, 0.25) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
 
         // Its pieces due by the press, then its F7 alone, and nothing after it.
         const auto frames = readFrames (log);
