@@ -183,6 +183,14 @@ std::vector<Frame> readFrames (const juce::File& log)
     return frames;
 }
 
+// Scans the fonts before a window shows: after each test has let the framework's singletons go,
+// the scan came on the progress window's first paint and held the message thread for a quarter
+// second, and for more than a second on a busy machine, while the transfer went on.
+void scanFontsBeforeTheWindowShows()
+{
+    juce::Font (14.0f).getStringWidthFloat ("Canceled.");
+}
+
 bool isUnitDumpStart (const Frame& f)
 {
     return f.head.startsWith ("f07d") && f.head.endsWith ("4a");
@@ -316,9 +324,7 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
         const juce::String function = unit ? "4a" : "4c";
         const auto isStart = [function] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith (function); };
 
-        // The fonts are scanned before the window shows (a scan on its first paint, after each
-        // test has let the framework's singletons go, held the message thread for 0.25 s).
-        juce::Font (14.0f).getStringWidthFloat ("Canceled.");
+        scanFontsBeforeTheWindowShows();
 
         std::optional<double> began;   // when its first piece arrived
         CancelledTransfer run { [&]
@@ -362,8 +368,8 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
 }
 
 // A unit record of 224 j + 208 bytes makes a dump one byte longer than a whole number of pieces
-// (here 432 bytes, a dump of 513). Cancel once all but its last two bytes have arrived, a second
-// before its last piece is due on a cable of 256 bytes/s: the dump is given up before its last data
+// (here 432 bytes, a dump of 513). Cancel once all but its last two bytes have arrived, 2 s
+// before its last piece is due on a cable of 128 bytes/s: the dump is given up before its last data
 // byte went, so the instrument gets it cut short and ended with F7, refuses it and stores nothing,
 // and the slot stays unconfirmed. (Were its last piece the F7 alone, the cut's F7 would complete
 // it, and the instrument would store it and acknowledge it to nobody.)
@@ -371,7 +377,7 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
 {
     const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
     const auto log = logFile.getFile();
-    SocketInstrument instrument ({ "--log", log.getFullPathName() }, "256");
+    SocketInstrument instrument ({ "--log", log.getFullPathName() }, "128");
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
 
     Bytes record (224 + 208);
@@ -384,6 +390,7 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
     ASSERT_EQ (2 * 256 + 1u, wholeDump);
 
     x40893_midi::WriteUserDataProcess process (&model);
+    scanFontsBeforeTheWindowShows();
     CancelledTransfer run { [&] { return messageBytesArrived (log) + 2 >= wholeDump; }, [] { return monotonicSeconds(); } };
     qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
