@@ -183,6 +183,26 @@ std::vector<Frame> readFrames (const juce::File& log)
     return frames;
 }
 
+// The simulator's log once the end of the first message that `isStart` finds is in it: it logs a
+// frame when it reads it, which a busy machine may let it do after the run that sent it has
+// ended (as the end of a message given up, which the run does not wait for). Up to 10 s.
+template <typename IsStart>
+std::vector<Frame> readFramesOnceEnded (const juce::File& log, IsStart isStart)
+{
+    const auto ended = [&] (const std::vector<Frame>& frames)
+    {
+        const auto first = std::find_if (frames.begin(), frames.end(), isStart);
+        return std::any_of (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+    };
+    auto frames = readFrames (log);
+    for (int i = 0; i < 1000 && ! ended (frames); ++i)
+    {
+        juce::Thread::sleep (10);
+        frames = readFrames (log);
+    }
+    return frames;
+}
+
 // Scans the fonts before a window shows: after each test has let the framework's singletons go,
 // the scan came on the progress window's first paint and held the message thread for a quarter
 // second, and for more than a second on a busy machine, while the transfer went on.
@@ -347,7 +367,7 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
         EXPECT_LT (run.endedAt - run.cancelledAt, 0.25) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
 
         // Its pieces due by the press, then its F7 alone, and nothing after it.
-        const auto frames = readFrames (log);
+        const auto frames = readFramesOnceEnded (log, isStart);
         const auto first = std::find_if (frames.begin(), frames.end(), isStart);
         ASSERT_NE (first, frames.end());
         const auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
@@ -400,7 +420,7 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
     EXPECT_EQ (1u, model.unconfirmedOscSlots);
     EXPECT_EQ (UserUnitSlotState::Loaded, model.userOscData[0].state);
 
-    const auto frames = readFrames (log);
+    const auto frames = readFramesOnceEnded (log, isUnitDumpStart);
     const auto end = std::find_if (std::find_if (frames.begin(), frames.end(), isUnitDumpStart), frames.end(),
                                    [] (const Frame& f) { return f.last == "f7"; });
     ASSERT_NE (end, frames.end()) << "the dump was never ended";
@@ -408,7 +428,10 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
     EXPECT_EQ (wholeDump - 1, messageBytesArrived (log)) << "not all but its last data byte, and F7";
     EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
 
-    const auto state = instrument.readState();
+    // Read once it has taken the dump (it logs a frame just before it takes it).
+    auto state = instrument.readState();
+    for (int i = 0; i < 100 && qztest::SocketInstrument::countOf (state, "4A") == 0; ++i)
+        state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the dump given up";
 }
