@@ -1,4 +1,5 @@
 #include "midi/port/CQRVMidi.h"
+#include "midi/port/ThreadExitWatch.h"
 
 #include "platform/MidiClient.h"
 #include "platform/MidiSystem.h"
@@ -9,35 +10,6 @@ namespace
 {
     const char* const inputPortName = "QRVMidiInPort";
     const char* const outputPortName = "QRVMidiOutPort";
-
-    // For the length of a send's wait: an exit request to the sending thread (Cancel) ends the
-    // wait at once, so that the sender can give the message up at its next piece rather than
-    // after the wait, by which time a paced program write has gone out whole.
-    class ExitEndsWait final : private juce::Thread::Listener
-    {
-    public:
-        explicit ExitEndsWait (juce::WaitableEvent& e) : event (e), thread (juce::Thread::getCurrentThread())
-        {
-            // Listening first: a request made before is seen by exitRequested(), one made
-            // after reaches exitSignalSent().
-            if (thread != nullptr)
-                thread->addListener (this);
-        }
-
-        ~ExitEndsWait() override
-        {
-            if (thread != nullptr)
-                thread->removeListener (this);
-        }
-
-        bool exitRequested() const { return thread != nullptr && thread->threadShouldExit(); }
-
-    private:
-        void exitSignalSent() override { event.signal(); }
-
-        juce::WaitableEvent& event;
-        juce::Thread* const thread;
-    };
 }
 
 class CQRVMidi::Dispatcher : public CQRVMidiParser::Sink
@@ -226,8 +198,11 @@ CQRVMidi::Sending CQRVMidi::send (const unsigned char* bytes, int length)
             done->signal();
         });
         out.reset();
-        const ExitEndsWait exitEndsWait (*done);
-        if (! exitEndsWait.exitRequested())
+        // An exit request to the sending thread (Cancel) ends the wait at once, so that the
+        // sender gives the message up at its next piece rather than after the wait, by which
+        // time a paced program write has gone out whole.
+        const midi::ThreadExitWatch exitWatch ([done] { done->signal(); });
+        if (! exitWatch.exitRequested())
             done->wait (sysExSendTimeoutMs);
         return sending;
     }
