@@ -66,6 +66,18 @@ public:
     midi::MidiDeviceManager* manager = nullptr;
     bool ready = false;
 };
+
+// Loads a user oscillator unit of the given size (bytes i * step + offset) in slot 0, the first
+// step of a user-data write, and gives the size of its dump.
+size_t loadOscUnit (x40893_data::UserData& model, size_t size, int step, int offset)
+{
+    Bytes record (size);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = (uint8_t) (i * (size_t) step + (size_t) offset);
+    record[0] = 0x01;   // the header's target: an occupied slot
+    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+    return x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+}
 } // namespace
 
 TEST (TransferSocket, ReceiveLibraryFromAnInstrumentInAnotherProcess)
@@ -252,13 +264,8 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     ASSERT_EQ (pace, backend->getBytesPerSecond());
 
     // A unit for oscillator slot 0, the write's first step.
-    Bytes record (96 * 1024 + 200);
-    for (size_t i = 0; i < record.size(); ++i)
-        record[i] = (uint8_t) (i * 7 + 3);
-    record[0] = 0x01;   // the header's target: an occupied slot
     x40893_data::UserData model;
-    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
-    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    const size_t wholeDump = loadOscUnit (model, 96 * 1024 + 200, 7, 3);
 
     x40893_midi::WriteUserDataProcess process (&model);
     const double startedAt = monotonicSeconds();
@@ -327,20 +334,15 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
         x40893_data::LibraryData library;
         library.programs[17].setProgramName ("Never Stored");
         const std::vector<int> numbers { 17 };
-        Bytes record (9000);
-        for (size_t i = 0; i < record.size(); ++i)
-            record[i] = (uint8_t) (i * 5 + 2);
-        record[0] = 0x01;   // the header's target: an occupied slot
         x40893_data::UserData model;
-        model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+        const size_t unitDump = loadOscUnit (model, 9000, 5, 2);
 
         std::unique_ptr<midi::MidiCommunicationProcess> process;
         if (unit)
             process = std::make_unique<x40893_midi::WriteUserDataProcess> (&model);
         else
             process = std::make_unique<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library);
-        const size_t whole = unit ? x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size()
-                                  : x40893_midi::SysExMessageBuilder::makeProgramDump (0, 0x151, 17, library.programs[17].binary).size();
+        const size_t whole = unit ? unitDump : x40893_midi::SysExMessageBuilder::makeProgramDump (0, 0x151, 17, library.programs[17].binary).size();
         const juce::String function = unit ? "4a" : "4c";
         const auto isStart = [function] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith (function); };
 
@@ -400,13 +402,8 @@ TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrumen
     SocketInstrument instrument ({ "--log", log.getFullPathName() }, "128");
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
 
-    Bytes record (224 + 208);
-    for (size_t i = 0; i < record.size(); ++i)
-        record[i] = (uint8_t) (i * 13 + 1);
-    record[0] = 0x01;   // the header's target: an occupied slot
     x40893_data::UserData model;
-    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
-    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    const size_t wholeDump = loadOscUnit (model, 224 + 208, 13, 1);
     ASSERT_EQ (2 * 256 + 1u, wholeDump);
 
     x40893_midi::WriteUserDataProcess process (&model);
@@ -470,13 +467,9 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
     const ShortUnitCommandClock clock (1200);
 
-    Bytes record (9000);
-    for (size_t i = 0; i < record.size(); ++i)
-        record[i] = (uint8_t) (i * 11 + 5);
-    record[0] = 0x01;   // the header's target: an occupied slot
     x40893_data::UserData model;
-    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
-    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    const size_t wholeDump = loadOscUnit (model, 9000, 11, 5);
+    const juce::MemoryBlock sent = model.userOscData[0].record;
     ASSERT_GT ((int) (wholeDump * 1000 / pace), 2 * clock.replyMs) << "the dump must outlast its reply time on the wire";
 
     {
@@ -498,7 +491,7 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
     const auto state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     const auto stored = qztest::SocketInstrument::bytesOf (state["units"]["4"]["0"]);
-    EXPECT_TRUE (stored.matches (record.data(), record.size())) << "stored: " << stored.getSize() << " bytes";
+    EXPECT_TRUE (stored == sent) << "stored: " << stored.getSize() << " bytes";
 }
 
 namespace
