@@ -223,8 +223,10 @@ _qz_end_change()
 # sets is told of every window made for a peer, and another is asked about every event that comes
 # to one before the peer handles it (an event it takes goes no further). A third is told of the
 # keys held down that the server reports right after each focus-in and pointer entry to a window
-# (KeymapNotify, which names no window). All are null unless the application sets them, and then
-# the framework works as before.
+# (KeymapNotify, which names no window). A fourth picks the window a key event goes to: the server
+# sends a key to the window that has its focus when the key is typed, which may be a dialog that a
+# key read before has closed, or one gone already (the framework drops those). All are null unless
+# the application sets them, and then the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
 
 _qz_replace([[
@@ -235,9 +237,29 @@ static int getAllEventsMask (bool ignoresMouseClicks)
 void (*juce_linuxPeerWindowCreated) (ComponentPeer&) = nullptr;
 bool (*juce_linuxPeerEventTaken) (ComponentPeer&, XEvent&) = nullptr;
 void (*juce_linuxKeymapNotified) (const XKeymapEvent&) = nullptr;
+ComponentPeer* (*juce_linuxKeyEventPeer) (ComponentPeer*) = nullptr;
 
 //==============================================================================
 static int getAllEventsMask (bool ignoresMouseClicks)
+]])
+
+_qz_replace([[
+            if (auto* peer = dynamic_cast<LinuxComponentPeer*> (getPeerFor (event.xany.window)))
+            {
+                XWindowSystem::getInstance()->handleWindowMessage (peer, event);
+                return;
+            }
+]] [[
+            auto* peer = dynamic_cast<LinuxComponentPeer*> (getPeerFor (event.xany.window));
+
+            if ((event.xany.type == KeyPressEventType || event.xany.type == KeyRelease) && juce_linuxKeyEventPeer != nullptr)
+                peer = dynamic_cast<LinuxComponentPeer*> (juce_linuxKeyEventPeer (peer));
+
+            if (peer != nullptr)
+            {
+                XWindowSystem::getInstance()->handleWindowMessage (peer, event);
+                return;
+            }
 ]])
 
 _qz_replace([[
@@ -796,6 +818,27 @@ void Button::enablementChanged()
         needsToRelease = false;
 
     updateState();
+]])
+
+# A key that presses a button clicks it only once the events already read have been handled
+# (triggerClick posts the click), so keys typed after it and read with it act first: in a dialog
+# that the key closes, before it has closed. A mouse click acts at once. This function clicks as
+# triggerClick's message does, at once, for the application's dialog keys.
+_qz_replace([[
+void Button::triggerClick()
+{
+    postCommandMessage (clickMessageId);
+}
+]] [[
+void Button::triggerClick()
+{
+    postCommandMessage (clickMessageId);
+}
+
+void juce_clickButtonNow (Button& button)
+{
+    static_cast<Component&> (button).handleCommandMessage (clickMessageId);
+}
 ]])
 
 _qz_end_change()

@@ -1,9 +1,22 @@
 #include "ui/desktop/DialogKeys.h"
 
+namespace juce
+{
+// Clicks the button at once, as a mouse click does (see cmake/FrameworkPatches.cmake).
+extern void juce_clickButtonNow (Button&);
+} // namespace juce
+
 namespace ui
 {
 namespace
 {
+// At once, not once the events read with the key have been handled: keys typed after one that
+// closes the dialog then come after its close, and go where the focus goes back to.
+void click (juce::Button& button)
+{
+    juce::juce_clickButtonNow (button);
+}
+
 bool canPress (juce::Button* button)
 {
     return button != nullptr && button->isShowing() && button->isEnabled();
@@ -59,7 +72,7 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
         // Taken also when there is no default button to press, so that a focused Cancel is not
         // pressed by Return.
         if (canPress (defaultButton))
-            defaultButton->triggerClick();
+            click (*defaultButton);
         else if (noButtons)
             closeWindow();
         return true;
@@ -68,7 +81,7 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (isPlain (key, juce::KeyPress::escapeKey))
     {
         if (canPress (cancelButton))
-            cancelButton->triggerClick();
+            click (*cancelButton);
         else
             closeWindow();
         return true;
@@ -85,7 +98,7 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
         auto* focused = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent());
         if (focused != nullptr && content.isParentOf (focused) && canPress (focused))
         {
-            focused->triggerClick();
+            click (*focused);
             return true;
         }
     }
