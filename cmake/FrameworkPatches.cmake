@@ -225,8 +225,11 @@ _qz_end_change()
 # keys held down that the server reports right after each focus-in and pointer entry to a window
 # (KeymapNotify, which names no window). A fourth picks the window a key event goes to: the server
 # sends a key to the window that has its focus when the key is typed, which may be a dialog that a
-# key read before has closed, or one gone already (the framework drops those). All are null unless
-# the application sets them, and then the framework works as before.
+# key read before has closed, or one gone already: the framework dropped the events waiting for a
+# window it destroys; with the hook set, the keys among them are put back at the head of the queue
+# (ahead of any typed since into the window given the focus) for the hook to place, and the
+# framework's own window is sent an event, so that data comes and the queue is read. All are null
+# unless the application sets them, and then the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
 
 _qz_replace([[
@@ -260,6 +263,37 @@ _qz_replace([[
                 XWindowSystem::getInstance()->handleWindowMessage (peer, event);
                 return;
             }
+]])
+
+_qz_replace([[
+    XEvent event;
+    while (X11Symbols::getInstance()->xCheckWindowEvent (display, windowH,
+                                                         getAllEventsMask (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks),
+                                                         &event) == True)
+    {}
+]] [[
+    XEvent event;
+    std::vector<XEvent> keys;
+    while (X11Symbols::getInstance()->xCheckWindowEvent (display, windowH,
+                                                         getAllEventsMask (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks),
+                                                         &event) == True)
+    {
+        if (juce_linuxKeyEventPeer != nullptr && (event.type == KeyPressEventType || event.type == KeyRelease))
+            keys.push_back (event);
+    }
+
+    if (! keys.empty())
+    {
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            ::XPutBackEvent (display, &*key);
+
+        XEvent wakeUp {};
+        wakeUp.xclient.type = ClientMessage;
+        wakeUp.xclient.window = juce_messageWindowHandle;
+        wakeUp.xclient.format = 32;
+        X11Symbols::getInstance()->xSendEvent (display, juce_messageWindowHandle, False, NoEventMask, &wakeUp);
+        X11Symbols::getInstance()->xFlush (display);
+    }
 ]])
 
 _qz_replace([[
