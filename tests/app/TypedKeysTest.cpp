@@ -318,8 +318,8 @@ TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
 // dialog closes, so that keys typed then are not sent nowhere (without a window manager nothing
 // else gives it back): that window has it once the dialog has gone, and Ctrl+Q typed then, with
 // the pointer resting away from the program's windows, ends the program. The error message shown
-// at the start (Return, Escape, space) gives it to the main window, the preferences opened from the
-// preset window (Escape) to the preset window.
+// at the start (Return, Escape, space) gives it to the main window, the preferences to the window
+// they were opened from (Escape): the main window or the preset window.
 TEST_P (TypedKeysTest, TheFocusGoesBackAsADialogCloses)
 {
     const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
@@ -327,30 +327,33 @@ TEST_P (TypedKeysTest, TheFocusGoesBackAsADialogCloses)
     qztest::TestInput input (display.getName());
     ASSERT_TRUE (input.isOpen());
 
-    struct Case { const char* what; bool fromPresetWindow; unsigned long closingKey; };
+    enum class Opener { start, mainWindow, presetWindow };
+    struct Case { const char* what; Opener opener; unsigned long closingKey; };
     const Case cases[] = {
-        { "error message, Return",                    false, returnKey },
-        { "error message, Escape",                    false, escapeKey },
-        { "error message, space",                     false, spaceKey },
-        { "preferences from the preset window, Escape", true,  escapeKey },
+        { "error message at the start, Return",         Opener::start,        returnKey },
+        { "error message at the start, Escape",         Opener::start,        escapeKey },
+        { "error message at the start, space",          Opener::start,        spaceKey },
+        { "preferences from the main window, Escape",   Opener::mainWindow,   escapeKey },
+        { "preferences from the preset window, Escape", Opener::presetWindow, escapeKey },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         std::optional<qztest::FramedDisplay::ShownWindow> dialog, opener;
-        if (c.fromPresetWindow)
-        {
-            ASSERT_NO_FATAL_FAILURE (start (false, false, true));
-            ASSERT_TRUE ((opener = app.waitForWindowTitled (text ("PresetWindowTitle"))).has_value()) << "no preset window: " << app.describe();
-            ASSERT_TRUE (display.typeKeys (opener->id, { controlKey, ',' }));
-            dialog = app.waitForWindowTitled (text ("PreferencesDialogTitle"));
-        }
-        else
+        if (c.opener == Opener::start)
         {
             ASSERT_NO_FATAL_FAILURE (start (false, false, false, { broken.getFullPathName() }));
             dialog = app.waitForWindowTitled (text ("CommonErrorDialogTitle"));
             opener = app.shownWindows().front();
+        }
+        else
+        {
+            ASSERT_NO_FATAL_FAILURE (start (false, false, c.opener == Opener::presetWindow));
+            opener = c.opener == Opener::presetWindow ? app.waitForWindowTitled (text ("PresetWindowTitle")) : app.waitForMainWindow();
+            ASSERT_TRUE (opener.has_value()) << "no window to open the preferences from: " << app.describe();
+            ASSERT_TRUE (display.typeKeys (opener->id, { controlKey, ',' }));
+            dialog = app.waitForWindowTitled (text ("PreferencesDialogTitle"));
         }
         ASSERT_TRUE (dialog.has_value()) << "no dialog: " << app.describe();
         ASSERT_NE (opener->id, dialog->id);
@@ -367,7 +370,7 @@ TEST_P (TypedKeysTest, TheFocusGoesBackAsADialogCloses)
         input.sync();
         ASSERT_TRUE (app.waitFor ([&] { return ! app.windowTitled (title).has_value(); }, 30000, 1))
             << "the dialog is still open: " << app.describe();
-        EXPECT_TRUE (display.hasTheFocus (opener->id)) << "the window the dialog was opened from has not got the focus back as it went";
+        EXPECT_TRUE (display.hasTheFocus (opener->id)) << "the window the dialog was opened from has not got the focus back as it went: " << app.describe();
 
         for (const auto& [keysym, down] : std::vector<std::pair<unsigned long, bool>> {
                  { controlKey, true }, { 'q', true }, { 'q', false }, { controlKey, false } })

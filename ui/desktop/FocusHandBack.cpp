@@ -27,11 +27,6 @@ juce::ComponentPeer* keyEventPeer (juce::ComponentPeer* addressed)
     auto& handBack = installed();
     return handBack != nullptr ? handBack->peerForKey (addressed) : addressed;
 }
-
-bool contains (const juce::Component& window, const juce::Component* component)
-{
-    return component != nullptr && (component == &window || window.isParentOf (component));
-}
 } // namespace
 
 FocusHandBack::FocusHandBack()
@@ -66,6 +61,11 @@ void FocusHandBack::windowLeftModalState (juce::Component& window)
 
 void FocusHandBack::globalFocusChanged (juce::Component* focused)
 {
+    noteFocus (focused);
+}
+
+void FocusHandBack::noteFocus (juce::Component* focused)
+{
     if (focused == nullptr)
         return;
     auto* window = focused->getTopLevelComponent();
@@ -77,11 +77,6 @@ void FocusHandBack::globalFocusChanged (juce::Component* focused)
 
 void FocusHandBack::leftModalState (juce::Component& window)
 {
-    leftWindows.erase (std::remove (leftWindows.begin(), leftWindows.end(), nullptr), leftWindows.end());
-    // A window deleted while modal is told from its destructor: the pointer to it is cleared
-    // before it goes.
-    leftWindows.emplace_back (&window);
-
     // Not another program's focus: only the one the leaving window holds. Asked of the server,
     // which has not seen the window hidden or destroyed yet.
     auto* peer = window.getPeer();
@@ -92,15 +87,13 @@ void FocusHandBack::leftModalState (juce::Component& window)
     if (target == nullptr)
         return;
 
+    // The server's focus first: the program's own, restored below to the control the window had
+    // last, moves nothing in the server.
     target->getPeer()->grabFocus();
-    focusInProgram (*target);
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && focused != target && ! target->isParentOf (focused))
+        focused->giveAwayKeyboardFocus();
+    target->getPeer()->handleFocusGain();
     platform::ReportedEvents::report ("focus handed back");
-}
-
-bool FocusHandBack::hasLeftModalState (const juce::Component& window) const
-{
-    return ! window.isCurrentlyModal (false)
-        && std::find (leftWindows.begin(), leftWindows.end(), &window) != leftWindows.end();
 }
 
 juce::Component* FocusHandBack::windowToHandBackTo (const juce::Component* leaving) const
@@ -108,15 +101,9 @@ juce::Component* FocusHandBack::windowToHandBackTo (const juce::Component* leavi
     const auto takesKeys = [&] (juce::Component* window)
     {
         auto* peer = window != nullptr ? window->getPeer() : nullptr;
-        return peer != nullptr && window != leaving && window->isShowing() && ! hasLeftModalState (*window)
+        return peer != nullptr && window != leaving && window->isShowing()
             && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0;
     };
-
-    // A dialog beneath, still modal, has the keys now.
-    auto& modals = *juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < modals.getNumModalComponents(); ++i)
-        if (auto* modal = modals.getModalComponent (i); modal != nullptr && takesKeys (modal->getTopLevelComponent()))
-            return modal->getTopLevelComponent();
 
     for (auto window = focusedWindows.rbegin(); window != focusedWindows.rend(); ++window)
         if (takesKeys (window->getComponent()))
@@ -130,27 +117,18 @@ juce::Component* FocusHandBack::windowToHandBackTo (const juce::Component* leavi
     return nullptr;
 }
 
-void FocusHandBack::focusInProgram (juce::Component& window)
-{
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (contains (window, focused))
-        return;
-    if (focused != nullptr)
-        focused->giveAwayKeyboardFocus();
-    // Where the window's own focus-in puts it: the control it had last, else the window.
-    window.getPeer()->handleFocusGain();
-}
-
 juce::ComponentPeer* FocusHandBack::peerForKey (juce::ComponentPeer* addressed)
 {
-    if (addressed != nullptr && ! hasLeftModalState (addressed->getComponent()))
+    // The window a key goes to is the one the user is in (a key that opens a dialog comes
+    // there), though the framework tells of the focus that came to it only later.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    noteFocus (focused);
+    if (addressed != nullptr)
         return addressed;
 
-    auto* target = windowToHandBackTo (addressed != nullptr ? &addressed->getComponent() : nullptr);
-    if (target == nullptr)
-        return addressed;
-
-    focusInProgram (*target);
+    auto* target = focused != nullptr ? focused->getTopLevelComponent() : windowToHandBackTo (nullptr);
+    if (target == nullptr || target->getPeer() == nullptr)
+        return nullptr;
     platform::ReportedEvents::report ("key handed on");
     return target->getPeer();
 }

@@ -11,14 +11,13 @@ namespace ui
 // window that has its focus when the key is typed: the dialog keeps it until the program moves it,
 // and once the dialog's window is hidden or destroyed the server holds it nowhere until a window
 // is given it (a window manager does so a moment later, if there is one), dropping the keys typed
-// meanwhile. So:
-// - as a window that has the server's focus leaves its modal state (before it is hidden or
-//   destroyed), the focus goes back at once, in the server and in the program, to the window that
-//   is modal now, else to the one that had it last before, else to the first one shown;
-// - a key that comes to a window that has left its modal state, or to one gone, goes on to that
-//   window, where the program's focus lies.
-// A window that has left its modal state is on its way out (every dialog is deleted once its modal
-// loop returns); nothing is moved for one that leaves it while another program has the focus.
+// meanwhile. So, as a window that has the server's focus leaves its modal state (before it is
+// hidden or destroyed), the focus goes back at once, in the server and in the program, to the
+// window that had it last before, else to the first one shown: the keys typed until the server has
+// moved it still come to the dialog, and the framework hands them to the component that has the
+// program's focus. A key that comes to a window gone (the framework puts those back) goes to the
+// window that has the program's focus, else to the one the focus goes back to. Nothing is moved
+// for a window that leaves its modal state while another program has the focus.
 class FocusHandBack : private juce::FocusChangeListener
 {
 public:
@@ -40,15 +39,13 @@ private:
     FocusHandBack();
 
     void globalFocusChanged (juce::Component* focused) override;
+    void noteFocus (juce::Component* focused);
     void leftModalState (juce::Component& window);
-    bool hasLeftModalState (const juce::Component& window) const;
     // The window the focus goes back to from 'leaving' (null: a window gone); null when none is shown.
     juce::Component* windowToHandBackTo (const juce::Component* leaving) const;
-    // Gives the program's focus to the window, unless it lies there already, as its focus-in would.
-    static void focusInProgram (juce::Component& window);
 
-    std::vector<juce::Component::SafePointer<juce::Component>> leftWindows;
-    // Windows that had the program's focus, the latest last.
+    // Windows that had the program's focus, the latest last: told after the focus moves, once the
+    // program is idle (a window focused and left at once may be missed), and noted at each key.
     std::vector<juce::Component::SafePointer<juce::Component>> focusedWindows;
 
     JUCE_DECLARE_NON_COPYABLE (FocusHandBack)

@@ -1,9 +1,11 @@
-// A key that the server sent to a dialog which the program reads only once the dialog has left its
-// modal state, or once its window has gone, acts in the window the focus goes back to: a dialog
-// still modal beneath it, else the first window shown. The keys go through the server, addressed
-// to the dialog's window as an input tool addressed to a window sends them, before the dialog
-// closes (or with the key that closes it); the program reads them after.
+// The focus as a dialog closes. A key that the server sent to a dialog which the program reads only
+// once the dialog has left its modal state, or once its window has gone, acts in the window the
+// focus goes back to (the main window; the preferences, when they are still modal beneath it), not
+// in the dialog nor past a dialog still open. The keys go through the server, addressed to the
+// dialog's window as an input tool addressed to a window sends them, before the dialog closes (or
+// with the key that closes it); the program reads them after. And the server's focus goes back too.
 
+#include "support/FocusOnServer.h"
 #include "support/MessageLoop.h"
 #include "support/TestInput.h"
 #include "ui/AlertDialogComponent.h"
@@ -166,4 +168,66 @@ TEST_F (FocusHandBackTest, ALetterSentWithTheKeyThatClosesAMessageActsInTheWindo
         EXPECT_EQ (main.keys, juce::Array<juce::KeyPress> { juce::KeyPress ('x') });
         message.clearContentComponent();
     }
+}
+
+// The server's focus, not only the program's, goes back to the window beneath as a dialog that has
+// it leaves its modal state, also where the framework would give that window back its own focus
+// (the control it had when the focus left it) without asking the server for any. Moves the focus
+// on the shared screen, so it runs alone (QZ_FOCUS_TESTS).
+class FocusHandBackOnServer : public FocusHandBackTest
+{
+protected:
+    xcb_window_t focused()
+    {
+        auto* reply = xcb_get_input_focus_reply (server, xcb_get_input_focus (server), nullptr);
+        const auto window = reply != nullptr ? reply->focus : (xcb_window_t) XCB_NONE;
+        std::free (reply);
+        return window;
+    }
+
+    static xcb_window_t windowOf (juce::Component& window) { return (xcb_window_t) (std::uintptr_t) window.getPeer()->getNativeHandle(); }
+};
+
+TEST_F (FocusHandBackOnServer, TheServersFocusGoesBackAsTheDialogLeavesItsModalState)
+{
+    KeyedWindow main ("main", { 50, 50, 500, 400 });
+    juce::Component content;
+    juce::TextButton control ("control");
+    content.setSize (480, 380);
+    control.setBounds (10, 10, 100, 30);
+    content.addAndMakeVisible (control);
+    main.setContentNonOwned (&content, false);
+    const auto other = xcb_generate_id (server);
+    const auto* screen = xcb_setup_roots_iterator (xcb_get_setup (server)).data;
+    xcb_create_window (server, XCB_COPY_FROM_PARENT, other, screen->root, 600, 600, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                       screen->root_visual, 0, nullptr);
+    xcb_map_window (server, other);
+
+    // The focus leaves the main window for another program's window while the control has the
+    // program's: the framework keeps the control to give the focus back to (told here at once, as
+    // it is by the focus event, which it may pass over when it reads it late).
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return qztest::focusWhenShown (server, windowOf (main)); }));
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return main.getPeer()->isFocused(); }));
+    control.grabKeyboardFocus();
+    ASSERT_TRUE (control.hasKeyboardFocus (false));
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return qztest::focusWhenShown (server, other); }));
+    main.getPeer()->handleFocusLoss();
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    ASSERT_EQ (main.getPeer()->getLastFocusedSubcomponent(), &control);
+
+    MessageWindow message;
+    message.setBounds (100, 100, 200, 100);
+    message.setVisible (true);
+    message.enterModalState (true);
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return focused() == windowOf (message); })) << "the message never had the focus";
+    ASSERT_TRUE (qztest::flushMessages());
+
+    message.exitModalState (0);
+    EXPECT_TRUE (control.hasKeyboardFocus (false)) << "the program's focus is not back on the control";
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_EQ (focused(), windowOf (main)) << "the server's focus is not back on the main window";
+
+    xcb_destroy_window (server, other);
+    xcb_flush (server);
+    main.clearContentComponent();
 }
