@@ -10,7 +10,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 # copying a module for the change of one file does not take back the change of another.
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
-    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp)
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_FileChooserDialogBox.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -872,6 +872,30 @@ void Button::triggerClick()
 void juce_clickButtonNow (Button& button)
 {
     static_cast<Component&> (button).handleCommandMessage (clickMessageId);
+}
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The framework's file chooser pressed OK for a Return in its file-name field (or a double click on
+# a file) by triggerClick too: keys typed with that Return were handled while the chooser was still
+# open. Here it clicks at once.
+_qz_begin_change(juce_gui_basics filebrowser/juce_FileChooserDialogBox.cpp)
+
+_qz_replace([[
+void FileChooserDialogBox::fileDoubleClicked (const File&)
+{
+    selectionChanged();
+    content->okButton.triggerClick();
+}
+]] [[
+void juce_clickButtonNow (Button&);
+
+void FileChooserDialogBox::fileDoubleClicked (const File&)
+{
+    selectionChanged();
+    juce_clickButtonNow (content->okButton);
 }
 ]])
 

@@ -248,7 +248,8 @@ TEST_P (TypedKeysTest, CtrlQTypedAtOnceAfterTheErrorMessageClosedQuits)
 // order pressed, all sent at once. The server sends them all to the dialog, which has its focus
 // when they are typed; Ctrl+Q acts in the window the focus goes back to and ends the program, once
 // the quit's question is answered where the library is edited. The error message (Return, Escape,
-// space), the preferences (Return, Escape) and the question about unsaved changes (Escape).
+// space), the preferences (Return, Escape), the question about unsaved changes (Escape) and the
+// framework's file chooser (a name typed, then Return, which saves; Escape).
 TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
 {
     const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
@@ -256,7 +257,7 @@ TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
     qztest::TestInput input (display.getName());
     ASSERT_TRUE (input.isOpen());
 
-    enum class Dialog { errorMessage, preferences, unsavedChanges };
+    enum class Dialog { errorMessage, preferences, unsavedChanges, fileChooser };
     struct Case { const char* what; Dialog dialog; unsigned long closingKey; };
     const Case cases[] = {
         { "error message, Return",                  Dialog::errorMessage,   returnKey },
@@ -265,11 +266,19 @@ TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
         { "preferences, Return",                    Dialog::preferences,    returnKey },
         { "preferences, Escape",                    Dialog::preferences,    escapeKey },
         { "question about unsaved changes, Escape", Dialog::unsavedChanges, escapeKey },
+        { "file chooser, a name and Return",        Dialog::fileChooser,    returnKey },
+        { "file chooser, Escape",                   Dialog::fileChooser,    escapeKey },
     };
+    // The framework's own chooser, where no desktop chooser (zenity, kdialog) is on the PATH; it
+    // shows the program's working folder.
+    const auto saved = display.getFolder().getChildFile ("burst.pvlnqzlib");
+    const bool ownChooser = ! juce::FileChooser::isPlatformDialogAvailable();
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        if (c.dialog == Dialog::fileChooser && ! ownChooser)
+            continue;
         std::optional<unsigned int> main;
         juce::String title;
         switch (c.dialog)
@@ -290,10 +299,27 @@ TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
                 ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
                 title = text ("FileDiscardCheckTitle");
                 break;
+            case Dialog::fileChooser:
+            {
+                ASSERT_TRUE (saved.deleteFile());
+                const auto testFolder = juce::File::getCurrentWorkingDirectory();
+                ASSERT_TRUE (display.getFolder().setAsCurrentWorkingDirectory());
+                start (false, false, false);
+                testFolder.setAsCurrentWorkingDirectory();
+                ASSERT_FALSE (HasFatalFailure());
+                ASSERT_TRUE (waitFor ([&] { return (main = app.waitForMainWindow().value_or (qztest::FramedDisplay::ShownWindow {}).id) != 0u; }))
+                    << "no main window: " << app.describe();
+                ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
+                title = text ("FileSaveLibraryTitle");
+                break;
+            }
         }
         const auto dialog = app.waitForWindowTitled (title);
         ASSERT_TRUE (dialog.has_value()) << "no \"" << title << "\": " << app.describe();
 
+        if (c.dialog == Dialog::fileChooser && c.closingKey == returnKey)
+            for (const char* letter = "burst"; *letter != 0; ++letter)
+                ASSERT_TRUE (display.typeKeys (dialog->id, { (unsigned long) *letter }));
         ASSERT_TRUE (display.focus (dialog->id));
         for (const auto& [keysym, down] : std::vector<std::pair<unsigned long, bool>> {
                  { c.closingKey, true }, { c.closingKey, false },
@@ -311,6 +337,8 @@ TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
             ASSERT_TRUE (display.typeKeys (question->id, { spaceKey }));
         }
         ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << "Ctrl+Q typed with the closing key did not end the program: " << app.describe();
+        if (c.dialog == Dialog::fileChooser)
+            EXPECT_EQ (saved.existsAsFile(), c.closingKey == returnKey) << "the chooser's key did not act as it should";
     }
 }
 

@@ -10,13 +10,6 @@ namespace ui
 {
 namespace
 {
-// At once, not once the events read with the key have been handled: keys typed after one that
-// closes the dialog then come after its close, and go where the focus goes back to.
-void click (juce::Button& button)
-{
-    juce::juce_clickButtonNow (button);
-}
-
 bool canPress (juce::Button* button)
 {
     return button != nullptr && button->isShowing() && button->isEnabled();
@@ -55,6 +48,11 @@ void DialogKeys::setButtons (juce::Button* defaultToPress, juce::Button* cancelT
     // First in the focus order: the window hands the focus to it.
     if (defaultButton != nullptr)
         defaultButton->setExplicitFocusOrder (1);
+}
+
+void DialogKeys::click (juce::Button& button)
+{
+    juce::juce_clickButtonNow (button);
 }
 
 void DialogKeys::focusDefaultButton()
