@@ -4,6 +4,8 @@
 // in the dialog nor past a dialog still open. The keys go through the server, addressed to the
 // dialog's window as an input tool addressed to a window sends them, before the dialog closes (or
 // with the key that closes it); the program reads them after. And the server's focus goes back too.
+// The hand-back follows the server's focus, which other tests move on the shared screen: these
+// tests run alone (QZ_FOCUS_TESTS).
 
 #include "support/FocusOnServer.h"
 #include "support/MessageLoop.h"
