@@ -12,6 +12,7 @@
 #include "platform/ReportedEvents.h"
 #include "window/MainWindowManager.h"
 #include "ui/desktop/ContentPlacedWindows.h"
+#include "ui/desktop/FocusHandBack.h"
 #include "ui/desktop/HeldKeysGuard.h"
 #include "ui/desktop/WindowSystem.h"
 #include "ui/presets/PresetWindowManager.h"
@@ -47,6 +48,8 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
     // Every window, from the first one on, ignores the keys held down when it was made until they
     // are released.
     ui::HeldKeysGuard::install();
+    // Keys typed in the burst that closes a dialog act where the focus goes back to.
+    ui::FocusHandBack::install();
     // In every window, from the first one on, the control that has the keyboard focus shows it.
     focusRing = std::make_unique<ui::FocusRing>();
 
@@ -126,6 +129,7 @@ void qzRezudadidApplication::shutdown()
 
     eventQueueWatcher.reset();
     focusRing.reset();
+    ui::FocusHandBack::uninstall();
     ui::HeldKeysGuard::uninstall();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

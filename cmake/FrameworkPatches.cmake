@@ -10,7 +10,8 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 # copying a module for the change of one file does not take back the change of another.
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
-    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_linux_X11_DragAndDrop.cpp)
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_FileChooserDialogBox.cpp
+    juce_linux_X11_DragAndDrop.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -223,8 +224,13 @@ _qz_end_change()
 # sets is told of every window made for a peer, and another is asked about every event that comes
 # to one before the peer handles it (an event it takes goes no further). A third is told of the
 # keys held down that the server reports right after each focus-in and pointer entry to a window
-# (KeymapNotify, which names no window). All are null unless the application sets them, and then
-# the framework works as before.
+# (KeymapNotify, which names no window). A fourth picks the window a key event goes to: the server
+# sends a key to the window that has its focus when the key is typed, which may be a dialog that a
+# key read before has closed, or one gone already: the framework dropped the events waiting for a
+# window it destroys; with the hook set, the keys among them are put back at the head of the queue
+# (ahead of any typed since into the window given the focus) for the hook to place, and the
+# framework's own window is sent an event, so that data comes and the queue is read. All are null
+# unless the application sets them, and then the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
 
 _qz_replace([[
@@ -235,9 +241,60 @@ static int getAllEventsMask (bool ignoresMouseClicks)
 void (*juce_linuxPeerWindowCreated) (ComponentPeer&) = nullptr;
 bool (*juce_linuxPeerEventTaken) (ComponentPeer&, XEvent&) = nullptr;
 void (*juce_linuxKeymapNotified) (const XKeymapEvent&) = nullptr;
+ComponentPeer* (*juce_linuxKeyEventPeer) (ComponentPeer*) = nullptr;
 
 //==============================================================================
 static int getAllEventsMask (bool ignoresMouseClicks)
+]])
+
+_qz_replace([[
+            if (auto* peer = dynamic_cast<LinuxComponentPeer*> (getPeerFor (event.xany.window)))
+            {
+                XWindowSystem::getInstance()->handleWindowMessage (peer, event);
+                return;
+            }
+]] [[
+            auto* peer = dynamic_cast<LinuxComponentPeer*> (getPeerFor (event.xany.window));
+
+            if ((event.xany.type == KeyPressEventType || event.xany.type == KeyRelease) && juce_linuxKeyEventPeer != nullptr)
+                peer = dynamic_cast<LinuxComponentPeer*> (juce_linuxKeyEventPeer (peer));
+
+            if (peer != nullptr)
+            {
+                XWindowSystem::getInstance()->handleWindowMessage (peer, event);
+                return;
+            }
+]])
+
+_qz_replace([[
+    XEvent event;
+    while (X11Symbols::getInstance()->xCheckWindowEvent (display, windowH,
+                                                         getAllEventsMask (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks),
+                                                         &event) == True)
+    {}
+]] [[
+    XEvent event;
+    std::vector<XEvent> keys;
+    while (X11Symbols::getInstance()->xCheckWindowEvent (display, windowH,
+                                                         getAllEventsMask (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks),
+                                                         &event) == True)
+    {
+        if (juce_linuxKeyEventPeer != nullptr && (event.type == KeyPressEventType || event.type == KeyRelease))
+            keys.push_back (event);
+    }
+
+    if (! keys.empty())
+    {
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            ::XPutBackEvent (display, &*key);
+
+        XEvent wakeUp {};
+        wakeUp.xclient.type = ClientMessage;
+        wakeUp.xclient.window = juce_messageWindowHandle;
+        wakeUp.xclient.format = 32;
+        X11Symbols::getInstance()->xSendEvent (display, juce_messageWindowHandle, False, NoEventMask, &wakeUp);
+        X11Symbols::getInstance()->xFlush (display);
+    }
 ]])
 
 _qz_replace([[
@@ -1108,6 +1165,51 @@ void Button::enablementChanged()
         needsToRelease = false;
 
     updateState();
+]])
+
+# A key that presses a button clicks it only once the events already read have been handled
+# (triggerClick posts the click), so keys typed after it and read with it act first: in a dialog
+# that the key closes, before it has closed. A mouse click acts at once. This function clicks as
+# triggerClick's message does, at once, for the application's dialog keys.
+_qz_replace([[
+void Button::triggerClick()
+{
+    postCommandMessage (clickMessageId);
+}
+]] [[
+void Button::triggerClick()
+{
+    postCommandMessage (clickMessageId);
+}
+
+void juce_clickButtonNow (Button& button)
+{
+    static_cast<Component&> (button).handleCommandMessage (clickMessageId);
+}
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The framework's file chooser pressed OK for a Return in its file-name field (or a double click on
+# a file) by triggerClick too: keys typed with that Return were handled while the chooser was still
+# open. Here it clicks at once.
+_qz_begin_change(juce_gui_basics filebrowser/juce_FileChooserDialogBox.cpp)
+
+_qz_replace([[
+void FileChooserDialogBox::fileDoubleClicked (const File&)
+{
+    selectionChanged();
+    content->okButton.triggerClick();
+}
+]] [[
+void juce_clickButtonNow (Button&);
+
+void FileChooserDialogBox::fileDoubleClicked (const File&)
+{
+    selectionChanged();
+    juce_clickButtonNow (content->okButton);
+}
 ]])
 
 _qz_end_change()

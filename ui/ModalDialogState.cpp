@@ -1,6 +1,7 @@
 #include "ui/ModalDialogState.h"
 
 #include "platform/ReportedEvents.h"
+#include "ui/desktop/FocusHandBack.h"
 
 namespace juce
 {
@@ -34,7 +35,7 @@ void ModalDialogState::setModalDialogOpen (bool isOpen)
     triggerAsyncUpdate();
 }
 
-void ModalDialogState::modalComponentEnded (juce::Component&, bool isWindow)
+void ModalDialogState::modalComponentEnded (juce::Component& component, bool isWindow)
 {
     platform::ReportedEvents::report ("modal state ended");
 
@@ -43,6 +44,9 @@ void ModalDialogState::modalComponentEnded (juce::Component&, bool isWindow)
     // destructor, when it is no window any more.
     if (isWindow && hasInstance() && getInstance()->modalDialogOpen)
         getInstance()->dialogEnded = true;
+
+    if (isWindow)
+        FocusHandBack::windowLeftModalState (component);
 }
 
 void ModalDialogState::enterModal (bool& wasAlreadyOpen)

@@ -1,5 +1,7 @@
 #include "app/fileops/FileChooserSeam.h"
 
+#include "app/fileops/ChooserFileNameKeys.h"
+
 #include <memory>
 
 namespace x40893_application
@@ -25,24 +27,11 @@ Type* findDescendant (juce::Component& parent)
     return nullptr;
 }
 
-// The button of the chooser's window that a key stands for (Return OK, Escape Cancel).
-juce::Button* buttonFor (juce::Component& parent, const juce::KeyPress& key)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isRegisteredForShortcut (key))
-            return button;
-        if (auto* found = buttonFor (*child, key))
-            return found;
-    }
-    return nullptr;
-}
-
 // The framework's own chooser keeps the keyboard focus on its window, where a typed name goes
 // nowhere: its file-name field takes it instead (the list of files where the field cannot be
 // typed into, as when several files may be chosen), first in its order, and the window passes the
 // focus on to it, now and whenever the window is given the focus. Return in the field chooses the
-// file named there; Escape, which the field keeps from the window's Cancel, presses Cancel itself.
+// file named there and Escape presses Cancel, both at once (ChooserFileNameKeys).
 void focusTheFileName (juce::FileChooserDialogBox& box)
 {
     auto* browser = findDescendant<juce::FileBrowserComponent> (box);
@@ -55,11 +44,8 @@ void focusTheFileName (juce::FileChooserDialogBox& box)
         if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && ! field->isReadOnly())
         {
             target = field;
-            field->onEscapeKey = [cancel = juce::Component::SafePointer<juce::Button> (buttonFor (box, juce::KeyPress (juce::KeyPress::escapeKey)))]
-            {
-                if (cancel != nullptr)
-                    cancel->triggerClick();
-            };
+            static ChooserFileNameKeys keys;
+            field->addKeyListener (&keys);
         }
     }
     if (target == nullptr)

@@ -243,6 +243,171 @@ TEST_P (TypedKeysTest, CtrlQTypedAtOnceAfterTheErrorMessageClosedQuits)
     }
 }
 
+// Ctrl+Q typed in one burst with the key that closes a dialog, as `xdotool key --delay 0 Return
+// ctrl+q` types it: the closing key pressed and let go, then Ctrl and Q pressed and let go in the
+// order pressed, all sent at once. The server sends them all to the dialog, which has its focus
+// when they are typed; Ctrl+Q acts in the window the focus goes back to and ends the program, once
+// the quit's question is answered where the library is edited. The error message (Return, Escape,
+// space), the preferences (Return, Escape), the question about unsaved changes (Escape) and the
+// framework's file chooser (a name typed, then Return, which saves; Escape).
+TEST_P (TypedKeysTest, CtrlQTypedInTheBurstThatClosesADialogQuits)
+{
+    const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
+    ASSERT_TRUE (broken.replaceWithText ("not a library"));
+    qztest::TestInput input (display.getName());
+    ASSERT_TRUE (input.isOpen());
+
+    enum class Dialog { errorMessage, preferences, unsavedChanges, fileChooser };
+    struct Case { const char* what; Dialog dialog; unsigned long closingKey; };
+    const Case cases[] = {
+        { "error message, Return",                  Dialog::errorMessage,   returnKey },
+        { "error message, Escape",                  Dialog::errorMessage,   escapeKey },
+        { "error message, space",                   Dialog::errorMessage,   spaceKey },
+        { "preferences, Return",                    Dialog::preferences,    returnKey },
+        { "preferences, Escape",                    Dialog::preferences,    escapeKey },
+        { "question about unsaved changes, Escape", Dialog::unsavedChanges, escapeKey },
+        { "file chooser, a name and Return",        Dialog::fileChooser,    returnKey },
+        { "file chooser, Escape",                   Dialog::fileChooser,    escapeKey },
+    };
+    // The framework's own chooser, where no desktop chooser (zenity, kdialog) is on the PATH; it
+    // shows the program's working folder.
+    const auto saved = display.getFolder().getChildFile ("burst.pvlnqzlib");
+    const bool ownChooser = ! juce::FileChooser::isPlatformDialogAvailable();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.dialog == Dialog::fileChooser && ! ownChooser)
+            continue;
+        std::optional<unsigned int> main;
+        juce::String title;
+        switch (c.dialog)
+        {
+            case Dialog::errorMessage:
+                ASSERT_NO_FATAL_FAILURE (start (false, false, false, { broken.getFullPathName() }));
+                title = text ("CommonErrorDialogTitle");
+                break;
+            case Dialog::preferences:
+                ASSERT_NO_FATAL_FAILURE (start (false, false, false));
+                ASSERT_TRUE (waitFor ([&] { return (main = app.waitForMainWindow().value_or (qztest::FramedDisplay::ShownWindow {}).id) != 0u; }))
+                    << "no main window: " << app.describe();
+                ASSERT_TRUE (display.typeKeys (*main, { controlKey, ',' }));
+                title = text ("PreferencesDialogTitle");
+                break;
+            case Dialog::unsavedChanges:
+                ASSERT_NO_FATAL_FAILURE (startEdited (main));
+                ASSERT_TRUE (display.typeKeys (*main, { controlKey, 'n' }));
+                title = text ("FileDiscardCheckTitle");
+                break;
+            case Dialog::fileChooser:
+            {
+                ASSERT_TRUE (saved.deleteFile());
+                const auto testFolder = juce::File::getCurrentWorkingDirectory();
+                ASSERT_TRUE (display.getFolder().setAsCurrentWorkingDirectory());
+                start (false, false, false);
+                testFolder.setAsCurrentWorkingDirectory();
+                ASSERT_FALSE (HasFatalFailure());
+                ASSERT_TRUE (waitFor ([&] { return (main = app.waitForMainWindow().value_or (qztest::FramedDisplay::ShownWindow {}).id) != 0u; }))
+                    << "no main window: " << app.describe();
+                ASSERT_TRUE (display.typeKeys (*main, { controlKey, shiftKey, 's' }));
+                title = text ("FileSaveLibraryTitle");
+                break;
+            }
+        }
+        const auto dialog = app.waitForWindowTitled (title);
+        ASSERT_TRUE (dialog.has_value()) << "no \"" << title << "\": " << app.describe();
+
+        if (c.dialog == Dialog::fileChooser && c.closingKey == returnKey)
+            for (const char* letter = "burst"; *letter != 0; ++letter)
+                ASSERT_TRUE (display.typeKeys (dialog->id, { (unsigned long) *letter }));
+        ASSERT_TRUE (display.focus (dialog->id));
+        for (const auto& [keysym, down] : std::vector<std::pair<unsigned long, bool>> {
+                 { c.closingKey, true }, { c.closingKey, false },
+                 { controlKey, true }, { 'q', true }, { controlKey, false }, { 'q', false } })
+            ASSERT_TRUE (input.key (input.keycode (keysym), down));
+        input.sync();
+
+        if (c.dialog == Dialog::unsavedChanges)
+        {
+            // The quit asks again, in a window of its own: No discards the changes.
+            std::optional<qztest::FramedDisplay::ShownWindow> question;
+            ASSERT_TRUE (waitFor ([&] { return (question = app.windowTitled (title)).has_value() && question->id != dialog->id; }))
+                << "Ctrl+Q asked nothing: " << app.describe();
+            ASSERT_TRUE (display.typeKeys (question->id, { tabKey }));
+            ASSERT_TRUE (display.typeKeys (question->id, { spaceKey }));
+        }
+        ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << "Ctrl+Q typed with the closing key did not end the program: " << app.describe();
+        if (c.dialog == Dialog::fileChooser)
+            EXPECT_EQ (saved.existsAsFile(), c.closingKey == returnKey) << "the chooser's key did not act as it should";
+    }
+}
+
+// The keyboard focus goes back, in the server too, to the window a dialog was opened from as the
+// dialog closes, so that keys typed then are not sent nowhere (without a window manager nothing
+// else gives it back): that window has it once the dialog has gone, and Ctrl+Q typed then, with
+// the pointer resting away from the program's windows, ends the program. The error message shown
+// at the start (Return, Escape, space) gives it to the main window, the preferences to the window
+// they were opened from (Escape): the main window or the preset window.
+TEST_P (TypedKeysTest, TheFocusGoesBackAsADialogCloses)
+{
+    const auto broken = display.getFolder().getChildFile ("broken.pvlnqzlib");
+    ASSERT_TRUE (broken.replaceWithText ("not a library"));
+    qztest::TestInput input (display.getName());
+    ASSERT_TRUE (input.isOpen());
+
+    enum class Opener { start, mainWindow, presetWindow };
+    struct Case { const char* what; Opener opener; unsigned long closingKey; };
+    const Case cases[] = {
+        { "error message at the start, Return",         Opener::start,        returnKey },
+        { "error message at the start, Escape",         Opener::start,        escapeKey },
+        { "error message at the start, space",          Opener::start,        spaceKey },
+        { "preferences from the main window, Escape",   Opener::mainWindow,   escapeKey },
+        { "preferences from the preset window, Escape", Opener::presetWindow, escapeKey },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::optional<qztest::FramedDisplay::ShownWindow> dialog, opener;
+        if (c.opener == Opener::start)
+        {
+            ASSERT_NO_FATAL_FAILURE (start (false, false, false, { broken.getFullPathName() }));
+            dialog = app.waitForWindowTitled (text ("CommonErrorDialogTitle"));
+            opener = app.shownWindows().front();
+        }
+        else
+        {
+            ASSERT_NO_FATAL_FAILURE (start (false, false, c.opener == Opener::presetWindow));
+            opener = c.opener == Opener::presetWindow ? app.waitForWindowTitled (text ("PresetWindowTitle")) : app.waitForMainWindow();
+            ASSERT_TRUE (opener.has_value()) << "no window to open the preferences from: " << app.describe();
+            ASSERT_TRUE (display.typeKeys (opener->id, { controlKey, ',' }));
+            dialog = app.waitForWindowTitled (text ("PreferencesDialogTitle"));
+        }
+        ASSERT_TRUE (dialog.has_value()) << "no dialog: " << app.describe();
+        ASSERT_NE (opener->id, dialog->id);
+        const auto title = display.titleOf (dialog->id);
+
+        // The bottom left corner of the screen (1280x1024), where no window of the program lies.
+        const juce::Point<int> corner (1, 1022);
+        for (const auto& window : app.shownWindows())
+            ASSERT_FALSE (window.content.expanded (40).contains (corner));
+        ASSERT_TRUE (input.moveTo (corner));
+
+        ASSERT_TRUE (display.focus (dialog->id));
+        ASSERT_TRUE (input.key (input.keycode (c.closingKey), true) && input.key (input.keycode (c.closingKey), false));
+        input.sync();
+        ASSERT_TRUE (app.waitFor ([&] { return ! app.windowTitled (title).has_value(); }, 30000, 1))
+            << "the dialog is still open: " << app.describe();
+        EXPECT_TRUE (display.hasTheFocus (opener->id)) << "the window the dialog was opened from has not got the focus back as it went: " << app.describe();
+
+        for (const auto& [keysym, down] : std::vector<std::pair<unsigned long, bool>> {
+                 { controlKey, true }, { 'q', true }, { 'q', false }, { controlKey, false } })
+            ASSERT_TRUE (input.key (input.keycode (keysym), down));
+        input.sync();
+        ASSERT_EQ (app.waitForExit(), std::optional<int> (0)) << "Ctrl+Q typed once the dialog had gone did not end the program: " << app.describe();
+    }
+}
+
 // A program file named on the command line edits the library; Ctrl+N then asks about the changes.
 TEST_P (TypedKeysTest, TheQuestionAboutUnsavedChangesTakesEscapeAndSpaceOnTheButtonTabReached)
 {

@@ -1,5 +1,11 @@
 #include "ui/desktop/DialogKeys.h"
 
+namespace juce
+{
+// Clicks the button at once, as a mouse click does (see cmake/FrameworkPatches.cmake).
+extern void juce_clickButtonNow (Button&);
+} // namespace juce
+
 namespace ui
 {
 namespace
@@ -44,6 +50,11 @@ void DialogKeys::setButtons (juce::Button* defaultToPress, juce::Button* cancelT
         defaultButton->setExplicitFocusOrder (1);
 }
 
+void DialogKeys::click (juce::Button& button)
+{
+    juce::juce_clickButtonNow (button);
+}
+
 void DialogKeys::focusDefaultButton()
 {
     if (canPress (defaultButton))
@@ -59,7 +70,7 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
         // Taken also when there is no default button to press, so that a focused Cancel is not
         // pressed by Return.
         if (canPress (defaultButton))
-            defaultButton->triggerClick();
+            click (*defaultButton);
         else if (noButtons)
             closeWindow();
         return true;
@@ -68,7 +79,7 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (isPlain (key, juce::KeyPress::escapeKey))
     {
         if (canPress (cancelButton))
-            cancelButton->triggerClick();
+            click (*cancelButton);
         else
             closeWindow();
         return true;
@@ -85,7 +96,7 @@ bool DialogKeys::keyPressed (const juce::KeyPress& key, juce::Component*)
         auto* focused = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent());
         if (focused != nullptr && content.isParentOf (focused) && canPress (focused))
         {
-            focused->triggerClick();
+            click (*focused);
             return true;
         }
     }

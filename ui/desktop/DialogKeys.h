@@ -36,6 +36,10 @@ public:
 
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
+    // Clicks the button at once, as a mouse click does, not once the events read with the key have
+    // been handled: keys typed after one that closes a dialog then come after its close.
+    static void click (juce::Button& button);
+
 private:
     void componentParentHierarchyChanged (juce::Component&) override;
     void attach();
