@@ -324,68 +324,83 @@ TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
     constexpr int pace = 3125, chunk = 256;
     for (const bool unit : { false, true })
     {
-        SCOPED_TRACE (unit ? "a unit dump" : "a program write");
-        const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
-        const auto log = logFile.getFile();
-        SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
-        ASSERT_TRUE (instrument.ready) << "the simulator did not start";
-        const auto before = instrument.readState();
-
-        x40893_data::LibraryData library;
-        library.programs[17].setProgramName ("Never Stored");
-        const std::vector<int> numbers { 17 };
-        x40893_data::UserData model;
-        const size_t unitDump = loadOscUnit (model, 9000, 5, 2);
-
-        std::unique_ptr<midi::MidiCommunicationProcess> process;
-        if (unit)
-            process = std::make_unique<x40893_midi::WriteUserDataProcess> (&model);
-        else
-            process = std::make_unique<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library);
-        const size_t whole = unit ? unitDump : x40893_midi::SysExMessageBuilder::makeProgramDump (0, 0x151, 17, library.programs[17].binary).size();
-        const juce::String function = unit ? "4a" : "4c";
-        const auto isStart = [function] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith (function); };
-
-        scanFontsBeforeTheWindowShows();
-
-        std::optional<double> began;   // when its first piece arrived
-        CancelledTransfer run { [&]
+        // A press that a busy machine made too late to stop the message (its bound below would
+        // reach the whole message), or not before the write ended, shows nothing: another trial
+        // is made (under the thread sanitizer the message thread came to it 0.25 s late).
+        for (int trial = 1;; ++trial)
         {
-            if (! began)
+            SCOPED_TRACE (unit ? "a unit dump" : "a program write");
+            const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+            const auto log = logFile.getFile();
+            SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
+            ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+            const auto before = instrument.readState();
+
+            x40893_data::LibraryData library;
+            library.programs[17].setProgramName ("Never Stored");
+            const std::vector<int> numbers { 17 };
+            x40893_data::UserData model;
+            const size_t unitDump = loadOscUnit (model, 9000, 5, 2);
+
+            std::unique_ptr<midi::MidiCommunicationProcess> process;
+            if (unit)
+                process = std::make_unique<x40893_midi::WriteUserDataProcess> (&model);
+            else
+                process = std::make_unique<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library);
+            const size_t whole = unit ? unitDump : x40893_midi::SysExMessageBuilder::makeProgramDump (0, 0x151, 17, library.programs[17].binary).size();
+            const juce::String function = unit ? "4a" : "4c";
+            const auto isStart = [function] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith (function); };
+
+            scanFontsBeforeTheWindowShows();
+
+            std::optional<double> began;   // when its first piece arrived
+            CancelledTransfer run { [&]
             {
-                const auto frames = readFrames (log);
-                if (auto f = std::find_if (frames.begin(), frames.end(), isStart); f != frames.end())
-                    began = f->arrivedAt;
+                if (! began)
+                {
+                    const auto frames = readFrames (log);
+                    if (auto f = std::find_if (frames.begin(), frames.end(), isStart); f != frames.end())
+                        began = f->arrivedAt;
+                }
+                return began && monotonicSeconds() >= *began + 0.05;
+            }, [] { return monotonicSeconds(); } };
+            qztest::ModalLoopDriver driver (std::ref (run), 60000);
+
+            const int result = midi::MidiCommunicationDialog::runModally (*process);
+            // The press may not have come at all before the write ended.
+            const auto dueByThePress = driver.stepDone() ? (size_t) ((run.cancelledAt - *began) * pace / chunk) + 1 : whole;
+            if ((dueByThePress + 1) * chunk + 1 >= whole)
+            {
+                ASSERT_LT (trial, 5) << "no press came in time in 5 trials, the last "
+                                     << (driver.stepDone() ? juce::String ((run.cancelledAt - *began) * 1000) + " ms after the first piece arrived"
+                                                           : juce::String ("never"));
+                continue;
             }
-            return began && monotonicSeconds() >= *began + 0.05;
-        }, [] { return monotonicSeconds(); } };
-        qztest::ModalLoopDriver driver (std::ref (run), 60000);
+            EXPECT_EQ (1, result);
+            EXPECT_EQ (Canceled, run.threadResult);
+            EXPECT_EQ (getErrorStatusMessage (Canceled), run.status);
+            EXPECT_TRUE (run.status.isNotEmpty());
+            EXPECT_LT (run.endedAt - run.cancelledAt, 0.25) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
 
-        EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (*process));
-        ASSERT_TRUE (driver.stepDone());
-        EXPECT_EQ (Canceled, run.threadResult);
-        EXPECT_EQ (getErrorStatusMessage (Canceled), run.status);
-        EXPECT_TRUE (run.status.isNotEmpty());
-        EXPECT_LT (run.endedAt - run.cancelledAt, 0.25) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
+            // Its pieces due by the press, then its F7 alone, and nothing after it.
+            const auto frames = readFramesOnceEnded (log, isStart);
+            const auto first = std::find_if (frames.begin(), frames.end(), isStart);
+            ASSERT_NE (first, frames.end());
+            const auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+            ASSERT_NE (end, frames.end()) << "the message was never ended";
+            EXPECT_EQ (1, end->size) << "it went out whole, or was not ended by an F7 of its own";
+            EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
+            const size_t sent = messageBytesArrived (log, isStart) - 1;
+            EXPECT_LT (sent, whole);
+            EXPECT_LE (sent, (dueByThePress + 1) * chunk) << (run.cancelledAt - *began) * 1000 << " ms after its first piece arrived";
 
-        // Its pieces due by the press, then its F7 alone, and nothing after it.
-        const auto frames = readFramesOnceEnded (log, isStart);
-        const auto first = std::find_if (frames.begin(), frames.end(), isStart);
-        ASSERT_NE (first, frames.end());
-        const auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
-        ASSERT_NE (end, frames.end()) << "the message was never ended";
-        EXPECT_EQ (1, end->size) << "it went out whole, or was not ended by an F7 of its own";
-        EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
-        const size_t sent = messageBytesArrived (log, isStart) - 1;
-        const auto dueByThePress = (size_t) ((run.cancelledAt - *began) * pace / chunk) + 1;
-        EXPECT_LT (sent, whole);
-        EXPECT_LE (sent, (dueByThePress + 1) * chunk) << (run.cancelledAt - *began) * 1000 << " ms after its first piece arrived";
-
-        const auto state = instrument.readState();
-        if (unit)
-            EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the unit";
-        else
-            EXPECT_TRUE (before["programs"][17].toString() == state["programs"][17].toString()) << "the instrument stored the program";
+            const auto state = instrument.readState();
+            if (unit)
+                EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the unit";
+            else
+                EXPECT_TRUE (before["programs"][17].toString() == state["programs"][17].toString()) << "the instrument stored the program";
+            break;
+        }
     }
 }
 
