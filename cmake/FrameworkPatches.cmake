@@ -414,6 +414,104 @@ _qz_replace([[
     }
 ]])
 
+# Each timer called cost the thread up to two sleeps more than the two it needs (until it is due,
+# until the call has come back). With a timer due it first asks whether a call asked for before
+# has come back meanwhile (after a message lost or late it asks again): a wait on the event with
+# no time to wait, which still slept in the kernel. And the event wakes it while the message
+# thread still holds the event's lock, and the lock of the timers, on which it then slept again.
+# Here the question takes the event's state without waiting, and the thread is woken once both
+# locks are free.
+_qz_replace([[
+namespace juce
+{
+
+class Timer::TimerThread  : private Thread,
+]] [[
+namespace juce
+{
+
+// Tells the timer thread that the timers it asked the message thread to call have been called.
+// Unlike a WaitableEvent it wakes the thread once its lock is free, and can be asked without a wait.
+class TimerCallsReturned
+{
+public:
+    // Waits up to that time for a signal and takes it; false when none came.
+    bool wait (int timeOutMilliseconds)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        if (! condition.wait_for (lock, std::chrono::milliseconds (timeOutMilliseconds), [this] { return signalled; }))
+            return false;
+        signalled = false;
+        return true;
+    }
+
+    // Takes a signal that has come; false, at once, when none has.
+    bool take()
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        return std::exchange (signalled, false);
+    }
+
+    void signal()
+    {
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            signalled = true;
+        }
+        condition.notify_one();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool signalled = false;
+};
+
+class Timer::TimerThread  : private Thread,
+]])
+
+_qz_replace([[
+                if (callbackArrived.wait (0))
+]] [[
+                if (callbackArrived.take())
+]])
+
+_qz_replace([[
+    void callTimers()
+    {
+        auto timeout = Time::getMillisecondCounter() + 100;
+]] [[
+    void callTimers()
+    {
+        callDueTimers();
+        callbackArrived.signal();
+    }
+
+    void callDueTimers()
+    {
+        auto timeout = Time::getMillisecondCounter() + 100;
+]])
+
+_qz_replace([[
+            if (Time::getMillisecondCounter() > timeout)
+                break;
+        }
+
+        callbackArrived.signal();
+    }
+]] [[
+            if (Time::getMillisecondCounter() > timeout)
+                break;
+        }
+    }
+]])
+
+_qz_replace([[
+    WaitableEvent callbackArrived;
+]] [[
+    TimerCallsReturned callbackArrived;
+]])
+
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------
