@@ -84,6 +84,11 @@ endmacro()
 # stops or waits, it flushes the X library's buffer, as its ticks did: a dropped drag image's last
 # picture otherwise stayed on the list until the next event. Refresh-rate listeners keep it
 # running; nothing in this program has one.
+# A repaint of a window whose timer is stopped, or only waits for the buffer's release, is painted
+# in the message loop's pass that asked for it, not at a tick 10 ms later: each change of an idle
+# window (a caret's blink) was a timer callback more, two wake-ups of the timer thread and one of
+# the message thread. A wait for the release goes on meanwhile and looks again when it comes; the
+# timer ticks at the refresh rate only while a paint waits for the server to confirm the one before.
 _qz_begin_change(juce_gui_basics native/juce_linux_Windowing.cpp)
 
 _qz_replace([[
@@ -93,6 +98,13 @@ _qz_replace([[
 ]] [[
         if (repainter != nullptr)
             repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+
+        if (vBlankListeners.isEmpty())
+        {
+            if (waitingToReleaseImage || ! vBlankManager.isTimerRunning())
+                paintSoon.triggerAsyncUpdate();
+            return;
+        }
 
         if (waitingToReleaseImage)
         {
@@ -136,23 +148,33 @@ _qz_replace([[
             repainter->dispatchDeferredRepaints();
     }
 ]] [[
+        paintWhatWaits (true);
+    }
+
+    // Paints what waits (unless the server has still to confirm the paint before), from a tick of
+    // the timer or at once after a repaint, and sets the timer for what is left.
+    void paintWhatWaits (bool fromTheTimer)
+    {
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
 
-        const auto wasWaitingToReleaseImage = std::exchange (waitingToReleaseImage, false);
-
         if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->hasNothingToPaint()))
         {
-            const auto untilRelease = repainter != nullptr ? repainter->getMillisecondsUntilImageRelease() : -1;
+            // A wait for the release that was set before goes on; its tick looks again.
+            if (fromTheTimer || ! vBlankManager.isTimerRunning())
+            {
+                const auto untilRelease = repainter != nullptr ? repainter->getMillisecondsUntilImageRelease() : -1;
 
-            if (untilRelease < 0)
-            {
-                vBlankManager.stopTimer();
-            }
-            else
-            {
-                waitingToReleaseImage = true;
-                vBlankManager.startTimer (untilRelease);
+                if (untilRelease < 0)
+                {
+                    waitingToReleaseImage = false;
+                    vBlankManager.stopTimer();
+                }
+                else
+                {
+                    waitingToReleaseImage = true;
+                    vBlankManager.startTimer (untilRelease);
+                }
             }
 
             // What the last paints asked of the server goes out now: the message loop sleeps
@@ -163,10 +185,11 @@ _qz_replace([[
                 X11Symbols::getInstance()->xFlush (XWindowSystem::getInstance()->getDisplay());
             }
         }
-        else if (wasWaitingToReleaseImage)
+        else if (waitingToReleaseImage || ! vBlankManager.isTimerRunning())
         {
-            // A paint made meanwhile without a repaint (performAnyPendingRepaintsNow) waits for
-            // the server: back to the refresh rate.
+            // A paint waits for the server (or one was made meanwhile without a repaint, by
+            // performAnyPendingRepaintsNow): ticks at the refresh rate until it is through.
+            waitingToReleaseImage = false;
             vBlankManager.stopTimer();
             updateVBlankTimer();
         }
@@ -178,6 +201,14 @@ _qz_replace([[
 ]] [[
     LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
     bool waitingToReleaseImage = false;   // the timer waits for the back buffer's release only
+
+    struct PaintSoon final : public AsyncUpdater
+    {
+        explicit PaintSoon (LinuxComponentPeer& p) : peer (p) {}
+        void handleAsyncUpdate() override { peer.paintWhatWaits (false); }
+        LinuxComponentPeer& peer;
+    };
+    PaintSoon paintSoon { *this };
 ]])
 
 # The window's bounds are sent to the server again when its first back buffer is made (against
