@@ -258,6 +258,34 @@ _qz_end_change()
 # the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
 
+# A paint of a few pixels (a caret's blink, 2 by 14) goes to the server through the connection,
+# not through shared memory: the server answers each paint through shared memory with an event
+# that woke the message thread once more, and the bytes of a few thousand pixels cost less.
+_qz_replace([[
+       #if JUCE_USE_XSHM
+        if (isUsingXShm())
+            XWindowSystem::getInstance()->addPendingPaintForWindow (window);
+       #endif
+]] [[
+       #if JUCE_USE_XSHM
+        constexpr uint64 mostPixelsThroughTheConnection = 4096;
+        const auto throughSharedMemory = isUsingXShm() && (uint64) dw * dh > mostPixelsThroughTheConnection;
+
+        if (throughSharedMemory)
+            XWindowSystem::getInstance()->addPendingPaintForWindow (window);
+       #endif
+]])
+
+_qz_replace([[
+       #if JUCE_USE_XSHM
+        if (isUsingXShm())
+            X11Symbols::getInstance()->xShmPutImage (display, (::Drawable) window, gc, xImage.get(), sx, sy, dx, dy, dw, dh, True);
+]] [[
+       #if JUCE_USE_XSHM
+        if (throughSharedMemory)
+            X11Symbols::getInstance()->xShmPutImage (display, (::Drawable) window, gc, xImage.get(), sx, sy, dx, dy, dw, dh, True);
+]])
+
 _qz_replace([[
 //==============================================================================
 static int getAllEventsMask (bool ignoresMouseClicks)
