@@ -10,7 +10,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 # copying a module for the change of one file does not take back the change of another.
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
-    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp)
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_DirectoryContentsList.cpp juce_TimeSliceThread.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -1014,6 +1014,46 @@ void CaretComponent::setCaretPosition (const Rectangle<int>& characterArea)
 {
     caretsPlacedAt()[this] = Time::getMillisecondCounter();
     startTimer (380);
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The file chooser's folder list reads its folder on a thread of its own, and once it has read it
+# asked to be called again every 500 ms for nothing (nothing reads the folder again but a refresh,
+# which hands the list to the thread anew), and the thread, with no one to call, woke every 500 ms
+# too: some 4 wake-ups a second for as long as a chooser was open. Here a list that has read its
+# folder leaves the thread, and a thread with no one to call sleeps until one is handed to it.
+_qz_begin_change(juce_gui_basics filebrowser/juce_DirectoryContentsList.cpp)
+
+_qz_replace([[
+            if (hasChanged)
+                changed();
+
+            return 500;
+]] [[
+            if (hasChanged)
+                changed();
+
+            return -1;
+]])
+
+_qz_end_change()
+
+_qz_begin_change(juce_core threads/juce_TimeSliceThread.cpp)
+
+_qz_replace([[
+        int timeToWait = 500;
+]] [[
+        int timeToWait = -1;   // no one to call: until one is added (which notifies)
+]])
+
+_qz_replace([[
+        if (timeToWait > 0)
+            wait (timeToWait);
+]] [[
+        if (timeToWait != 0)
+            wait (timeToWait);
 ]])
 
 _qz_end_change()
