@@ -55,7 +55,7 @@ void runUnder (Manager manager, double seconds)
             return printProblem (name, problem);
         printWakeUps (name, program.measure (seconds));
         const auto closed = program.closeWithItsKey (what);
-        std::printf ("    closed with its key after %.3f s\n", closed.seconds);
+        std::printf ("    its key read %.3f s, the window gone %.3f s after the press\n", closed.readSeconds, closed.goneSeconds);
         if (closed.problem.isNotEmpty())
             return printProblem (name, closed.problem);
     }
