@@ -10,7 +10,8 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 # copying a module for the change of one file does not take back the change of another.
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
-    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_DirectoryContentsList.cpp juce_TimeSliceThread.cpp)
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_DirectoryContentsList.cpp juce_TimeSliceThread.cpp
+    juce_TextEditor.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -1054,6 +1055,30 @@ _qz_replace([[
 ]] [[
         if (timeToWait != 0)
             wait (timeToWait);
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A text field has a timer of its own (beside its caret's) that closes an edit into an undo step
+# after a pause and notes the focus; once the caret had moved it ran every 350 ms for as long as
+# the field kept the focus, some 8 wake-ups a second in a file chooser with a name typed. Here it
+# stops once the step is closed with the focus noted; an edit or a click starts it again.
+_qz_begin_change(juce_gui_basics widgets/juce_TextEditor.cpp)
+
+_qz_replace([[
+    if (now > lastTransactionTime + 200)
+        newTransaction();
+}
+]] [[
+    if (now > lastTransactionTime + 200)
+    {
+        newTransaction();
+
+        if (wasFocused || ! hasKeyboardFocus (false))
+            textHolder->stopTimer();
+    }
+}
 ]])
 
 _qz_end_change()
