@@ -1,8 +1,9 @@
 // How often the program itself is woken when it has nothing to do: started on a private display
 // with a library open, without a window manager and under openbox: while another window has the
 // keyboard focus, in front with the pointer resting on the program list and on the tuning page,
-// with a dialog or a menu left open (and how long the key that closes it took), and, under
-// openbox, while a new window waits for the stopped window manager to frame it.
+// with a dialog or a menu left open (and how long the key that closes it took), with the
+// framework's file chooser open (its caret blinking, stopped, and blinking again after a letter
+// typed), and, under openbox, while a new window waits for the stopped window manager to frame it.
 
 #include "Benchmarks.h"
 #include "support/IdleProgram.h"
@@ -16,7 +17,8 @@ using Open = qztest::IdleProgram::LeftOpen;
 
 void printWakeUps (const char* what, const qztest::IdleProgram::WakeUps& idle)
 {
-    std::printf ("%-52s %9.1f\n", what, idle.perSecond());
+    std::printf ("%-52s %9.1f   %6.1f ms run, %6.1f ms waiting for a processor, a second\n", what, idle.perSecond(),
+                 idle.processorMs / idle.seconds, idle.waitingMs / idle.seconds);
     for (const auto& line : juce::StringArray::fromLines (idle.byThread.trim()))
         std::printf ("    %s\n", line.toRawUTF8());
 }
@@ -55,9 +57,31 @@ void runUnder (Manager manager, double seconds)
             return printProblem (name, problem);
         printWakeUps (name, program.measure (seconds));
         const auto closed = program.closeWithItsKey (what);
-        std::printf ("    closed with its key after %.3f s\n", closed.seconds);
+        std::printf ("    its key read %.3f s, the window gone %.3f s after the press\n", closed.readSeconds, closed.goneSeconds);
         if (closed.problem.isNotEmpty())
             return printProblem (name, closed.problem);
+    }
+
+    // The caret blinks for 10 s after it was placed: measured while it does, once it has
+    // stopped, and after a letter typed has placed it again.
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        constexpr const char* chooser = "the file chooser open, its caret blinking";
+        const auto opened = juce::Time::getMillisecondCounterHiRes();
+        if (const auto problem = program.open (Open::fileChooser, 60); problem.isNotEmpty())
+            return printProblem (chooser, problem);
+        const auto blinking = juce::jmin (seconds, 9.0 - (juce::Time::getMillisecondCounterHiRes() - opened) / 1000.0);
+        if (blinking > 1.0)
+            printWakeUps (chooser, program.measure (blinking));
+        juce::Thread::sleep ((int) juce::jmax (0.0, 11000.0 - (juce::Time::getMillisecondCounterHiRes() - opened)));
+        printWakeUps ("the file chooser open, its caret stopped", program.measure (seconds));
+        if (! program.typeInto (Open::fileChooser, 'a'))
+            return printProblem ("the file chooser, a letter typed", "the letter was not typed");
+        printWakeUps ("the file chooser, its caret blinking after a letter", program.measure (juce::jmin (seconds, 9.0)));
+        const auto closed = program.closeWithItsKey (Open::fileChooser);
+        std::printf ("    its key read %.3f s, the window gone %.3f s after the press\n", closed.readSeconds, closed.goneSeconds);
+        if (closed.problem.isNotEmpty())
+            return printProblem (chooser, closed.problem);
     }
 
     if (manager == Manager::none)

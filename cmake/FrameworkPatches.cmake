@@ -11,7 +11,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
     juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_FileChooserDialogBox.cpp
-    juce_linux_X11_DragAndDrop.cpp)
+    juce_linux_X11_DragAndDrop.cpp juce_DirectoryContentsList.cpp juce_TimeSliceThread.cpp juce_TextEditor.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -85,6 +85,11 @@ endmacro()
 # stops or waits, it flushes the X library's buffer, as its ticks did: a dropped drag image's last
 # picture otherwise stayed on the list until the next event. Refresh-rate listeners keep it
 # running; nothing in this program has one.
+# A repaint of a window whose timer is stopped, or only waits for the buffer's release, is painted
+# in the message loop's pass that asked for it, not at a tick 10 ms later: each change of an idle
+# window (a caret's blink) was a timer callback more, two wake-ups of the timer thread and one of
+# the message thread. A wait for the release goes on meanwhile and looks again when it comes; the
+# timer ticks at the refresh rate only while a paint waits for the server to confirm the one before.
 _qz_begin_change(juce_gui_basics native/juce_linux_Windowing.cpp)
 
 _qz_replace([[
@@ -94,6 +99,13 @@ _qz_replace([[
 ]] [[
         if (repainter != nullptr)
             repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+
+        if (vBlankListeners.isEmpty())
+        {
+            if (waitingToReleaseImage || ! vBlankManager.isTimerRunning())
+                paintSoon.triggerAsyncUpdate();
+            return;
+        }
 
         if (waitingToReleaseImage)
         {
@@ -137,23 +149,33 @@ _qz_replace([[
             repainter->dispatchDeferredRepaints();
     }
 ]] [[
+        paintWhatWaits (true);
+    }
+
+    // Paints what waits (unless the server has still to confirm the paint before), from a tick of
+    // the timer or at once after a repaint, and sets the timer for what is left.
+    void paintWhatWaits (bool fromTheTimer)
+    {
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
 
-        const auto wasWaitingToReleaseImage = std::exchange (waitingToReleaseImage, false);
-
         if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->hasNothingToPaint()))
         {
-            const auto untilRelease = repainter != nullptr ? repainter->getMillisecondsUntilImageRelease() : -1;
+            // A wait for the release that was set before goes on; its tick looks again.
+            if (fromTheTimer || ! vBlankManager.isTimerRunning())
+            {
+                const auto untilRelease = repainter != nullptr ? repainter->getMillisecondsUntilImageRelease() : -1;
 
-            if (untilRelease < 0)
-            {
-                vBlankManager.stopTimer();
-            }
-            else
-            {
-                waitingToReleaseImage = true;
-                vBlankManager.startTimer (untilRelease);
+                if (untilRelease < 0)
+                {
+                    waitingToReleaseImage = false;
+                    vBlankManager.stopTimer();
+                }
+                else
+                {
+                    waitingToReleaseImage = true;
+                    vBlankManager.startTimer (untilRelease);
+                }
             }
 
             // What the last paints asked of the server goes out now: the message loop sleeps
@@ -164,10 +186,11 @@ _qz_replace([[
                 X11Symbols::getInstance()->xFlush (XWindowSystem::getInstance()->getDisplay());
             }
         }
-        else if (wasWaitingToReleaseImage)
+        else if (waitingToReleaseImage || ! vBlankManager.isTimerRunning())
         {
-            // A paint made meanwhile without a repaint (performAnyPendingRepaintsNow) waits for
-            // the server: back to the refresh rate.
+            // A paint waits for the server (or one was made meanwhile without a repaint, by
+            // performAnyPendingRepaintsNow): ticks at the refresh rate until it is through.
+            waitingToReleaseImage = false;
             vBlankManager.stopTimer();
             updateVBlankTimer();
         }
@@ -179,6 +202,14 @@ _qz_replace([[
 ]] [[
     LinuxVBlankManager vBlankManager { [this]() { onVBlank(); } };
     bool waitingToReleaseImage = false;   // the timer waits for the back buffer's release only
+
+    struct PaintSoon final : public AsyncUpdater
+    {
+        explicit PaintSoon (LinuxComponentPeer& p) : peer (p) {}
+        void handleAsyncUpdate() override { peer.paintWhatWaits (false); }
+        LinuxComponentPeer& peer;
+    };
+    PaintSoon paintSoon { *this };
 ]])
 
 # The window's bounds are sent to the server again when its first back buffer is made (against
@@ -232,6 +263,34 @@ _qz_end_change()
 # framework's own window is sent an event, so that data comes and the queue is read. All are null
 # unless the application sets them, and then the framework works as before.
 _qz_begin_change(juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
+
+# A paint of a few pixels (a caret's blink, 2 by 14) goes to the server through the connection,
+# not through shared memory: the server answers each paint through shared memory with an event
+# that woke the message thread once more, and the bytes of a few thousand pixels cost less.
+_qz_replace([[
+       #if JUCE_USE_XSHM
+        if (isUsingXShm())
+            XWindowSystem::getInstance()->addPendingPaintForWindow (window);
+       #endif
+]] [[
+       #if JUCE_USE_XSHM
+        constexpr uint64 mostPixelsThroughTheConnection = 4096;
+        const auto throughSharedMemory = isUsingXShm() && (uint64) dw * dh > mostPixelsThroughTheConnection;
+
+        if (throughSharedMemory)
+            XWindowSystem::getInstance()->addPendingPaintForWindow (window);
+       #endif
+]])
+
+_qz_replace([[
+       #if JUCE_USE_XSHM
+        if (isUsingXShm())
+            X11Symbols::getInstance()->xShmPutImage (display, (::Drawable) window, gc, xImage.get(), sx, sy, dx, dy, dw, dh, True);
+]] [[
+       #if JUCE_USE_XSHM
+        if (throughSharedMemory)
+            X11Symbols::getInstance()->xShmPutImage (display, (::Drawable) window, gc, xImage.get(), sx, sy, dx, dy, dw, dh, True);
+]])
 
 _qz_replace([[
 //==============================================================================
@@ -783,6 +842,104 @@ _qz_replace([[
     }
 ]])
 
+# Each timer called cost the thread up to two sleeps more than the two it needs (until it is due,
+# until the call has come back). With a timer due it first asks whether a call asked for before
+# has come back meanwhile (after a message lost or late it asks again): a wait on the event with
+# no time to wait, which still slept in the kernel. And the event wakes it while the message
+# thread still holds the event's lock, and the lock of the timers, on which it then slept again.
+# Here the question takes the event's state without waiting, and the thread is woken once both
+# locks are free.
+_qz_replace([[
+namespace juce
+{
+
+class Timer::TimerThread  : private Thread,
+]] [[
+namespace juce
+{
+
+// Tells the timer thread that the timers it asked the message thread to call have been called.
+// Unlike a WaitableEvent it wakes the thread once its lock is free, and can be asked without a wait.
+class TimerCallsReturned
+{
+public:
+    // Waits up to that time for a signal and takes it; false when none came.
+    bool wait (int timeOutMilliseconds)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        if (! condition.wait_for (lock, std::chrono::milliseconds (timeOutMilliseconds), [this] { return signalled; }))
+            return false;
+        signalled = false;
+        return true;
+    }
+
+    // Takes a signal that has come; false, at once, when none has.
+    bool take()
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+        return std::exchange (signalled, false);
+    }
+
+    void signal()
+    {
+        {
+            std::lock_guard<std::mutex> lock (mutex);
+            signalled = true;
+        }
+        condition.notify_one();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool signalled = false;
+};
+
+class Timer::TimerThread  : private Thread,
+]])
+
+_qz_replace([[
+                if (callbackArrived.wait (0))
+]] [[
+                if (callbackArrived.take())
+]])
+
+_qz_replace([[
+    void callTimers()
+    {
+        auto timeout = Time::getMillisecondCounter() + 100;
+]] [[
+    void callTimers()
+    {
+        callDueTimers();
+        callbackArrived.signal();
+    }
+
+    void callDueTimers()
+    {
+        auto timeout = Time::getMillisecondCounter() + 100;
+]])
+
+_qz_replace([[
+            if (Time::getMillisecondCounter() > timeout)
+                break;
+        }
+
+        callbackArrived.signal();
+    }
+]] [[
+            if (Time::getMillisecondCounter() > timeout)
+                break;
+        }
+    }
+]])
+
+_qz_replace([[
+    WaitableEvent callbackArrived;
+]] [[
+    TimerCallsReturned callbackArrived;
+]])
+
 _qz_end_change()
 
 #---------------------------------------------------------------------------------------------------
@@ -1271,6 +1428,70 @@ void CaretComponent::setCaretPosition (const Rectangle<int>& characterArea)
 {
     caretsPlacedAt()[this] = Time::getMillisecondCounter();
     startTimer (380);
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# The file chooser's folder list reads its folder on a thread of its own, and once it has read it
+# asked to be called again every 500 ms for nothing (nothing reads the folder again but a refresh,
+# which hands the list to the thread anew), and the thread, with no one to call, woke every 500 ms
+# too: some 4 wake-ups a second for as long as a chooser was open. Here a list that has read its
+# folder leaves the thread, and a thread with no one to call sleeps until one is handed to it.
+_qz_begin_change(juce_gui_basics filebrowser/juce_DirectoryContentsList.cpp)
+
+_qz_replace([[
+            if (hasChanged)
+                changed();
+
+            return 500;
+]] [[
+            if (hasChanged)
+                changed();
+
+            return -1;
+]])
+
+_qz_end_change()
+
+_qz_begin_change(juce_core threads/juce_TimeSliceThread.cpp)
+
+_qz_replace([[
+        int timeToWait = 500;
+]] [[
+        int timeToWait = -1;   // no one to call: until one is added (which notifies)
+]])
+
+_qz_replace([[
+        if (timeToWait > 0)
+            wait (timeToWait);
+]] [[
+        if (timeToWait != 0)
+            wait (timeToWait);
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# A text field has a timer of its own (beside its caret's) that closes an edit into an undo step
+# after a pause and notes the focus; once the caret had moved it ran every 350 ms for as long as
+# the field kept the focus, some 8 wake-ups a second in a file chooser with a name typed. Here it
+# stops once the step is closed with the focus noted; an edit or a click starts it again.
+_qz_begin_change(juce_gui_basics widgets/juce_TextEditor.cpp)
+
+_qz_replace([[
+    if (now > lastTransactionTime + 200)
+        newTransaction();
+}
+]] [[
+    if (now > lastTransactionTime + 200)
+    {
+        newTransaction();
+
+        if (wasFocused || ! hasKeyboardFocus (false))
+            textHolder->stopTimer();
+    }
+}
 ]])
 
 _qz_end_change()

@@ -1,23 +1,26 @@
 // An idle program sleeps: the program itself on a private display with a library open and nothing
 // happening, with and without a window manager. All its threads together are woken at most 20
-// times a second (sleeps they took, over 10 s of the real clock, once it has settled):
+// times a second (sleeps they took, over 10 s of the real clock, once it has settled), and none of
+// them is awake (running, or ready to run and waiting for a processor) most of the time, which a
+// thread that spins is all of it, however few its sleeps and however busy the machine:
 // - while a window of another program has the keyboard focus (before, timers polling the X
 //   library's queue, the pointer and the window's repaints woke it some 600 times a second);
 // - in front, with the pointer resting on the program list and then on the tuning page, each
 //   shown by a click on its tab (before, the tooltip window's and the desktop's looks at the
 //   pointer woke it some 130 times a second);
 // - with a dialog left open in front (the preferences, the about box, an error message, the
-//   transfer window at its end), and at most 60 times a second with a menu left open, whose
-//   framework timer follows the pointer 20 times a second (before, the modal loop's 1 ms naps woke
-//   it some 800 times a second, and an open menu some 150); with the file chooser open, at most
-//   60 times a second, less often than the window's repaint timer would tick (before, some 800
-//   times): its folder list has a thread of its own that looks at the folder twice a second (some
-//   4 wake-ups a second, 8 in all once its caret has stopped), and its caret still blinks while
-//   this is measured, within 10 s of the chooser's opening, each blink waking the framework's
-//   timer thread some 12 times and the message thread some 4 (30 to 40 a second in all).
-//   Each still closes with its key at once: as the key comes, not at the next of the message
-//   loop's timed wake-ups.
+//   transfer window at its end, the file chooser), and at most 60 times a second with a menu left
+//   open, whose framework timer follows the pointer 20 times a second (before, the modal loop's
+//   1 ms naps woke it some 800 times a second, and an open menu some 150). The file chooser's
+//   caret blinks while this is measured, within 10 s of its opening, at some 3 wake-ups a blink
+//   (before, some 16: each blink was two timer callbacks, the caret's and its window's paint 10 ms
+//   later, the paint's completion woke the message thread once more, and its folder list's thread
+//   woke every 500 ms for nothing: 30 to 40 a second in all).
+//   Each still closes with its key at once: the key is read within a second of its press (a
+//   message loop that reads its input only every 1.9 s is late), and the close follows as it is
+//   read, not at the next of the message loop's timed wake-ups.
 
+#include "support/BlinkGaps.h"
 #include "support/IdleProgram.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,30 @@ using Manager = qztest::FramedDisplay::WindowManager;
 namespace
 {
 constexpr int perSecond = 20;
+// Of the time measured, the share one of the program's threads may be awake: an idle one is some
+// 1 % (a blinking caret's thread, beside 50 busy processes), and up to 30 % beside 100 busy
+// processes, where it waits long for a processor at each wake-up; a thread that spins is 100 %.
+constexpr double awakeAtMost = 0.75;
+// From a key's press to the program's word that it has read it: some 0.01 s, up to 0.3 s seen
+// beside 70 busy processes on 8 cores; an input read only every 1.9 s is read up to 1.9 s late.
+constexpr double readWithinSeconds = 1.0;
+
+void expectAsleep (qztest::IdleProgram& program, const char* what, int atMostPerSecond = perSecond, double seconds = 10.0)
+{
+    SCOPED_TRACE (what);
+    const auto idle = program.measure (seconds);
+    ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
+    const auto details = [&]
+    {
+        return juce::String (idle.wakeUps) + " wake-ups in " + juce::String (idle.seconds, 2) + " s, "
+             + juce::String (idle.processorMs, 1) + " ms run and " + juce::String (idle.waitingMs, 1)
+             + " ms waiting for a processor, by thread:\n" + idle.byThread;
+    };
+    std::printf ("MEASURE %s: %.1f wake-ups a second, a thread awake at most %.1f %% of the time\n", what, idle.perSecond(),
+                 idle.mostAwakeShare * 100);
+    EXPECT_LE (idle.wakeUps, atMostPerSecond * idle.seconds) << details();
+    EXPECT_LE (idle.mostAwakeShare, awakeAtMost) << "a thread was awake that share of the time: " << details();
+}
 
 class IdleWakeUpsTest : public ::testing::TestWithParam<Manager>
 {
@@ -39,15 +66,6 @@ protected:
         ASSERT_TRUE (problem.isEmpty()) << problem;
     }
 
-    void expectAsleep (const char* what, int atMostPerSecond = perSecond, double seconds = 10.0)
-    {
-        SCOPED_TRACE (what);
-        const auto idle = program.measure (seconds);
-        ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
-        EXPECT_LE (idle.wakeUps, atMostPerSecond * idle.seconds)
-            << idle.wakeUps << " wake-ups in " << idle.seconds << " s, by thread:\n" << idle.byThread;
-    }
-
     qztest::IdleProgram program { GetParam() };
 };
 
@@ -56,7 +74,7 @@ constexpr int programListTab = 0, tuningTab = 5;
 
 TEST_P (IdleWakeUpsTest, WithALibraryOpenAndNothingToDoTheProgramWakesAtMostTwentyTimesASecond)
 {
-    expectAsleep ("another window focused");
+    expectAsleep (program, "another window focused");
 }
 
 TEST_P (IdleWakeUpsTest, InFrontWithThePointerRestingOnAPageTheProgramWakesAtMostTwentyTimesASecond)
@@ -65,7 +83,7 @@ TEST_P (IdleWakeUpsTest, InFrontWithThePointerRestingOnAPageTheProgramWakesAtMos
     {
         const auto problem = program.showPageInFront (tab, perSecond);
         ASSERT_TRUE (problem.isEmpty()) << what << ": " << problem;
-        expectAsleep (what);
+        expectAsleep (program, what);
     }
 }
 
@@ -84,7 +102,7 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
         { Open::alert,       "an error message", perSecond },
         { Open::transferEnd, "the transfer window at its end", perSecond },
         { Open::fileMenu,    "the File menu", 60 },
-        { Open::fileChooser, "the file chooser", 60 },
+        { Open::fileChooser, "the file chooser", perSecond },
     };
 
     for (const auto& c : cases)
@@ -95,22 +113,27 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
 
         const auto problem = program.open (c.what, c.atMostPerSecond);
         ASSERT_TRUE (problem.isEmpty()) << c.name << ": " << problem;
-        expectAsleep (c.name, c.atMostPerSecond, 5.0);
+        expectAsleep (program, c.name, c.atMostPerSecond, 5.0);
 
-        // Its file-name field has the focus. Its caret has stopped blinking, shown, 10 s after it
-        // was placed, as on the desktops (it blinked some 50 wake-ups a second away for as long as
-        // the chooser stayed open); a letter typed places it again, and it blinks again, 2.6 times
-        // a second: three blinks are looked for over 8 s, which a busy machine may need.
+        // Its file-name field has the focus. Its caret stops blinking, shown, 10 s after it was
+        // placed, as on the desktops (it blinked some 50 wake-ups a second away for as long as the
+        // chooser stayed open); a letter typed places it again, and it blinks again, every 0.38 s.
+        // A late blink (a busy machine) or a look that misses one makes one gap longer, not most.
         if (c.what == Open::fileChooser)
         {
             ASSERT_TRUE (program.typeInto (c.what, 'a')) << c.name << " is not shown";
-            const auto blinks = program.countChangesOnTheScreen (c.what, 8.0, 3);
-            ASSERT_TRUE (blinks.has_value()) << c.name << " is not shown";
-            EXPECT_GE (*blinks, 3) << "the caret blinked " << *blinks << " times in 8 s";
+            const auto changes = program.timesOfChangesOnTheScreen (c.what, 8.0, 7);
+            ASSERT_TRUE (changes.has_value()) << c.name << " is not shown";
+            ASSERT_GE (changes->size(), 4u) << "the caret blinked " << changes->size() << " times in 8 s";
+            EXPECT_LE (qztest::medianGap (*changes), qztest::caretBlinkSeconds * 1.6)
+                << "the caret blinked at " << qztest::describeGaps (*changes);
         }
 
         const auto closed = program.closeWithItsKey (c.what);
+        std::printf ("MEASURE %s: its key read %.3f s and the window gone %.3f s after the press\n", c.name, closed.readSeconds,
+                     closed.goneSeconds);
         EXPECT_TRUE (closed.problem.isEmpty()) << c.name << ": " << closed.problem;
+        EXPECT_LE (closed.readSeconds, readWithinSeconds) << c.name << ": its key was read " << closed.readSeconds << " s after its press";
     }
 }
 
@@ -128,10 +151,7 @@ TEST (IdleWakeUpsWhileTheWindowManagerIsStopped, TheProgramWaitingForANewWindowT
     problem = program.openPresetWindowWhileTheWindowManagerIsStopped (perSecond);
     ASSERT_TRUE (problem.isEmpty()) << problem;
 
-    const auto idle = program.measure (5.0);
-    ASSERT_TRUE (program.isRunning()) << program.getProgramLog();
-    EXPECT_LE (idle.wakeUps, perSecond * idle.seconds)
-        << idle.wakeUps << " wake-ups in " << idle.seconds << " s, by thread:\n" << idle.byThread;
+    expectAsleep (program, "a new window waiting to be framed", perSecond, 5.0);
 
     problem = program.resumeTheWindowManager();
     EXPECT_TRUE (problem.isEmpty()) << problem;

@@ -3,28 +3,41 @@
 // waking the program some 50 times a second) for as long as its field has the focus. Placing it
 // again (a key, a click, the focus coming back) starts the blinking again. Real clock.
 
+#include "support/BlinkGaps.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace
 {
-// Runs the message loop for that time, looking at the caret every 20 ms: how often it went from
-// shown to hidden or back.
-int togglesOver (const juce::CaretComponent& caret, int milliseconds)
+// Runs the message loop for that time, looking at the caret every 20 ms, ending early once
+// 'enough' changes were seen: when (seconds from the start) it went from shown to hidden or back.
+std::vector<double> togglesOver (const juce::CaretComponent& caret, int milliseconds, size_t enough = 1000)
 {
-    int toggles = 0;
+    std::vector<double> toggles;
     bool shown = caret.isVisible();
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (toggles.size() < enough && juce::Time::getMillisecondCounterHiRes() < start + milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         if (caret.isVisible() != shown)
         {
             shown = ! shown;
-            ++toggles;
+            toggles.push_back ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
         }
     }
     return toggles;
+}
+
+// It blinks at its rate: five changes, well within its 10 s, most of them 0.38 s apart (a late
+// one on a busy machine aside).
+void expectBlinking (const juce::CaretComponent& caret)
+{
+    const auto toggles = togglesOver (caret, 6000, 5);
+    ASSERT_EQ (toggles.size(), 5u) << "the caret blinked " << toggles.size() << " times in 6 s";
+    EXPECT_LE (qztest::medianGap (toggles), qztest::caretBlinkSeconds * 1.6) << "the caret blinked at " << qztest::describeGaps (toggles);
 }
 } // namespace
 
@@ -38,18 +51,16 @@ TEST (CaretBlink, BlinksForTenSecondsAfterItWasPlacedThenStaysShownUntilPlacedAg
     caret.setCaretPosition ({ 10, 5, 8, 20 });
     EXPECT_TRUE (caret.isVisible());
     EXPECT_EQ (caret.getBounds(), juce::Rectangle<int> (10, 5, 2, 20));
-
-    // 2.6 blinks a second: some 5 changes in 2 s, at least 3 on a busy machine.
-    EXPECT_GE (togglesOver (caret, 2000), 3);
+    expectBlinking (caret);
 
     // Well past its 10 s (a timer may come late on a busy machine), it has stopped, shown.
     togglesOver (caret, 10500);
     EXPECT_TRUE (caret.isVisible());
-    EXPECT_EQ (togglesOver (caret, 1500), 0);
+    EXPECT_EQ (togglesOver (caret, 1500).size(), 0u);
     EXPECT_TRUE (caret.isVisible());
 
     // Placed again, it blinks again.
     caret.setCaretPosition ({ 30, 5, 8, 20 });
     EXPECT_TRUE (caret.isVisible());
-    EXPECT_GE (togglesOver (caret, 2000), 3);
+    expectBlinking (caret);
 }

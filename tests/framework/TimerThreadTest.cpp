@@ -6,6 +6,7 @@
 // for each of several due at once. Real clock, the same patched framework the program links.
 
 #include "support/MessageLoop.h"
+#include "support/ThreadSleeps.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -217,3 +218,34 @@ INSTANTIATE_TEST_SUITE_P (Restarts, TimerCallbackTest, ::testing::Values (
     CallbackCase { "StoppedAndStartedInOneCallback", RestartingTimer::Again::stoppedAndStarted, 1 },
     CallbackCase { "ThreeOfEqualInterval",           RestartingTimer::Again::never,             3 }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+class CountingTimer final : public juce::Timer
+{
+public:
+    ~CountingTimer() override { stopTimer(); }
+    void timerCallback() override { ++calls; }
+    int calls = 0;   // message thread only
+};
+} // namespace
+
+// Each callback costs the timer thread two sleeps: until its timer is due, and until the message
+// thread has called it. Before, a third: with a timer due the thread first looked whether a call
+// had come back meanwhile, a wait on an event with no time to wait, which still slept in the kernel.
+TEST (TimerThreadSleeps, TheThreadSleepsTwiceForEachCallback)
+{
+    CountingTimer timer;
+    timer.startTimer (50);
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return timer.calls >= 3; }, 60000)) << "the timer did not fire";
+    const auto timerThread = qztest::ThreadSleeps::threadNamed ("JUCE Timer");
+    ASSERT_TRUE (timerThread.has_value()) << "no timer thread";
+
+    const auto sleptBefore = qztest::ThreadSleeps::of (*timerThread);
+    const auto calledBefore = timer.calls;
+    ASSERT_TRUE (qztest::pumpUntil ([&] { return timer.calls >= calledBefore + 40; }, 60000)) << "the timer stopped firing";
+    const auto slept = *qztest::ThreadSleeps::of (*timerThread) - *sleptBefore;
+    const auto calls = timer.calls - calledBefore;
+    std::printf ("MEASURE the timer thread slept %lld times for %d callbacks\n", (long long) slept, calls);
+    EXPECT_LE (slept, calls * 5 / 2) << "the timer thread slept " << slept << " times for " << calls << " callbacks";
+}

@@ -6,15 +6,17 @@
 #include "support/FramedDisplay.h"
 #include "support/Pictures.h"
 #include "support/ProgramOnDisplay.h"
+#include "support/TestInput.h"
 #include "window/MainAppWindow.h"
 #include "window/MainComponent.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
-#include <unistd.h>
+#include <vector>
 
 namespace qztest
 {
@@ -24,7 +26,8 @@ namespace qztest
 // context switches that the system counts for each of its threads (but the thread sanitizer's own,
 // in a build with it), each a sleep that the thread took and so a wake-up of it. A switch forced
 // on a running thread is another program taking the processor: on a busy machine those are many,
-// whatever this program does.
+// whatever this program does. A thread that never sleeps is woken never: how long the threads ran
+// and how long they were ready to run tells it (see WakeUps).
 class IdleProgram
 {
 public:
@@ -182,21 +185,52 @@ public:
 
     struct Closed
     {
-        juce::String problem;   // empty when it went at once
-        double seconds = 0;     // from the key's press to the window gone, on the real clock
+        juce::String problem;   // empty when the program handled the close as the key came
+        // From the key's press, sent to the program, to the program's word that it has read it,
+        // and to the window seen gone, on the real clock.
+        double readSeconds = 0, goneSeconds = 0;
     };
 
     // Closes what open() opened with its key (Escape; Return for the transfer window, which takes
-    // it only at its end) and waits until it has gone. It went at once when the program told of
-    // the key's press and then of the end of the dialog's modal loop (of the menu's modal state)
-    // with no wait of the message loop between them: the close was handled as the key came, not
-    // at the loop's next wake-up (a timer's, an event's that came later).
+    // it only at its end): presses it, waits until the window has gone and lets it go. The program
+    // handled the close as the key came when it told of the key's press and then of the end of the
+    // dialog's modal loop (of the menu's modal state) with no wait of the message loop between
+    // them, not at the loop's next wake-up (a timer's, an event's that came later). That says
+    // nothing of when it read the key, which it tells as it reads it: how long after the press
+    // the test sees that word says that (a message loop that read its input only every 1.9 s read
+    // it up to 1.9 s after the press), not slowed by the close's own work, which a loaded
+    // sanitizer build makes long.
     Closed closeWithItsKey (LeftOpen what)
     {
         Closed result;
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        result.problem = closeAndTell (what);
-        result.seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        const auto title = titleOf (what);
+        const auto window = what == LeftOpen::fileMenu ? mainWindow() : program.windowTitled (title);
+        TestInput input (display.getName());
+        const auto key = input.isOpen() ? input.keycode (what == LeftOpen::transferEnd ? returnKey : escapeKey) : 0;
+        if (! window || key == 0 || ! display.focus (window->id))
+        {
+            result.problem = ! window ? "it is not shown" : "the key could not be pressed";
+            return result;
+        }
+
+        // Pressed, held until the window has gone, and let go, as a hand does.
+        const auto before = program.events().size();
+        input.key (key, true);
+        input.sync();   // the server has sent the press to the program
+        const auto pressed = juce::Time::getMillisecondCounterHiRes();
+        const auto since = [pressed] { return (juce::Time::getMillisecondCounterHiRes() - pressed) / 1000.0; };
+        const auto read = program.waitFor ([&] { return program.events (before).contains ("key press"); }, ProgramOnDisplay::patienceMs, 5);
+        result.readSeconds = since();
+        const auto gone = program.waitFor ([&] { return ! program.windowTitled (title).has_value(); }, ProgramOnDisplay::patienceMs, 5);
+        result.goneSeconds = since();
+        input.key (key, false);
+        input.sync();
+
+        if (! read || ! gone)
+            result.problem = juce::String (! read ? "the program did not tell of the key's press" : "it did not close with its key")
+                           + ":\n" + program.log();
+        else
+            result.problem = tellWhetherHandledAsTheKeyCame (what, before);
         return result;
     }
 
@@ -207,26 +241,28 @@ public:
         return window && display.typeKeys (window->id, { (unsigned long) (unsigned char) letter });
     }
 
-    // How often what open() opened changed on the screen over that time, looked at every 40 ms
-    // (a caret's blinks, 0.38 s apart), ending early once 'enough' changes were seen; nothing when
-    // it is not shown. A look only compares the server's bytes: one that made a picture took most
-    // of a second under the sanitizers on a busy machine and saw few of the blinks.
-    std::optional<int> countChangesOnTheScreen (LeftOpen what, double seconds, int enough = std::numeric_limits<int>::max())
+    // When what open() opened changed on the screen over that time (seconds from the first look),
+    // looked at every 40 ms (a caret's blinks, 0.38 s apart), ending early once 'enough' changes
+    // were seen; nothing when it is not shown. A look only compares the server's bytes: one that
+    // made a picture took most of a second under the sanitizers on a busy machine and saw few of
+    // the blinks.
+    std::optional<std::vector<double>> timesOfChangesOnTheScreen (LeftOpen what, double seconds,
+                                                                  size_t enough = std::numeric_limits<size_t>::max())
     {
         const auto window = program.windowTitled (titleOf (what));
         if (! window)
             return std::nullopt;
-        int changes = 0;
+        std::vector<double> changes;
         auto last = display.readScreen (window->content);
-        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-        while (changes < enough && juce::Time::getMillisecondCounterHiRes() < end)
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        while (changes.size() < enough && juce::Time::getMillisecondCounterHiRes() < start + seconds * 1000.0)
         {
             juce::Thread::sleep (40);
             auto now = display.readScreen (window->content);
             if (now.isEmpty())
                 continue;   // no look: the window went meanwhile, which the caller finds out
             if (! last.isEmpty() && now != last)
-                ++changes;
+                changes.push_back ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
             last = std::move (now);
         }
         return changes;
@@ -237,7 +273,14 @@ public:
         long long wakeUps = 0;
         double seconds = 0;       // measured on the real clock
         double processorMs = 0;   // the processor time all of them took meanwhile
-        juce::String byThread;    // a line per thread: its id, name and wake-ups
+        double waitingMs = 0;     // the time they were ready to run but waited for a processor
+        // Of the thread that was awake the longest (running, or ready to run), the share of the
+        // time. One that spins is awake all the time, with a few wake-ups or none, and takes what
+        // a busy machine leaves it (892 ms a second quiet, 258 ms beside 60 busy processes on 8
+        // cores). One that sleeps is awake for its work and, on a busy machine, for the wait for a
+        // processor after each wake-up (up to 170 ms each beside 100 busy processes).
+        double mostAwakeShare = 0;
+        juce::String byThread;    // a line per thread: its id, name, wake-ups, milliseconds run and waiting
         double perSecond() const { return wakeUps / seconds; }
     };
 
@@ -255,16 +298,21 @@ public:
         for (const auto& [id, thread] : after)
         {
             const auto earlier = before.find (id);
-            const auto count = thread.switches - (earlier != before.end() ? earlier->second.switches : 0);
-            const auto ticks = thread.processorTicks - (earlier != before.end() ? earlier->second.processorTicks : 0);
+            const auto since = [&] (auto Thread::*field) { return thread.*field - (earlier != before.end() ? earlier->second.*field : 0); };
+            const auto count = since (&Thread::switches);
+            const auto ranMs = since (&Thread::runNs) / 1.0e6;
             if (thread.isSanitizers)
             {
                 result.byThread << id << " " << thread.name << ": " << count << " (the thread sanitizer's, not counted)\n";
                 continue;
             }
+            const auto waitedMs = since (&Thread::waitNs) / 1.0e6;
             result.wakeUps += count;
-            result.processorMs += ticks * 1000.0 / (double) ::sysconf (_SC_CLK_TCK);
-            result.byThread << id << " " << thread.name << ": " << count << "\n";
+            result.processorMs += ranMs;
+            result.waitingMs += waitedMs;
+            result.mostAwakeShare = std::max (result.mostAwakeShare, (ranMs + waitedMs) / (result.seconds * 1000.0));
+            result.byThread << id << " " << thread.name << ": " << count << ", " << juce::String (ranMs, 1) << " ms run, "
+                            << juce::String (waitedMs, 1) << " ms waiting to run\n";
         }
         return result;
     }
@@ -296,18 +344,8 @@ private:
         return {};
     }
 
-    juce::String closeAndTell (LeftOpen what)
+    juce::String tellWhetherHandledAsTheKeyCame (LeftOpen what, int before)
     {
-        const auto title = titleOf (what);
-        const auto window = what == LeftOpen::fileMenu ? mainWindow() : program.windowTitled (title);
-        if (! window)
-            return "it is not shown";
-        const auto before = program.events().size();
-        if (! display.typeKeys (window->id, { what == LeftOpen::transferEnd ? returnKey : escapeKey }))
-            return "the key was not typed";
-        if (! program.waitFor ([&] { return ! program.windowTitled (title).has_value(); }, ProgramOnDisplay::patienceMs, 5))
-            return "it did not close with its key:\n" + program.log();
-
         const juce::String closed = what == LeftOpen::fileMenu ? "modal state ended" : "modal dialog closed";
         if (! program.waitForEvent (closed, before))
             return "the program did not tell \"" + closed + "\":\n" + program.log();
@@ -376,7 +414,8 @@ private:
     {
         juce::String name;
         long long switches = 0;
-        long long processorTicks = 0;   // user and system time
+        long long runNs = 0;    // on a processor
+        long long waitNs = 0;   // ready to run, waiting for a processor
         bool isSanitizers = false;
     };
 
@@ -413,12 +452,13 @@ private:
                     thread.isSanitizers = isTheThreadSanitizersThread (
                         (juce::uint64) line.fromFirstOccurrenceOf (":", false, false).trim().getHexValue64());
             }
-            // The fields after the name, which is in parentheses and may hold spaces: utime and
-            // stime are the 12th and 13th of them.
-            const auto stat = juce::StringArray::fromTokens (
-                task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false), true);
-            if (stat.size() > 12)
-                thread.processorTicks = stat[11].getLargeIntValue() + stat[12].getLargeIntValue();
+            // The scheduler's nanoseconds on a processor and waiting for one (and the slices run).
+            const auto times = juce::StringArray::fromTokens (task.getChildFile ("schedstat").loadFileAsString(), true);
+            if (times.size() >= 2)
+            {
+                thread.runNs = times[0].getLargeIntValue();
+                thread.waitNs = times[1].getLargeIntValue();
+            }
             threads[task.getFileName()] = thread;
         }
         return threads;
