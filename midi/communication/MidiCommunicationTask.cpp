@@ -182,12 +182,18 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
     {
         if (exitWatch.exitRequested())
         {
+            // The interrupt has done its job of waking the wait. Cleared before the look at the
+            // run, not after: a give-up that lands after the look (the window closing just after
+            // a Cancel) then still interrupts the next wait instead of being wiped, which would
+            // leave the run sleeping out its whole grace.
+            queue.clearInterrupt();
+
             // A run given up on waits for nothing, not even the reply to a command under way.
             if (runAbandoned())
                 return AnalyzedInformation::timeoutResult();
 
             // The grace runs on the real clock: a test clock that skips silence must not skip
-            // a reply that comes within it. The interrupt has done its job of waking the wait.
+            // a reply that comes within it.
             if (! exiting)
             {
                 graceEnd = realNow() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
@@ -207,7 +213,6 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
                     start = clock->getMillisecondCounter();
                 }
             }
-            queue.clearInterrupt();
         }
 
         if (! out && queue.hasSent (ticket))

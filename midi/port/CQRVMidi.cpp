@@ -9,6 +9,35 @@ namespace
 {
     const char* const inputPortName = "QRVMidiInPort";
     const char* const outputPortName = "QRVMidiOutPort";
+
+    // For the length of a send's wait: an exit request to the sending thread (Cancel) ends the
+    // wait at once, so that the sender can give the message up at its next piece rather than
+    // after the wait, by which time a paced program write has gone out whole.
+    class ExitEndsWait final : private juce::Thread::Listener
+    {
+    public:
+        explicit ExitEndsWait (juce::WaitableEvent& e) : event (e), thread (juce::Thread::getCurrentThread())
+        {
+            // Listening first: a request made before is seen by exitRequested(), one made
+            // after reaches exitSignalSent().
+            if (thread != nullptr)
+                thread->addListener (this);
+        }
+
+        ~ExitEndsWait() override
+        {
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+
+        bool exitRequested() const { return thread != nullptr && thread->threadShouldExit(); }
+
+    private:
+        void exitSignalSent() override { event.signal(); }
+
+        juce::WaitableEvent& event;
+        juce::Thread* const thread;
+    };
 }
 
 class CQRVMidi::Dispatcher : public CQRVMidiParser::Sink
@@ -197,7 +226,9 @@ CQRVMidi::Sending CQRVMidi::send (const unsigned char* bytes, int length)
             done->signal();
         });
         out.reset();
-        done->wait (sysExSendTimeoutMs);
+        const ExitEndsWait exitEndsWait (*done);
+        if (! exitEndsWait.exitRequested())
+            done->wait (sysExSendTimeoutMs);
         return sending;
     }
 
