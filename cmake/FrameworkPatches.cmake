@@ -1018,41 +1018,10 @@ _qz_end_change()
 # the modal loop waits for the next event as the application's own loop does, for as long as it
 # takes: whatever ends a modal component (a key, a click, a timer, another thread's message, a
 # quit) comes as an event and is dispatched by that wait. The loop still ends at a quit, as before.
-# A wait of the message loop (either) that comes back with nothing to dispatch is a turn for
-# nothing, which a loop that waits for events makes only at the 2 s end of the framework's own
-# wait: a hook that a test sets is told of each. Another is told as the loop goes to wait (with a
-# time to wait; a look at what has come already is none): a key whose handling ends a modal loop
-# ends it with no wait between. Both are null unless set, and then nothing changes.
+# A hook is told as the message loop (either) goes to wait (with a time to wait; a look at what has
+# come already is none): a key whose handling ends a modal loop ends it with no wait between. It is
+# null unless set, and then nothing changes.
 _qz_begin_change(juce_events native/juce_linux_Messaging.cpp)
-
-_qz_replace([[
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages)
-{
-    for (;;)
-    {
-        if (LinuxErrorHandling::keyboardBreakOccurred)
-            JUCEApplicationBase::quit();
-
-        if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
-        {
-            if (runLoop->dispatchPendingEvents())
-                break;
-]] [[
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages)
-{
-    for (auto waited = false;; waited = true)
-    {
-        if (LinuxErrorHandling::keyboardBreakOccurred)
-            JUCEApplicationBase::quit();
-
-        if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
-        {
-            if (runLoop->dispatchPendingEvents())
-                break;
-
-            if (waited && juce_messageLoopWokeForNothing != nullptr)
-                juce_messageLoopWokeForNothing();
-]])
 
 _qz_replace([[
             if (returnIfNoPendingMessages)
@@ -1096,7 +1065,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 ]] [[
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 void sleepUntilNextMessageOnSystemQueue (int timeoutMs);
-void (*juce_messageLoopWokeForNothing)() = nullptr;
 void (*juce_messageLoopWaits)() = nullptr;
 ]])
 
@@ -1112,23 +1080,13 @@ _qz_replace([[
         }
 ]] [[
     auto endTime = Time::currentTimeMillis() + millisecondsToRunFor;
-    auto waited = false;
 
     while (quitMessageReceived.get() == 0)
     {
         JUCE_TRY
         {
-            if (dispatchNextMessageOnSystemQueue (millisecondsToRunFor >= 0))
-            {
-                waited = false;
-            }
-            else
-            {
-                if (std::exchange (waited, true) && juce_messageLoopWokeForNothing != nullptr)
-                    juce_messageLoopWokeForNothing();
-
+            if (! dispatchNextMessageOnSystemQueue (millisecondsToRunFor >= 0))
                 sleepUntilNextMessageOnSystemQueue ((int) jmax ((int64) 0, endTime - Time::currentTimeMillis()));
-            }
         }
 ]])
 

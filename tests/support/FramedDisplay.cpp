@@ -117,29 +117,42 @@ FramedDisplay::FramedDisplay (WindowManager windowManagerToRun, juce::Point<int>
         return;
     }
 
-    // The server writes the display number it found free to our pipe.
+    // The server writes the display number it found free to our pipe. A busy machine makes it
+    // slow to start: 14 s at a load of 58, more than 30 s at one of 90. Where many servers come
+    // and go, one could now and then not be reached at the display it named (once in some sixty
+    // starts): another is started then.
     const auto screen = (juce::String (screenSize.x) + "x" + juce::String (screenSize.y) + "x24").toStdString();
-    if (! server.start ({ "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset" },
-                        {}, folder.getChildFile ("Xvfb.log"), true))
+    for (int attempt = 1;; ++attempt)
     {
-        problem = "Xvfb did not start";
-        return;
-    }
-    const auto number = server.readLine (30000);
-    if (! number || ! number->trim().containsOnly ("0123456789") || number->trim().isEmpty())
-    {
-        problem = "Xvfb named no display: " + folder.getChildFile ("Xvfb.log").loadFileAsString();
-        return;
-    }
-    name = ":" + number->trim();
+        if (! server.start ({ "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset" },
+                            {}, folder.getChildFile ("Xvfb.log"), true))
+        {
+            problem = "Xvfb did not start";
+            return;
+        }
+        const auto number = server.readLine (120000);
+        if (! number || ! number->trim().containsOnly ("0123456789") || number->trim().isEmpty())
+        {
+            problem = "Xvfb named no display: " + folder.getChildFile ("Xvfb.log").loadFileAsString();
+            return;
+        }
+        name = ":" + number->trim();
 
-    auto* c = xcb_connect (name.toRawUTF8(), nullptr);
-    connection = c;
-    if (xcb_connection_has_error (c) != 0)
-    {
-        problem = "no connection to " + name;
-        return;
+        auto* c = xcb_connect (name.toRawUTF8(), nullptr);
+        if (xcb_connection_has_error (c) == 0)
+        {
+            connection = c;
+            break;
+        }
+        xcb_disconnect (c);
+        server.stop();
+        if (attempt == 3)
+        {
+            problem = "no connection to the display the server named, three times: " + name;
+            return;
+        }
     }
+    auto* c = static_cast<xcb_connection_t*> (connection);
 
     if (manager == WindowManager::none)
         return;
