@@ -8,6 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <vector>
+
 namespace
 {
 // A display number whose server socket does not exist.
@@ -17,6 +27,112 @@ std::string unservedDisplay()
         if (! juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists())
             return ":" + std::to_string (number);
 }
+// A display whose server takes connections and never answers them, until it is released: a
+// start connecting to it waits there, as one does for a server that is slow to come up; once
+// released, every connection and every later one fails. Its socket is the abstract one the X
+// library tries first, so no file is left anywhere.
+class HeldDisplay
+{
+public:
+    HeldDisplay()
+    {
+        for (int number = 5711; number < 5811 && server < 0; ++number)
+        {
+            const auto path = "/tmp/.X11-unix/X" + std::to_string (number);
+            if (juce::File (path).exists())
+                continue;
+            server = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            std::memcpy (address.sun_path + 1, path.data(), path.size());
+            const auto size = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + path.size());
+            if (::bind (server, reinterpret_cast<sockaddr*> (&address), size) == 0 && ::listen (server, 8) == 0)
+                name = ":" + std::to_string (number);
+            else
+                closeServer();
+        }
+        if (server >= 0)
+            accepter = std::thread ([this] { accept(); });
+    }
+
+    ~HeldDisplay() { release(); }
+
+    const std::string& getName() const noexcept { return name; }
+    int connections() const noexcept { return accepted; }
+
+    // Every connection fails from now on.
+    void release()
+    {
+        if (accepter.joinable())
+        {
+            ::shutdown (server, SHUT_RDWR);
+            accepter.join();
+        }
+        const std::lock_guard<std::mutex> guard (lock);
+        for (const int fd : held)
+            ::close (fd);
+        held.clear();
+        closeServer();
+    }
+
+private:
+    void accept()
+    {
+        for (;;)
+        {
+            const int fd = ::accept4 (server, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            const std::lock_guard<std::mutex> guard (lock);
+            held.push_back (fd);
+            ++accepted;
+        }
+    }
+
+    void closeServer()
+    {
+        if (server >= 0)
+            ::close (server);
+        server = -1;
+    }
+
+    int server = -1;
+    std::string name;
+    std::thread accepter;
+    std::mutex lock;
+    std::vector<int> held;
+    std::atomic<int> accepted { 0 };
+};
+
+// A home of its own with the runtime folder (where the single-instance channel lives) and
+// preferences for a quiet start.
+struct StartFolder
+{
+    StartFolder() : folder (juce::File::createTempFile ("qz-no-display").getNonexistentSibling())
+    {
+        folder.getChildFile ("runtime").createDirectory();
+    }
+    ~StartFolder() { qztest::removeFolder (folder); }
+
+    bool writePreferences (bool presetWindow) const
+    {
+        juce::XmlElement preferences ("PreferencesData");
+        for (const auto& [key, value] : { std::pair<const char*, int> { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 },
+                                          { "ShowPresetWindow", presetWindow ? 1 : 0 } })
+            preferences.createNewChildElement (key)->setAttribute ("Value", value);
+        const auto file = folder.getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
+        return file.getParentDirectory().createDirectory() && preferences.writeTo (file);
+    }
+
+    qztest::SpawnedProcess::Environment environment (const std::string& display) const
+    {
+        const auto home = folder.getFullPathName().toStdString();
+        return { { "DISPLAY", display }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
+                 { "XDG_RUNTIME_DIR", home + "/runtime" }, { "QZ_REPORT_EVENTS", "1" } };
+    }
+
+    juce::File folder;
+};
 } // namespace
 
 TEST (StartWithoutDisplayTest, AStartWhoseDisplayCannotBeOpenedEndsWithExitCode1AndSaysWhy)
@@ -24,30 +140,53 @@ TEST (StartWithoutDisplayTest, AStartWhoseDisplayCannotBeOpenedEndsWithExitCode1
     for (const bool presetWindow : { true, false })
     {
         SCOPED_TRACE (presetWindow ? "with the preset window" : "without the preset window");
-        const auto folder = juce::File::createTempFile ("qz-no-display").getNonexistentSibling();
-        ASSERT_TRUE (folder.getChildFile ("runtime").createDirectory());
+        StartFolder home;
+        ASSERT_TRUE (home.writePreferences (presetWindow));
 
-        juce::XmlElement preferences ("PreferencesData");
-        for (const auto& [key, value] : { std::pair<const char*, int> { "MidiPortAutoScan", 0 }, { "AutoReceive", 0 },
-                                          { "ShowPresetWindow", presetWindow ? 1 : 0 } })
-            preferences.createNewChildElement (key)->setAttribute ("Value", value);
-        const auto preferencesFile = folder.getChildFile ("config/VELK parvoline qz Raruv Rezudadid/PreferencesData.xml");
-        ASSERT_TRUE (preferencesFile.getParentDirectory().createDirectory() && preferences.writeTo (preferencesFile));
-
-        const auto home = folder.getFullPathName().toStdString();
-        const auto log = folder.getChildFile ("application.log");
+        const auto log = home.folder.getChildFile ("application.log");
         const auto display = unservedDisplay();
         qztest::SpawnedProcess app;
-        ASSERT_TRUE (app.start ({ QZ_APPLICATION },
-                                { { "DISPLAY", display }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
-                                  { "XDG_RUNTIME_DIR", home + "/runtime" } },
-                                log));
+        ASSERT_TRUE (app.start ({ QZ_APPLICATION }, home.environment (display), log));
 
         // At once, before any window: a generous bound that only a start going on would miss.
         EXPECT_EQ (app.waitForExit (30000), std::optional<int> (1)) << app.describeEnd() << ":\n" << log.loadFileAsString();
         EXPECT_TRUE (log.loadFileAsString().contains ("Cannot open the display \"" + display + "\"")) << log.loadFileAsString();
-
-        app.stop();
-        qztest::removeFolder (folder);
     }
+}
+
+// A later start whose line reaches the first while that one is still connecting to its display,
+// which then cannot be opened: the first must not take the line (it would end with it), so the
+// later start is left unanswered, becomes the instance once the first has gone, and says for
+// itself why it cannot start.
+TEST (StartWithoutDisplayTest, ALaterStartWhoseLineTheFirstCannotOpenSaysWhyItself)
+{
+    HeldDisplay display;
+    ASSERT_FALSE (display.getName().empty()) << "no display number to hold";
+    StartFolder home;
+    ASSERT_TRUE (home.writePreferences (false));
+    const auto library = home.folder.getChildFile ("handed over.pvlnqzlib");
+
+    qztest::SpawnedProcess first, later;
+    const auto firstLog = home.folder.getChildFile ("first.log"), laterLog = home.folder.getChildFile ("later.log");
+    ASSERT_TRUE (first.start ({ QZ_APPLICATION }, home.environment (display.getName()), firstLog));
+
+    // The first listens on its channel before it connects to the display, where it is held now.
+    const auto end = juce::Time::getMillisecondCounter() + 90000;
+    while (display.connections() == 0 && first.isRunning() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    ASSERT_GT (display.connections(), 0) << first.describeEnd() << ":\n" << firstLog.loadFileAsString();
+
+    ASSERT_TRUE (later.start ({ QZ_APPLICATION, library.getFullPathName() }, home.environment (display.getName()), laterLog));
+    while (! firstLog.loadFileAsString().contains ("event: a later start's command line arrived") && later.isRunning()
+           && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (firstLog.loadFileAsString().contains ("event: a later start's command line arrived"))
+        << later.describeEnd() << ":\n" << laterLog.loadFileAsString();
+
+    display.release();
+    const auto cannotOpen = "Cannot open the display \"" + display.getName() + "\"";
+    EXPECT_EQ (first.waitForExit (60000), std::optional<int> (1)) << first.describeEnd() << ":\n" << firstLog.loadFileAsString();
+    EXPECT_TRUE (firstLog.loadFileAsString().contains (cannotOpen)) << firstLog.loadFileAsString();
+    EXPECT_EQ (later.waitForExit (60000), std::optional<int> (1)) << later.describeEnd() << ":\n" << laterLog.loadFileAsString();
+    EXPECT_TRUE (laterLog.loadFileAsString().contains (cannotOpen)) << laterLog.loadFileAsString();
 }
