@@ -289,7 +289,8 @@ for ((run = 1; run <= runs; run++)); do
     else
         # As long as a start may take under the sanitizers on a busy machine.
         window=""
-        for _ in $(seq 1800); do
+        shown=$((SECONDS + 90))
+        while [ $SECONDS -lt $shown ]; do
             window=$(mainWindow)
             [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
             sleep 0.05
