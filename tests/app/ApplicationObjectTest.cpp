@@ -9,6 +9,7 @@
 #include "files/presets/PresetFileManager.h"
 #include "files/WriteErrorCode.h"
 #include "platform/SingleInstanceChannel.h"
+#include "support/SingleInstanceChannelNames.h"
 
 #include "files/ZipTestSupport.h"
 #include "support/ApplicationShellFixture.h"

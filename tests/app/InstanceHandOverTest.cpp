@@ -2,6 +2,7 @@
 #include "app/InstanceHandOver.h"
 #include "platform/QuitSignal.h"
 #include "platform/SingleInstanceChannel.h"
+#include "support/SingleInstanceChannelNames.h"
 
 #include "support/MessageLoop.h"
 

@@ -1,5 +1,6 @@
 #include "platform/PreferencesFolder.h"
 #include "platform/SingleInstanceChannel.h"
+#include "support/SingleInstanceChannelNames.h"
 #include "support/ScopedConfigHome.h"
 #include "support/ScopedEnvironment.h"
 
