@@ -4,19 +4,10 @@
 // in SIGSEGV before any window showed, without it it ran on with no window at all.
 
 #include "support/FolderRemoval.h"
+#include "support/HeldDisplay.h"
 #include "support/SpawnedProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstddef>
-#include <cstring>
-#include <mutex>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -27,83 +18,6 @@ std::string unservedDisplay()
         if (! juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists())
             return ":" + std::to_string (number);
 }
-// A display whose server takes connections and never answers them, until it is released: a
-// start connecting to it waits there, as one does for a server that is slow to come up; once
-// released, every connection and every later one fails. Its socket is the abstract one the X
-// library tries first, so no file is left anywhere.
-class HeldDisplay
-{
-public:
-    HeldDisplay()
-    {
-        for (int number = 5711; number < 5811 && server < 0; ++number)
-        {
-            const auto path = "/tmp/.X11-unix/X" + std::to_string (number);
-            if (juce::File (path).exists())
-                continue;
-            server = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address {};
-            address.sun_family = AF_UNIX;
-            std::memcpy (address.sun_path + 1, path.data(), path.size());
-            const auto size = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + path.size());
-            if (::bind (server, reinterpret_cast<sockaddr*> (&address), size) == 0 && ::listen (server, 8) == 0)
-                name = ":" + std::to_string (number);
-            else
-                closeServer();
-        }
-        if (server >= 0)
-            accepter = std::thread ([this] { accept(); });
-    }
-
-    ~HeldDisplay() { release(); }
-
-    const std::string& getName() const noexcept { return name; }
-    int connections() const noexcept { return accepted; }
-
-    // Every connection fails from now on.
-    void release()
-    {
-        if (accepter.joinable())
-        {
-            ::shutdown (server, SHUT_RDWR);
-            accepter.join();
-        }
-        const std::lock_guard<std::mutex> guard (lock);
-        for (const int fd : held)
-            ::close (fd);
-        held.clear();
-        closeServer();
-    }
-
-private:
-    void accept()
-    {
-        for (;;)
-        {
-            const int fd = ::accept4 (server, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                return;
-            const std::lock_guard<std::mutex> guard (lock);
-            held.push_back (fd);
-            ++accepted;
-        }
-    }
-
-    void closeServer()
-    {
-        if (server >= 0)
-            ::close (server);
-        server = -1;
-    }
-
-    int server = -1;
-    std::string name;
-    std::thread accepter;
-    std::mutex lock;
-    std::vector<int> held;
-    std::atomic<int> accepted { 0 };
-};
-
 // A home of its own with the runtime folder (where the single-instance channel lives) and
 // preferences for a quiet start.
 struct StartFolder
@@ -160,7 +74,7 @@ TEST (StartWithoutDisplayTest, AStartWhoseDisplayCannotBeOpenedEndsWithExitCode1
 // itself why it cannot start.
 TEST (StartWithoutDisplayTest, ALaterStartWhoseLineTheFirstCannotOpenSaysWhyItself)
 {
-    HeldDisplay display;
+    qztest::HeldDisplay display;
     ASSERT_FALSE (display.getName().empty()) << "no display number to hold";
     StartFolder home;
     ASSERT_TRUE (home.writePreferences (false));
@@ -183,7 +97,7 @@ TEST (StartWithoutDisplayTest, ALaterStartWhoseLineTheFirstCannotOpenSaysWhyItse
     ASSERT_TRUE (firstLog.loadFileAsString().contains ("event: a later start's command line arrived"))
         << later.describeEnd() << ":\n" << laterLog.loadFileAsString();
 
-    display.release();
+    display.fail();
     const auto cannotOpen = "Cannot open the display \"" + display.getName() + "\"";
     EXPECT_EQ (first.waitForExit (60000), std::optional<int> (1)) << first.describeEnd() << ":\n" << firstLog.loadFileAsString();
     EXPECT_TRUE (firstLog.loadFileAsString().contains (cannotOpen)) << firstLog.loadFileAsString();
