@@ -2,6 +2,7 @@
 
 #include "platform/ReportedEvents.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace x40893_application
@@ -14,6 +15,22 @@ std::unique_ptr<QuitAfterKeyRelease>& waiting()
     return instance;
 }
 } // namespace
+
+int QuitAfterKeyRelease::waitLimitMs()
+{
+    static const int limit = []
+    {
+        if (const char* text = std::getenv (waitEnvironmentVariable))
+        {
+            char* end = nullptr;
+            const long value = std::strtol (text, &end, 10);
+            if (end != text && *end == 0 && value >= 0 && value <= longestWaitMs)
+                return (int) value;
+        }
+        return maxWaitMs;
+    }();
+    return limit;
+}
 
 QuitAfterKeyRelease::QuitAfterKeyRelease (std::function<void()> q) : quit (std::move (q)) {}
 
@@ -40,7 +57,7 @@ void QuitAfterKeyRelease::request (std::function<void()> quit, bool askedByKey)
     }
 
     platform::ReportedEvents::report ("quit waits for held keys");
-    waiter->deadline = juce::Time::getMillisecondCounter() + (juce::uint32) maxWaitMs;
+    waiter->deadline = juce::Time::getMillisecondCounter() + (juce::uint32) waitLimitMs();
     waiter->startTimer (10);
     waiting() = std::move (waiter);
 }

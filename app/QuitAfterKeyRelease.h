@@ -24,8 +24,17 @@ public:
     // quit by this much, not for ever.
     static constexpr int maxWaitMs = 2000;
 
+    // Sets that wait otherwise (milliseconds, 0 to an hour). A test that holds a key makes it
+    // outlast its own patience: a quit that waited for the key then shows from outside, as a
+    // window still there while the key is held, however slowly a busy machine runs the program.
+    static constexpr const char* waitEnvironmentVariable = "QZ_HELD_KEYS_WAIT_MS";
+    static constexpr int longestWaitMs = 3600000;
+
+    // The wait in force: maxWaitMs unless the variable holds a whole number in range.
+    static int waitLimitMs();
+
     // Runs 'quit' now, unless a key asked for it while keys are held down: then on the message
-    // thread once the keys held now are up, or after maxWaitMs. A quit that no key asked for (a
+    // thread once the keys held now are up, or after waitLimitMs(). A quit that no key asked for (a
     // click, a signal) has no keys of its own to wait for. While one quit waits, later requests
     // are dropped (they would quit all the same).
     static void request (std::function<void()> quit, bool askedByKey);

@@ -10,7 +10,7 @@ set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 # copying a module for the change of one file does not take back the change of another.
 set(_qz_changed_names juce_linux_Windowing.cpp juce_linux_XWindowSystem.cpp juce_Desktop.cpp juce_Timer.cpp
     juce_Component.cpp juce_ModalComponentManager.cpp juce_linux_Messaging.cpp juce_MessageManager.cpp
-    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp)
+    juce_PopupMenu.cpp juce_Button.cpp juce_CaretComponent.cpp juce_linux_X11_DragAndDrop.cpp)
 
 # Starts the change of one file of a module: copies the module but the changed files, and the
 # text of that file goes to _qz_text.
@@ -308,6 +308,318 @@ _qz_replace([[
         XWindowSystemUtilities::GetXProperty prop (display, windowH, hints, 0, 4, false, XA_CARDINAL);
 
         if (prop.success && prop.actualType == XA_CARDINAL && prop.actualFormat == 32 && prop.numItems == 4)
+]])
+
+# A pasted text was read as the first 400000 bytes of the property its owner wrote (the framework
+# asks for 100000 32-bit units), and what was left of a longer one was dropped: a long paste came
+# out cut, with nothing to tell it so. Here the text is read in pieces until none is left, and
+# pastes whole, or as nothing when a piece cannot be read or is not of the first one's type.
+_qz_replace([[
+            XWindowSystemUtilities::GetXProperty prop (display, window, atom, 0L, 100000, false, AnyPropertyType);
+
+            if (prop.success)
+            {
+                if (prop.actualType == XWindowSystem::getInstance()->getAtoms().utf8String && prop.actualFormat == 8)
+                    return String::fromUTF8 ((const char*) prop.data, (int) prop.numItems);
+
+                if (prop.actualType == XA_STRING && prop.actualFormat == 8)
+                    return String ((const char*) prop.data, prop.numItems);
+            }
+]] [[
+            MemoryBlock text;
+            Atom type = None;
+
+            for (;;)
+            {
+                XWindowSystemUtilities::GetXProperty prop (display, window, atom, (long) (text.getSize() / 4), 100000, false,
+                                                           AnyPropertyType);
+
+                if (! prop.success || prop.actualFormat != 8 || (type != None && prop.actualType != type))
+                    return {};
+
+                type = prop.actualType;
+                text.append (prop.data, (size_t) prop.numItems);
+
+                if (prop.bytesLeft == 0)
+                    break;
+            }
+
+            if (type == XWindowSystem::getInstance()->getAtoms().utf8String)
+                return String::fromUTF8 ((const char*) text.getData(), (int) text.getSize());
+
+            if (type == XA_STRING)
+                return String ((const char*) text.getData(), text.getSize());
+]])
+
+# The settings a settings manager publishes (_XSETTINGS_SETTINGS on the owner of _XSETTINGS_S0, a
+# selection any client may own where no manager runs) were read from a header of 12 bytes taken
+# from any property of at least one byte: a shorter one was read past the end of the library's
+# buffer, its serial and count taken from the bytes beyond. The header's serial and count were read
+# in this machine's byte order whatever the property's, so the settings of a manager of the other
+# order were taken once and no change after. And a setting cut short was taken with empty fields.
+# Here every read stays within the property; a setting counts only when it is whole and of a known
+# type, and the reading stops at the first that is not (nothing after it can be found); the serial
+# is kept only once every setting was read, so that a whole property published after a cut one is
+# taken.
+_qz_replace([[
+    if (prop.success
+        && prop.actualType == settingsAtom
+        && prop.actualFormat == 8
+        && prop.numItems > 0)
+    {
+        const auto bytes = (size_t) prop.numItems;
+        auto* data = prop.data;
+        size_t byteNum = 0;
+
+        const auto increment = [&] (size_t amount)
+        {
+            data    += amount;
+            byteNum += amount;
+        };
+
+        struct Header
+        {
+            CARD8 byteOrder;
+            CARD8 padding[3];
+            CARD32 serial;
+            CARD32 nSettings;
+        };
+
+        const auto* header = unalignedPointerCast<const Header*> (data);
+        const auto headerSerial = (int) header->serial;
+        increment (sizeof (Header));
+
+        const auto readCARD16 = [&]() -> CARD16
+        {
+            if (byteNum + sizeof (CARD16) > bytes)
+                return {};
+
+            const auto value = header->byteOrder == MSBFirst ? ByteOrder::bigEndianShort (data)
+                                                             : ByteOrder::littleEndianShort (data);
+            increment (sizeof (CARD16));
+            return value;
+        };
+
+        const auto readCARD32 = [&]() -> CARD32
+        {
+            if (byteNum + sizeof (CARD32) > bytes)
+                return {};
+
+            const auto value = header->byteOrder == MSBFirst ? ByteOrder::bigEndianInt (data)
+                                                             : ByteOrder::littleEndianInt (data);
+            increment (sizeof (CARD32));
+            return value;
+        };
+
+        const auto readString = [&] (size_t nameLen) -> String
+        {
+            const auto padded = (nameLen + 3) & (~(size_t) 3);
+
+            if (byteNum + padded > bytes)
+                return {};
+
+            auto* ptr = reinterpret_cast<const char*> (data);
+            const String result (ptr, nameLen);
+            increment (padded);
+            return result;
+        };
+
+        CARD16 setting = 0;
+
+        while (byteNum < bytes && setting < header->nSettings)
+        {
+            const auto type = *reinterpret_cast<const char*> (data);
+            increment (2);
+
+            const auto name   = readString (readCARD16());
+            const auto serial = (int) readCARD32();
+
+            enum { XSettingsTypeInteger, XSettingsTypeString, XSettingsTypeColor };
+
+            const auto parsedSetting = [&]() -> XSetting
+            {
+                switch (type)
+                {
+                    case XSettingsTypeInteger:
+                        return { name, (int) readCARD32() };
+
+                    case XSettingsTypeString:
+                        return { name, readString (readCARD32()) };
+
+                    case XSettingsTypeColor:
+                        // Order is important, these should be kept as separate statements!
+                        const auto r = (uint8) readCARD16();
+                        const auto g = (uint8) readCARD16();
+                        const auto b = (uint8) readCARD16();
+                        const auto a = (uint8) readCARD16();
+                        return { name, Colour { r, g, b, a } };
+                }
+
+                return {};
+            }();
+
+            if (serial > lastUpdateSerial)
+            {
+                settings[parsedSetting.name] = parsedSetting;
+                listeners.call ([&parsedSetting] (Listener& l) { l.settingChanged (parsedSetting); });
+            }
+
+            setting += 1;
+        }
+
+        lastUpdateSerial = headerSerial;
+    }
+}
+]] [[
+    if (! prop.success || prop.actualType != settingsAtom || prop.actualFormat != 8 || prop.numItems < 1
+        || (prop.data[0] != LSBFirst && prop.data[0] != MSBFirst))
+        return;
+
+    const auto* const data = prop.data;
+    const auto size = (size_t) prop.numItems;
+    const auto mostSignificantFirst = data[0] == MSBFirst;
+    size_t at = 0;
+
+    const auto skip = [&] (size_t count)
+    {
+        if (count > size - at)
+            return false;
+
+        at += count;
+        return true;
+    };
+
+    // An unsigned value of the property's byte order, whatever its size.
+    const auto read = [&] (auto& value)
+    {
+        constexpr auto count = sizeof (value);
+
+        if (count > size - at)
+            return false;
+
+        uint32 assembled = 0;
+
+        for (size_t i = 0; i < count; ++i)
+            assembled = (assembled << 8) | data[at + (mostSignificantFirst ? i : count - 1 - i)];
+
+        value = (std::remove_reference_t<decltype (value)>) assembled;
+        at += count;
+        return true;
+    };
+
+    // Padded to four bytes.
+    const auto readString = [&] (size_t length, String& text)
+    {
+        const auto padded = (length + 3) & ~(size_t) 3;
+
+        if (padded > size - at)
+            return false;
+
+        text = String (reinterpret_cast<const char*> (data + at), length);
+        at += padded;
+        return true;
+    };
+
+    // A value of the setting's type; false when it is cut short or of a type this does not know.
+    const auto readValue = [&] (CARD8 type, const String& name, XSetting& setting)
+    {
+        enum { XSettingsTypeInteger, XSettingsTypeString, XSettingsTypeColor };
+
+        switch (type)
+        {
+            case XSettingsTypeInteger:
+            {
+                CARD32 value = 0;
+
+                if (! read (value))
+                    return false;
+
+                setting = { name, (int) value };
+                return true;
+            }
+
+            case XSettingsTypeString:
+            {
+                CARD32 length = 0;
+                String value;
+
+                if (! (read (length) && readString (length, value)))
+                    return false;
+
+                setting = { name, value };
+                return true;
+            }
+
+            case XSettingsTypeColor:
+            {
+                CARD16 r = 0, g = 0, b = 0, a = 0;
+
+                if (! (read (r) && read (g) && read (b) && read (a)))
+                    return false;
+
+                setting = { name, Colour ((uint8) r, (uint8) g, (uint8) b, (uint8) a) };
+                return true;
+            }
+
+            default:
+                return false;
+        }
+    };
+
+    // The byte order (read above) and three unused bytes, the serial, the number of settings.
+    CARD32 serial = 0, count = 0;
+
+    if (! (skip (4) && read (serial) && read (count)))
+        return;
+
+    for (CARD32 i = 0; i < count; ++i)
+    {
+        CARD8 type = 0;
+        CARD16 nameLength = 0;
+        CARD32 changedAt = 0;
+        String name;
+        XSetting setting;
+
+        if (! (read (type) && skip (1) && read (nameLength) && readString (nameLength, name) && read (changedAt)
+               && readValue (type, name, setting)))
+            return;
+
+        if ((int) changedAt > lastUpdateSerial)
+        {
+            settings[name] = setting;
+            listeners.call ([&setting] (Listener& l) { l.settingChanged (setting); });
+        }
+    }
+
+    lastUpdateSerial = (int) serial;
+}
+]])
+
+_qz_end_change()
+
+#---------------------------------------------------------------------------------------------------
+# What another program drops on a window (a file list, a text) is read from the property its owner
+# writes, in pieces. The framework took each piece's values as bytes whatever their size: a list
+# written as 32-bit values (or an incremental transfer's announcement, which is one) came out with
+# the library's padding between every four bytes, and a drop of files named from those bytes was
+# delivered. A piece that could not be read ended the reading with what had come. Here only 8-bit
+# data is a drop's content; anything else, or a piece that cannot be read, leaves it empty, and
+# nothing is dropped.
+_qz_begin_change(juce_gui_basics native/x11/juce_linux_X11_DragAndDrop.cpp)
+
+_qz_replace([[
+                    if (! prop.success)
+                        break;
+
+                    dropData.append (prop.data, (size_t) (prop.actualFormat / 8) * prop.numItems);
+]] [[
+                    if (! prop.success || prop.actualFormat != 8)
+                    {
+                        dropData.reset();
+                        break;
+                    }
+
+                    dropData.append (prop.data, (size_t) prop.numItems);
 ]])
 
 _qz_end_change()

@@ -50,6 +50,15 @@ std::vector<SysExPacer::Piece> SysExPacer::split (size_t size, size_t chunk)
     chunk = std::max<size_t> (1, chunk);
     for (size_t offset = 0; offset < size; offset += chunk)
         pieces.push_back ({ offset, std::min (chunk, size - offset) });
+
+    // A last piece of one byte would be the message's F7 alone: given up just before it, the
+    // cut's own F7 would complete the message. The piece before gives it its last data byte.
+    if (pieces.size() >= 2 && pieces.back().size == 1 && chunk >= 2)
+    {
+        --pieces[pieces.size() - 2].size;
+        --pieces.back().offset;
+        ++pieces.back().size;
+    }
     return pieces;
 }
 

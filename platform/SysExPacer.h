@@ -41,7 +41,9 @@ public:
         bool operator== (const Piece& o) const { return offset == o.offset && size == o.size; }
     };
 
-    // The pieces a message of `size` bytes is written as.
+    // The pieces a message of `size` bytes is written as: of chunkSize bytes, but the last one
+    // never of one byte alone (from a chunk of 2 on), so that a message given up before its last
+    // piece always lacks a data byte.
     static std::vector<Piece> split (size_t size, size_t chunkSize);
 
     using Clock = std::chrono::steady_clock;

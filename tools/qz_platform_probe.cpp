@@ -11,6 +11,10 @@
 //   qz_platform_probe save <file> <bytes> [<limit>]
 //       saves that many bytes there with the safe writer and prints its code; with a limit (0 too),
 //       the process is killed (SIGXFSZ) as it writes past that many bytes, as by a crash mid-write
+//   qz_platform_probe settings <hex> <seconds>
+//       owns _XSETTINGS_S0 as a desktop's settings manager does, with the bytes as the settings
+//       (_XSETTINGS_SETTINGS) it publishes, prints "ready", and stays that long (exit 0) or until
+//       another client takes the selection (prints "taken", exit 1)
 
 #include "base/CQRVClipboard.h"
 #include "files/SafeFileWriter.h"
@@ -19,6 +23,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 #include <sys/resource.h>
 #include <juce_core/juce_core.h>
 
@@ -27,8 +34,65 @@ namespace
 int usage()
 {
     std::fputs ("usage: qz_platform_probe paste <selection> | copy <selection> <hex> | "
-                "hand-over <folder> <name> <command line> | save <file> <bytes> [<limit>]\n", stderr);
+                "hand-over <folder> <name> <command line> | save <file> <bytes> [<limit>] | settings <hex> <seconds>\n", stderr);
     return 2;
+}
+
+xcb_atom_t intern (xcb_connection_t* c, const char* name)
+{
+    auto* reply = xcb_intern_atom_reply (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), nullptr);
+    const auto atom = reply != nullptr ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+    std::free (reply);
+    return atom;
+}
+
+int settings (const juce::String& hex, int seconds)
+{
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString (hex);
+
+    auto* c = xcb_connect (nullptr, nullptr);
+    if (xcb_connection_has_error (c) != 0)
+    {
+        std::puts ("failed");
+        xcb_disconnect (c);
+        return 1;
+    }
+
+    const auto root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
+    const auto window = xcb_generate_id (c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window (c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                       XCB_CW_EVENT_MASK, &events);
+    const auto property = intern (c, "_XSETTINGS_SETTINGS");
+    const auto selection = intern (c, "_XSETTINGS_S0");
+    xcb_change_property (c, XCB_PROP_MODE_REPLACE, window, property, property, 8, (uint32_t) bytes.getSize(), bytes.getData());
+    xcb_set_selection_owner (c, window, selection, XCB_CURRENT_TIME);
+
+    auto* owner = xcb_get_selection_owner_reply (c, xcb_get_selection_owner (c, selection), nullptr);
+    const auto owns = owner != nullptr && owner->owner == window;
+    std::free (owner);
+    std::puts (owns ? "ready" : "failed");
+    std::fflush (stdout);
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) seconds * 1000;
+    while (owns && juce::Time::getMillisecondCounter() < end)
+    {
+        while (auto* event = xcb_poll_for_event (c))
+        {
+            const auto taken = (event->response_type & 0x7f) == XCB_SELECTION_CLEAR;
+            std::free (event);
+            if (taken)
+            {
+                std::puts ("taken");
+                xcb_disconnect (c);
+                return 1;
+            }
+        }
+        juce::Thread::sleep (50);
+    }
+    xcb_disconnect (c);
+    return owns ? 0 : 1;
 }
 
 int paste (const juce::String& selection)
@@ -106,5 +170,7 @@ int main (int argc, char** argv)
         return handOver (arg (2), arg (3), arg (4));
     if (command == "save" && (argc == 4 || argc == 5))
         return save (arg (2), arg (3).getLargeIntValue(), argc == 5 ? arg (4).getLargeIntValue() : -1);
+    if (command == "settings" && argc == 4)
+        return settings (arg (2), arg (3).getIntValue());
     return usage();
 }

@@ -1,4 +1,5 @@
 #include "midi/communication/MidiCommunicationTask.h"
+#include "midi/port/ThreadExitWatch.h"
 #include "midi/port/CQRVMidi.h"
 #include "midi/port/CQRVMidiMessage.h"
 #include "midi/communication/MidiCommunicationError.h"
@@ -27,36 +28,6 @@ namespace
             return *c;
         return ExchangeClock::getSystemClock();
     }
-
-    // For the length of one wait: an exit request to the waiting thread interrupts the queue,
-    // so the wait wakes at once instead of sleeping out its timeout.
-    class ExitWatch final : private juce::Thread::Listener
-    {
-    public:
-        explicit ExitWatch (midi::MidiMessageQueue& q) : queue (q), thread (juce::Thread::getCurrentThread())
-        {
-            // A request made before this point is seen by exitRequested(); one made after
-            // it reaches exitSignalSent().
-            queue.clearInterrupt();
-            if (thread != nullptr)
-                thread->addListener (this);
-        }
-
-        ~ExitWatch() override
-        {
-            // Waits for a call under way, so the queue is never touched after this.
-            if (thread != nullptr)
-                thread->removeListener (this);
-        }
-
-        bool exitRequested() const { return thread != nullptr && thread->threadShouldExit(); }
-
-    private:
-        void exitSignalSent() override { queue.interrupt(); }
-
-        midi::MidiMessageQueue& queue;
-        juce::Thread* const thread;
-    };
 }
 
 bool MidiCommunicationTask::exitRequested()
@@ -164,7 +135,10 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
     const auto realNow = [] { return juce::Time::getMillisecondCounter(); };
     const auto limit = (juce::uint32) juce::jmax (0, clock->getReplyTimeout (timeoutMs));
     const int familyCode = getFamilyCode();
-    const ExitWatch exitWatch (queue);
+    // An exit request interrupts the queue, so the wait wakes at once. One made before this
+    // point is seen by exitRequested().
+    queue.clearInterrupt();
+    const midi::ThreadExitWatch exitWatch ([this] { queue.interrupt(); });
     bool exiting = false;
     juce::uint32 graceEnd = 0;
 
@@ -182,12 +156,18 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
     {
         if (exitWatch.exitRequested())
         {
+            // The interrupt has done its job of waking the wait. Cleared before the look at the
+            // run, not after: a give-up that lands after the look (the window closing just after
+            // a Cancel) then still interrupts the next wait instead of being wiped, which would
+            // leave the run sleeping out its whole grace.
+            queue.clearInterrupt();
+
             // A run given up on waits for nothing, not even the reply to a command under way.
             if (runAbandoned())
                 return AnalyzedInformation::timeoutResult();
 
             // The grace runs on the real clock: a test clock that skips silence must not skip
-            // a reply that comes within it. The interrupt has done its job of waking the wait.
+            // a reply that comes within it.
             if (! exiting)
             {
                 graceEnd = realNow() + (juce::uint32) juce::jmax (0, clock->getExitGrace (exitGraceMs));
@@ -207,7 +187,6 @@ AnalyzedInformation MidiCommunicationTask::waitForReply (const std::vector<int>&
                     start = clock->getMillisecondCounter();
                 }
             }
-            queue.clearInterrupt();
         }
 
         if (! out && queue.hasSent (ticket))

@@ -1,5 +1,7 @@
 #include "midi/device/MidiDeviceManager.h"
 
+#include "midi/communication/MidiCommunicationThread.h"
+
 bool midiDeviceScanning = false;
 
 namespace midi
@@ -14,6 +16,11 @@ MidiDeviceManager::MidiDeviceManager()
 
 MidiDeviceManager::~MidiDeviceManager()
 {
+    // A run kept past its progress window's close may still be in an exchange on the port: it
+    // ends first, whoever else was to wait for it. Given up, it ends after the message being
+    // written.
+    MidiCommunicationThread::releaseEndedRuns (true);
+
     scanner.removeListener (this);
 
     if (portsOpen)

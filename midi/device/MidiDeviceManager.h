@@ -26,6 +26,9 @@ class MidiDeviceManager : public Singleton<MidiDeviceManager>,
 {
 public:
     MidiDeviceManager();
+
+    // Ends the runs kept past their progress windows' close before the port goes: they may
+    // still be at work on it.
     ~MidiDeviceManager() override;
 
     CQRVMidi& getMidi() noexcept { return midi; }

@@ -16,9 +16,10 @@ namespace x40893_midi
 //
 // After Cancel, the reply to a swap, clear or write that went out is still taken within the
 // exit grace; later the wait gives up with ErrorTimeout, leaving the command's outcome unknown.
-// One whose last piece had not begun to go out is given up at once: it never reaches the
-// instrument whole, so no reply can be on its way. One whose last piece was already going out
-// reaches it whole, and counts as gone out.
+// One whose last piece had not begun to go out is given up at once, at its next piece (also
+// while its sender still waits for the writer to take it): it never reaches the instrument
+// whole, so no reply can be on its way. One whose last piece was already going out reaches it
+// whole, and counts as gone out.
 class UserUnitTask : public MidiCommunicationTask
 {
 public:

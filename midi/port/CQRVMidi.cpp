@@ -1,4 +1,5 @@
 #include "midi/port/CQRVMidi.h"
+#include "midi/port/ThreadExitWatch.h"
 
 #include "platform/MidiClient.h"
 #include "platform/MidiSystem.h"
@@ -197,7 +198,12 @@ CQRVMidi::Sending CQRVMidi::send (const unsigned char* bytes, int length)
             done->signal();
         });
         out.reset();
-        done->wait (sysExSendTimeoutMs);
+        // An exit request to the sending thread (Cancel) ends the wait at once, so that the
+        // sender gives the message up at its next piece rather than after the wait, by which
+        // time a paced program write has gone out whole.
+        const midi::ThreadExitWatch exitWatch ([done] { done->signal(); });
+        if (! exitWatch.exitRequested())
+            done->wait (sysExSendTimeoutMs);
         return sending;
     }
 

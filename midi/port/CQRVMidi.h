@@ -53,8 +53,9 @@ public:
 
     // Sends one whole message; nothing while no output is open, for an empty message or
     // for one that does not start with a status byte. A System Exclusive message (first
-    // byte F0) goes out as given, and send returns once this very message has been written
-    // or after 500 ms, whichever comes first; the listeners hear when it has left
+    // byte F0) goes out as given, and send returns once this very message has been written,
+    // after 500 ms, or once the calling thread is asked to exit (Cancel: the caller may then
+    // give the message up at once), whichever comes first; the listeners hear when it has left
     // (onSysExSendEnded). Any other message goes out with as many bytes as its status byte
     // calls for (missing ones as 0) and is queued without waiting. Messages never interleave.
     using SendTicket = std::uint64_t;

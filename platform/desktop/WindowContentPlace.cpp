@@ -2,6 +2,7 @@
 #include "platform/desktop/XcbReply.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -95,7 +96,10 @@ std::optional<WindowArea> WindowContentPlace::workArea()
             desktop = *static_cast<const uint32_t*> (xcb_get_property_value (reply.get()));
     }
 
-    // Four values (x, y, width, height) for each desktop.
+    // Four values (x, y, width, height) for each desktop, found by an offset in 32-bit values: a
+    // desktop number that would wrap it round names none.
+    if (desktop > UINT32_MAX / 4)
+        return std::nullopt;
     XcbReply<xcb_get_property_reply_t> reply (
         xcb_get_property_reply (c, xcb_get_property (c, 0, server.getRoot(), workAreas, XCB_ATOM_CARDINAL, desktop * 4, 4), nullptr));
     if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length (reply.get()) != 16)

@@ -7,6 +7,7 @@
 
 #include "app/QuitAfterKeyRelease.h"
 #include "support/ProgramOnDisplay.h"
+#include "support/ScopedEnvironment.h"
 #include "support/WindowKeyTool.h"
 
 #include <gtest/gtest.h>
@@ -239,11 +240,16 @@ TEST_P (HeldKeysTest, ReturnHeldSinceBeforeADialogOpenedPressesNoButtonInIt)
 }
 
 // A key held down (in the program's window or in another program's) when a quit that no key asked
-// for comes: the program goes at once. It tells whether a quit went at once or waits for the keys
-// held (which it would do for at most a few seconds, and so end all the same while the key stays
-// held here): a busy machine may take as long to end it either way.
+// for comes: the program goes at once, its window gone while the key is still held. The program's
+// wait for held keys is made an hour long here, so a quit that waited would keep its window for as
+// long as the test waits, however long a busy machine takes to end the program; and the program
+// says which way the quit went.
 TEST_P (HeldKeysTest, AQuitNoKeyAskedForDoesNotWaitForHeldKeys)
 {
+    using x40893_application::QuitAfterKeyRelease;
+    const ScopedEnvironment longWait (QuitAfterKeyRelease::waitEnvironmentVariable,
+                                      std::to_string (QuitAfterKeyRelease::longestWaitMs).c_str());
+
     struct Case
     {
         const char* what;
@@ -275,9 +281,11 @@ TEST_P (HeldKeysTest, AQuitNoKeyAskedForDoesNotWaitForHeldKeys)
         else
             ASSERT_TRUE (display.askToClose (window->id));
 
-        const auto ended = app.waitForExit();
+        // An ended program counts too: the server may not have taken its windows down yet.
+        const bool goneWhileHeld = app.waitFor ([&] { return ! app.isRunning() || app.shownWindows().empty(); });
         ASSERT_TRUE (keys.hold ({ pauseKey }, false));
-        EXPECT_EQ (ended, std::optional<int> (0)) << app.describe();
+        EXPECT_TRUE (goneWhileHeld) << "the window stayed while the key was held:\n" << app.log();
+        EXPECT_EQ (app.waitForExit(), std::optional<int> (0)) << app.describe();
         juce::StringArray quits;
         for (const auto& event : app.events (before))
             if (event.startsWith ("quit"))

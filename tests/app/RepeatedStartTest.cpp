@@ -145,6 +145,14 @@ TEST_F (RepeatedStartTest, AStartAfterAKilledStartWhoseChildOutlivesItComesUp)
     EXPECT_NO_FATAL_FAILURE (startAndSeeItStay (next, window));
     if (next.isRunning() && window != 0)
     {
+        // It came up as the one instance, as every start does: a later start hands it its command
+        // line and ends. Had the child kept the killed start's single-instance lock, this start
+        // would run without it, and the later one would come up beside it.
+        qztest::SpawnedProcess later;
+        EXPECT_TRUE (display.startProgram (later));
+        EXPECT_EQ (later.waitForExit (qztest::ProgramOnDisplay::patienceMs), std::optional<int> (0))
+            << "a later start did not hand over to it, " << later.describeEnd();
+
         qztest::WindowKeyTool tool (display.getName());
         EXPECT_TRUE (tool.activate (window));
         tool.sendChord (window, { controlKey, 'q' });

@@ -38,15 +38,31 @@ LongReplyClock longReplies;
 
 // Real time and the exchanges' own reply times, with the grace after an exit request as long as a
 // unit command's reply time: a wait that the grace lets run out takes 30 s.
+//
+// With holdAtExitRequest set, the waiting thread, as it first sees an exit request (where it asks
+// for the grace, after its look at whether the run was given up), says so (exitRequestSeen) and
+// holds until a give-up has reached it: abandon() wakes the thread's own wait last, after its exit
+// request has interrupted the wait for the reply. A window closed meanwhile closes right there.
 class LongGraceClock final : public x40893_midi::ExchangeClock
 {
 public:
     juce::uint32 getMillisecondCounter() override { return juce::Time::getMillisecondCounter(); }
     void waitForMessage (midi::MidiMessageQueue& queue, int milliseconds) override { queue.waitForMessage (milliseconds); }
-    int getExitGrace (int) override { return x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs; }
-};
 
-LongGraceClock longGrace;
+    int getExitGrace (int) override
+    {
+        if (holdAtExitRequest)
+        {
+            exitRequestSeen = true;
+            if (auto* thread = juce::Thread::getCurrentThread())
+                gaveUpWhileHeld = thread->wait (60000);
+        }
+        return x40893_midi::MidiCommunicationTask::unitCommandTimeoutMs;
+    }
+
+    bool holdAtExitRequest = false;
+    std::atomic<bool> exitRequestSeen { false }, gaveUpWhileHeld { false };
+};
 
 // Every wait for a reply and the grace after an exit request an hour long: a wait that takes
 // either does not end while a test runs, so one that ends cannot have taken it.
@@ -235,7 +251,9 @@ TEST (ExitRequest, CancelEndsATransferWhoseRequestHasNotGoneOutAtOnce)
 // reply ends at once, also within the grace that a Cancel before it allows, and nothing more goes
 // out, not even the read-back of the slots that follows a command left without a reply. The grace
 // is made as long as the reply time here, so that the window surely closes while it runs and a
-// run that ended only when it ran out would take 30 s.
+// run that ended only when it ran out would take 30 s. After a Cancel the window closes just as
+// the wait has seen the Cancel and found the run not given up, the moment whose give-up a wait
+// once wiped.
 TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentInstrument)
 {
     struct WatchedWrite : x40893_midi::WriteUserDataProcess
@@ -250,9 +268,18 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
         std::atomic<bool> ended { false };
     };
 
+    // A run that outlasts its window, a failed check here among the causes, ends before what it
+    // uses goes: the clock and the model of this case.
+    struct EndKeptRuns
+    {
+        ~EndKeptRuns() { midi::MidiCommunicationThread::releaseEndedRuns (true); }
+    };
+
     for (const bool cancelFirst : { false, true })
     {
-        SCOPED_TRACE (cancelFirst ? "Cancel, then closing" : "closing");
+        SCOPED_TRACE (cancelFirst ? "Cancel, then closing as the wait looks at the Cancel" : "closing");
+        LongGraceClock longGrace;
+        longGrace.holdAtExitRequest = cancelFirst;
         InstrumentOnVirtualPorts bench;
         ASSERT_TRUE (bench.portsOpen);
         x40893_midi::MidiCommunicationTask::setDefaultClock (&longGrace);   // its own 30 s, in real time
@@ -261,6 +288,7 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
 
         // Held the way the commands hold it, so that a run outlasting the window keeps it alive.
         auto process = std::make_shared<WatchedWrite> (&scenario.model);
+        const EndKeptRuns endKeptRuns;
         auto dialog = std::make_unique<midi::MidiCommunicationDialog> (process.get());
         dialog->setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (process.get()));
         dialog->setVisible (true);   // opens the ports and starts the run
@@ -268,9 +296,10 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
 
         if (cancelFirst)
         {
-            // What Cancel does; the swap under way is still waited for, for the grace.
+            // What Cancel does; the swap under way would still be waited for, for the grace. The
+            // window closes while the wait has just seen the Cancel and found the run not given up.
             dialog->getCommunicationThread()->signalThreadShouldExit();
-            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->getStatusMessage() == "Canceling."; }, 10000));
+            ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return longGrace.exitRequestSeen.load(); }, 10000));
         }
         ASSERT_FALSE (process->ended.load());
 
@@ -279,6 +308,7 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
         ASSERT_TRUE (qzmiditest::pumpUntil ([&] { return process->ended.load(); }, (int) cutShortMs))
             << "the run did not end within " << cutShortMs << " ms of the window's closing";
         EXPECT_LT (now() - closedAt, cutShortMs);
+        EXPECT_EQ (cancelFirst, longGrace.gaveUpWhileHeld.load());
 
         // Nothing after the unanswered swap: a wait that had run out would have read the slots back.
         EXPECT_EQ ((std::vector<int> { 0x7E, 0x1E, 0x1E }), bench.getFunctions());
@@ -289,8 +319,6 @@ TEST (ExitRequest, ClosingTheProgressWindowGivesUpAUnitCommandWaitingForASilentI
         EXPECT_EQ (3, scenario.model.userOscData[3].slotIndex);
         EXPECT_EQ (1, scenario.model.userOscData[0].slotIndex);
         EXPECT_EQ (0, scenario.model.userOscData[1].slotIndex);
-
-        midi::MidiCommunicationThread::releaseEndedRuns (true);
     }
 }
 

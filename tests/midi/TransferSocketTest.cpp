@@ -7,6 +7,7 @@
 #include "midi/device/DeviceInquiry.h"
 #include "midi/processes/ReceiveLibraryProcess.h"
 #include "midi/processes/WriteLibraryProcess.h"
+#include "midi/processes/WriteSelectedProgramProcess.h"
 #include "midi/processes/WriteUserDataProcess.h"
 #include "midi/protocol/SysExMessageBuilder.h"
 #include "platform/MidiSocketBackend.h"
@@ -18,6 +19,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 using namespace qztransfertest;
 
@@ -63,6 +66,18 @@ public:
     midi::MidiDeviceManager* manager = nullptr;
     bool ready = false;
 };
+
+// Loads a user oscillator unit of the given size (bytes i * step + offset) in slot 0, the first
+// step of a user-data write, and gives the size of its dump.
+size_t loadOscUnit (x40893_data::UserData& model, size_t size, int step, int offset)
+{
+    Bytes record (size);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = (uint8_t) (i * (size_t) step + (size_t) offset);
+    record[0] = 0x01;   // the header's target: an occupied slot
+    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
+    return x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+}
 } // namespace
 
 TEST (TransferSocket, ReceiveLibraryFromAnInstrumentInAnotherProcess)
@@ -180,17 +195,47 @@ std::vector<Frame> readFrames (const juce::File& log)
     return frames;
 }
 
+// The simulator's log once the end of the first message that `isStart` finds is in it: it logs a
+// frame when it reads it, which a busy machine may let it do after the run that sent it has
+// ended (as the end of a message given up, which the run does not wait for). Up to 10 s.
+template <typename IsStart>
+std::vector<Frame> readFramesOnceEnded (const juce::File& log, IsStart isStart)
+{
+    const auto ended = [&] (const std::vector<Frame>& frames)
+    {
+        const auto first = std::find_if (frames.begin(), frames.end(), isStart);
+        return std::any_of (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+    };
+    auto frames = readFrames (log);
+    for (int i = 0; i < 1000 && ! ended (frames); ++i)
+    {
+        juce::Thread::sleep (10);
+        frames = readFrames (log);
+    }
+    return frames;
+}
+
+// Scans the fonts before a window shows: after each test has let the framework's singletons go,
+// the scan came on the progress window's first paint and held the message thread for a quarter
+// second, and for more than a second on a busy machine, while the transfer went on.
+void scanFontsBeforeTheWindowShows()
+{
+    juce::Font (14.0f).getStringWidthFloat ("Canceled.");
+}
+
 bool isUnitDumpStart (const Frame& f)
 {
     return f.head.startsWith ("f07d") && f.head.endsWith ("4a");
 }
 
-// The bytes of the first unit dump that have arrived so far, up to the part that ends it.
-size_t unitDumpBytesArrived (const juce::File& log)
+// The bytes of the first unit dump (or of the first message that `isStart` finds) that have
+// arrived so far, up to the part that ends it.
+template <typename IsStart = decltype (&isUnitDumpStart)>
+size_t messageBytesArrived (const juce::File& log, IsStart isStart = &isUnitDumpStart)
 {
     const auto frames = readFrames (log);
     size_t received = 0;
-    for (auto f = std::find_if (frames.begin(), frames.end(), isUnitDumpStart); f != frames.end(); ++f)
+    for (auto f = std::find_if (frames.begin(), frames.end(), isStart); f != frames.end(); ++f)
     {
         received += (size_t) f->size;
         if (f->last == "f7")
@@ -219,18 +264,13 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     ASSERT_EQ (pace, backend->getBytesPerSecond());
 
     // A unit for oscillator slot 0, the write's first step.
-    Bytes record (96 * 1024 + 200);
-    for (size_t i = 0; i < record.size(); ++i)
-        record[i] = (uint8_t) (i * 7 + 3);
-    record[0] = 0x01;   // the header's target: an occupied slot
     x40893_data::UserData model;
-    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
-    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    const size_t wholeDump = loadOscUnit (model, 96 * 1024 + 200, 7, 3);
 
     x40893_midi::WriteUserDataProcess process (&model);
     const double startedAt = monotonicSeconds();
     // However late the window came, most of the dump is still to be sent then.
-    CancelledTransfer run { [&] { return unitDumpBytesArrived (log) >= 1024; }, [] { return monotonicSeconds(); } };
+    CancelledTransfer run { [&] { return messageBytesArrived (log) >= 1024; }, [] { return monotonicSeconds(); } };
     qztest::ModalLoopDriver driver (std::ref (run), 60000);
 
     EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
@@ -251,7 +291,7 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     ASSERT_NE (first, frames.end()) << "no unit write arrived";
     auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
     ASSERT_NE (end, frames.end()) << "the dump was never ended";
-    const size_t received = unitDumpBytesArrived (log);
+    const size_t received = messageBytesArrived (log);
 
     // Cut short, ended by its end-of-exclusive byte alone, and nothing of it after the give-up
     // but the piece under way: no more than was due by then. (Counted in bytes: when the
@@ -269,6 +309,128 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
     const auto state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     EXPECT_FALSE (state["units"]["4"].hasProperty ("0"));
+}
+
+// Cancel 50 ms into a paced program write (1 181 bytes, 378 ms on a cable of 3125 bytes/s) or
+// unit dump (9 KB, 3 s): the message is given up at its next piece (82 ms apart), not after the
+// half second that the sender waits for its writer, nor once it is out whole. Nothing of it goes
+// out after the pieces due by the press but its F7 (one piece more is allowed, as they are
+// counted from the first one's arrival, which may lag its hand-over), the instrument stores
+// nothing, and "Canceled." shows within a quarter second of the press: some 5 to 40 ms on a busy
+// machine, once 170 ms in a whole suite beside others, where a sender still waiting shows it
+// after the rest of the program write (0.3 s) or after its half-second wait (0.45 s).
+TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
+{
+    constexpr int pace = 3125, chunk = 256;
+    for (const bool unit : { false, true })
+    {
+        SCOPED_TRACE (unit ? "a unit dump" : "a program write");
+        const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+        const auto log = logFile.getFile();
+        SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
+        ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+        const auto before = instrument.readState();
+
+        x40893_data::LibraryData library;
+        library.programs[17].setProgramName ("Never Stored");
+        const std::vector<int> numbers { 17 };
+        x40893_data::UserData model;
+        const size_t unitDump = loadOscUnit (model, 9000, 5, 2);
+
+        std::unique_ptr<midi::MidiCommunicationProcess> process;
+        if (unit)
+            process = std::make_unique<x40893_midi::WriteUserDataProcess> (&model);
+        else
+            process = std::make_unique<x40893_midi::WriteSelectedProgramProcess> (&numbers, &library);
+        const size_t whole = unit ? unitDump : x40893_midi::SysExMessageBuilder::makeProgramDump (0, 0x151, 17, library.programs[17].binary).size();
+        const juce::String function = unit ? "4a" : "4c";
+        const auto isStart = [function] (const Frame& f) { return f.head.startsWith ("f07d") && f.head.endsWith (function); };
+
+        scanFontsBeforeTheWindowShows();
+
+        std::optional<double> began;   // when its first piece arrived
+        CancelledTransfer run { [&]
+        {
+            if (! began)
+            {
+                const auto frames = readFrames (log);
+                if (auto f = std::find_if (frames.begin(), frames.end(), isStart); f != frames.end())
+                    began = f->arrivedAt;
+            }
+            return began && monotonicSeconds() >= *began + 0.05;
+        }, [] { return monotonicSeconds(); } };
+        qztest::ModalLoopDriver driver (std::ref (run), 60000);
+
+        EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (*process));
+        ASSERT_TRUE (driver.stepDone());
+        EXPECT_EQ (Canceled, run.threadResult);
+        EXPECT_EQ (getErrorStatusMessage (Canceled), run.status);
+        EXPECT_TRUE (run.status.isNotEmpty());
+        EXPECT_LT (run.endedAt - run.cancelledAt, 0.25) << "\"Canceled.\" came " << run.endedAt - run.cancelledAt << " s after the press";
+
+        // Its pieces due by the press, then its F7 alone, and nothing after it.
+        const auto frames = readFramesOnceEnded (log, isStart);
+        const auto first = std::find_if (frames.begin(), frames.end(), isStart);
+        ASSERT_NE (first, frames.end());
+        const auto end = std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; });
+        ASSERT_NE (end, frames.end()) << "the message was never ended";
+        EXPECT_EQ (1, end->size) << "it went out whole, or was not ended by an F7 of its own";
+        EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
+        const size_t sent = messageBytesArrived (log, isStart) - 1;
+        const auto dueByThePress = (size_t) ((run.cancelledAt - *began) * pace / chunk) + 1;
+        EXPECT_LT (sent, whole);
+        EXPECT_LE (sent, (dueByThePress + 1) * chunk) << (run.cancelledAt - *began) * 1000 << " ms after its first piece arrived";
+
+        const auto state = instrument.readState();
+        if (unit)
+            EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the unit";
+        else
+            EXPECT_TRUE (before["programs"][17].toString() == state["programs"][17].toString()) << "the instrument stored the program";
+    }
+}
+
+// A unit record of 224 j + 208 bytes makes a dump one byte longer than a whole number of pieces
+// (here 432 bytes, a dump of 513). Cancel once all but its last two bytes have arrived, 2 s
+// before its last piece is due on a cable of 128 bytes/s: the dump is given up before its last data
+// byte went, so the instrument gets it cut short and ended with F7, refuses it and stores nothing,
+// and the slot stays unconfirmed. (Were its last piece the F7 alone, the cut's F7 would complete
+// it, and the instrument would store it and acknowledge it to nobody.)
+TEST (TransferSocket, CancelJustBeforeAUnitDumpsLastPieceKeepsItFromTheInstrument)
+{
+    const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
+    const auto log = logFile.getFile();
+    SocketInstrument instrument ({ "--log", log.getFullPathName() }, "128");
+    ASSERT_TRUE (instrument.ready) << "the simulator did not start";
+
+    x40893_data::UserData model;
+    const size_t wholeDump = loadOscUnit (model, 224 + 208, 13, 1);
+    ASSERT_EQ (2 * 256 + 1u, wholeDump);
+
+    x40893_midi::WriteUserDataProcess process (&model);
+    scanFontsBeforeTheWindowShows();
+    CancelledTransfer run { [&] { return messageBytesArrived (log) + 2 >= wholeDump; }, [] { return monotonicSeconds(); } };
+    qztest::ModalLoopDriver driver (std::ref (run), 60000);
+
+    EXPECT_EQ (1, midi::MidiCommunicationDialog::runModally (process));
+    ASSERT_TRUE (driver.stepDone());
+    EXPECT_EQ (Canceled, run.threadResult);
+    EXPECT_EQ (1u, model.unconfirmedOscSlots);
+    EXPECT_EQ (UserUnitSlotState::Loaded, model.userOscData[0].state);
+
+    const auto frames = readFramesOnceEnded (log, isUnitDumpStart);
+    const auto end = std::find_if (std::find_if (frames.begin(), frames.end(), isUnitDumpStart), frames.end(),
+                                   [] (const Frame& f) { return f.last == "f7"; });
+    ASSERT_NE (end, frames.end()) << "the dump was never ended";
+    EXPECT_EQ (1, end->size) << "not ended by an F7 of its own";
+    EXPECT_EQ (wholeDump - 1, messageBytesArrived (log)) << "not all but its last data byte, and F7";
+    EXPECT_EQ (std::distance (end, frames.end()), 1) << "something went out after it";
+
+    // Read once it has taken the dump (it logs a frame just before it takes it).
+    auto state = instrument.readState();
+    for (int i = 0; i < 100 && qztest::SocketInstrument::countOf (state, "4A") == 0; ++i)
+        state = instrument.readState();
+    EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
+    EXPECT_FALSE (state["units"]["4"].hasProperty ("0")) << "the instrument stored the dump given up";
 }
 
 namespace
@@ -305,13 +467,9 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
     ASSERT_TRUE (instrument.ready) << "the simulator did not start";
     const ShortUnitCommandClock clock (1200);
 
-    Bytes record (9000);
-    for (size_t i = 0; i < record.size(); ++i)
-        record[i] = (uint8_t) (i * 11 + 5);
-    record[0] = 0x01;   // the header's target: an occupied slot
     x40893_data::UserData model;
-    model.userOscData[0] = x40893_data::UserOscData (juce::MemoryBlock (record.data(), record.size()));
-    const size_t wholeDump = x40893_midi::SysExMessageBuilder::makeUnitDataDump (0, 0x151, 4, 0, record.data(), record.size()).size();
+    const size_t wholeDump = loadOscUnit (model, 9000, 11, 5);
+    const juce::MemoryBlock sent = model.userOscData[0].record;
     ASSERT_GT ((int) (wholeDump * 1000 / pace), 2 * clock.replyMs) << "the dump must outlast its reply time on the wire";
 
     {
@@ -328,12 +486,12 @@ TEST (TransferSocket, APacedUnitDumpLongerOnTheWireThanItsReplyTimeIsWrittenAndC
     auto first = std::find_if (frames.begin(), frames.end(), isUnitDumpStart);
     ASSERT_NE (first, frames.end()) << "no unit write arrived";
     ASSERT_NE (std::find_if (first, frames.end(), [] (const Frame& f) { return f.last == "f7"; }), frames.end()) << "the dump was never ended";
-    EXPECT_EQ (wholeDump, unitDumpBytesArrived (log));
+    EXPECT_EQ (wholeDump, messageBytesArrived (log));
 
     const auto state = instrument.readState();
     EXPECT_EQ (1, qztest::SocketInstrument::countOf (state, "4A"));
     const auto stored = qztest::SocketInstrument::bytesOf (state["units"]["4"]["0"]);
-    EXPECT_TRUE (stored.matches (record.data(), record.size())) << "stored: " << stored.getSize() << " bytes";
+    EXPECT_TRUE (stored == sent) << "stored: " << stored.getSize() << " bytes";
 }
 
 namespace

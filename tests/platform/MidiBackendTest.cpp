@@ -18,6 +18,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -818,4 +819,41 @@ TEST (MidiSocketBackendTest, AMessageGivenUpOnceItsLastPieceBeganReachesThePeerW
         socket.output->send (next);
         EXPECT_EQ (next, socket.peer.readFrame());
     }
+}
+
+// A paced message one byte longer than a whole number of pieces, given up once all but its last
+// two bytes reached the peer (a second before its last piece is due): the give-up wins, and the
+// peer gets the message cut short and ended with F7, never the whole of it, which it would act on
+// (a last piece of its F7 alone, which the cut's own F7 stood in for). The next message follows.
+TEST (MidiSocketBackendTest, AMessageGivenUpBeforeItsLastPieceNeverReachesThePeerWhole)
+{
+    SocketOutput socket ("256");
+    ASSERT_NE (socket.output, nullptr);
+    const Bytes message = makeSysEx (257, 0x44);
+
+    Outcome given;
+    const auto ticket = socket.output->send (message, given.callback());
+    Bytes arrived;
+    std::optional<bool> givenUp;
+    for (;;)
+    {
+        const Bytes part = socket.peer.readFrame();
+        ASSERT_FALSE (part.empty()) << "nothing ended the message after " << arrived.size() << " bytes";
+        arrived.insert (arrived.end(), part.begin(), part.end());
+        if (part.back() == 0xF7)
+            break;
+        if (! givenUp && arrived.size() + 2 >= message.size())
+            givenUp = socket.output->giveUp (ticket);
+    }
+
+    ASSERT_TRUE (givenUp.has_value()) << "the message ended before the give-up";
+    EXPECT_TRUE (*givenUp) << "the give-up came too late, a second before the last piece";
+    EXPECT_NE (arrived.size(), message.size()) << "it reached the peer whole";
+    EXPECT_EQ (message.size() - 1, arrived.size()) << "not its first part and F7";
+    EXPECT_TRUE (given.waitEnded (10000));
+    EXPECT_EQ (0, given.result.load());
+
+    const Bytes next { 0xF0, 0x02, 0xF7 };
+    socket.output->send (next);
+    EXPECT_EQ (next, socket.peer.readFrame());
 }

@@ -16,12 +16,21 @@ using platform::SysExPacer;
 using platform::WriteStop;
 using Bytes = std::vector<uint8_t>;
 
+namespace platform
+{
+void PrintTo (const SysExPacer::Piece& p, std::ostream* os) { *os << "{" << p.offset << ", " << p.size << "}"; }
+}
+
 TEST (SysExPacer, SplitsIntoPiecesThatRejoinToTheMessage)
 {
     using Piece = SysExPacer::Piece;
     EXPECT_EQ (SysExPacer::split (600, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 }, { 512, 88 } }));
     EXPECT_EQ (SysExPacer::split (512, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 } }));
     EXPECT_EQ (SysExPacer::split (6, 256), (std::vector<Piece> { { 0, 6 } }));
+    // Never a last piece of one byte (a message's F7 alone): the one before gives it a byte.
+    EXPECT_EQ (SysExPacer::split (257, 256), (std::vector<Piece> { { 0, 255 }, { 255, 2 } }));
+    EXPECT_EQ (SysExPacer::split (769, 256), (std::vector<Piece> { { 0, 256 }, { 256, 256 }, { 512, 255 }, { 767, 2 } }));
+    EXPECT_EQ (SysExPacer::split (1, 256), (std::vector<Piece> { { 0, 1 } }));
     EXPECT_TRUE (SysExPacer::split (0, 256).empty());
     EXPECT_EQ (SysExPacer::split (2, 0).size(), 2u);
 }
@@ -93,6 +102,7 @@ struct TestClockRun
     Clock::time_point now {}, start {}, end {};
     std::atomic<WriteStop> stop { WriteStop::none };
     std::vector<Call> calls;
+    Bytes out;   // every byte the writer took, in order
     bool whole = false;
 
     void write (const Bytes& message)
@@ -108,7 +118,7 @@ struct TestClockRun
         size_t made = 0;
         start = now;
         whole = SysExPacer (bytesPerSecond, chunk).write (message.data(), message.size(), stop,
-                                                           [&] (const uint8_t*, size_t size, SysExPacer::PieceRole role)
+                                                           [&] (const uint8_t* data, size_t size, SysExPacer::PieceRole role)
         {
             const bool ending = role == SysExPacer::PieceRole::end;
             const auto handedOver = now;
@@ -119,6 +129,7 @@ struct TestClockRun
             if (role == SysExPacer::PieceRole::last && ! platform::commitLastPiece (stop))
                 return false;
             calls.push_back ({ handedOver, now, size, ending });
+            out.insert (out.end(), data, data + size);
             if (afterWritten != nullptr)
                 afterWritten();
             return true;
@@ -358,6 +369,59 @@ TEST (SysExPacer, AMessageCutShortOnTheWayEndsWithItsEndOfExclusiveByte)
                 << "the write returned before, or long after, what went out was through";
         else
             EXPECT_LE (ms (run.end - lastCall), 5.0) << "the write went on after its last piece";
+    }
+}
+
+// A message given up (as the output gives it up: won against the last piece's commitment) never
+// goes out whole, wherever the give-up comes: between pieces or as one is handed over. Given up
+// just before a last piece that held only F7, the cut's own F7 would complete it and the receiver
+// would act on it; hence sizes one more than a multiple of the piece (257 bytes and up: the unit
+// dump of a record of 224 j + 208 bytes), beside others. A give-up that comes too late says so,
+// and the message then goes out whole.
+TEST (SysExPacer, AMessageGivenUpNeverGoesOutWhole)
+{
+    for (const size_t size : { 257u, 513u, 769u, 600u, 258u, 256u, 100u })
+    {
+        Bytes message (size);
+        for (size_t i = 0; i < size; ++i)
+            message[i] = (uint8_t) (i % 0x7f);
+        message.front() = 0xF0;
+        message.back() = 0xF7;
+        const size_t pieces = SysExPacer::split (size, chunk).size();
+
+        // The give-up as piece `at` (from 1) is handed over, or once it went out.
+        for (size_t at = 1; at <= pieces; ++at)
+            for (const bool inTheCall : { true, false })
+            {
+                SCOPED_TRACE (std::to_string (size) + " bytes, given up " + (inTheCall ? "as piece " : "after piece ")
+                              + std::to_string (at) + " of " + std::to_string (pieces) + " went");
+                TestClockRun run;
+                bool tried = false, givenUp = false;
+                const auto giveUp = [&]
+                {
+                    auto expected = WriteStop::none;
+                    givenUp = run.stop.compare_exchange_strong (expected, WriteStop::message);
+                    tried = true;
+                };
+                size_t handed = 0;
+                run.inWriter = [&] (size_t, bool ending)
+                {
+                    if (! ending && ++handed == at && inTheCall)
+                        giveUp();
+                    return true;
+                };
+                run.afterWritten = [&]
+                {
+                    if (! inTheCall && ! tried && handed == at)
+                        giveUp();
+                };
+                run.write (message);
+
+                EXPECT_EQ (givenUp, ! run.whole) << "the give-up and the write disagree";
+                EXPECT_EQ (run.whole, run.out == message)
+                    << (run.whole ? "went out whole, but not as given" : "given up, but it went out whole") << ": "
+                    << run.out.size() << " bytes";
+            }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/CQRVResource.h"
+#include "midi/communication/MidiCommunicationTask.h"
 #include "midi/port/CQRVMidi.h"
 #include "ui/DialogWithNoCloseButton.h"
 #include "ui/MidiCommunicationDialog.h"
@@ -65,6 +66,61 @@ public:
     juce::String detail;
     std::atomic<int> runCount { 0 };
     std::atomic<bool> release { false }, releaseAfterCancel { false }, sawExitRequest { false }, ended { false };
+};
+
+// Sends a request on the port, then holds on past its window's close (the first exit request to
+// its thread) until the thread is asked to exit once more, as whoever stops a kept run asks it;
+// then gives the request up and leaves the port, as a task does at the end of its grace. A run
+// still going after the test has let the port go (portGone) does not touch it.
+class PortUsingProcess : public midi::MidiCommunicationProcess, private juce::Thread::Listener
+{
+public:
+    explicit PortUsingProcess (CQRVMidi& p) : port (p) {}
+
+    int run() override
+    {
+        auto* thread = getThread();
+        thread->addListener (this);
+
+        const unsigned char identityRequest[] = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+        const auto request = port.send (identityRequest, (int) sizeof identityRequest);
+        started.signal();
+
+        // Bounded, so that a test whose port owner asks nothing fails instead of hanging.
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 60000;
+        while (exitRequests.load() < 2 && juce::Time::getMillisecondCounter() < giveUpAt)
+            exitRequested.wait (1000);
+        stoppedByRequest = exitRequests.load() >= 2;
+
+        if (! portGone.load())
+        {
+            clientThere = port.hasClient();
+            port.giveUp (request.ticket);
+            const x40893_midi::MidiCommunicationTask task (&port, 0);   // registers with the port and leaves it
+        }
+
+        thread->removeListener (this);
+        ended = true;
+        return Canceled;
+    }
+
+    bool isSucceeded (int result) override { return result == NoError; }
+    juce::String getTitle() override       { return "Write User Data"; }
+    bool isCancellable() override          { return true; }
+
+    juce::WaitableEvent started;
+    std::atomic<bool> portGone { false }, stoppedByRequest { false }, clientThere { false }, ended { false };
+
+private:
+    void exitSignalSent() override
+    {
+        ++exitRequests;
+        exitRequested.signal();
+    }
+
+    CQRVMidi& port;
+    std::atomic<int> exitRequests { 0 };
+    juce::WaitableEvent exitRequested;
 };
 
 // What a step sees of the open progress window.
@@ -493,6 +549,35 @@ TEST_F (MidiCommunicationDialogTest, ARunThatOutlastsTheDialogKeepsItsSharedProc
         script->releaseAfterCancel = true;
     midi::MidiCommunicationThread::releaseEndedRuns (true);
     EXPECT_TRUE (watch.expired());
+    EXPECT_EQ (midi::MidiCommunicationThread::getNumKeptRuns(), 0);
+}
+
+// A run kept past its window may still be at work on the port. The port's owner, as it goes (at
+// the program's quit as between tests), ends such a run first, whatever its window's owner left
+// undone; the run's last use of the port finds it still there (the address sanitizer would see it
+// freed).
+TEST_F (MidiCommunicationDialogTest, ThePortGoesOnlyAfterTheRunsKeptPastTheirWindowsHaveEnded)
+{
+    auto process = std::make_shared<PortUsingProcess> (Singleton<midi::MidiDeviceManager>::getInstance()->getMidi());
+    {
+        midi::MidiCommunicationDialog dialog (process.get());
+        dialog.setCommunicationThread (std::make_unique<midi::MidiCommunicationThread> (process.get()));
+        dialog.setVisible (true);
+        ASSERT_TRUE (process->started.wait (10000));
+    }
+    ASSERT_EQ (midi::MidiCommunicationThread::getNumKeptRuns(), 1) << "the window did not leave its run behind";
+
+    // The device manager, which owns the port, goes as the framework deletes it at the end.
+    juce::DeletedAtShutdown::deleteAll();
+    const bool endedBeforeThePortWent = process->ended.load();
+
+    // A run still going is ended here, away from the port.
+    process->portGone = true;
+    midi::MidiCommunicationThread::releaseEndedRuns (true);
+
+    EXPECT_TRUE (endedBeforeThePortWent) << "the port went while a run kept past its window could still use it";
+    EXPECT_TRUE (process->stoppedByRequest.load());
+    EXPECT_TRUE (process->clientThere.load()) << "the run found the port already taken down";
     EXPECT_EQ (midi::MidiCommunicationThread::getNumKeptRuns(), 0);
 }
 
