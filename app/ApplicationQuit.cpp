@@ -1,5 +1,6 @@
 #include "app/ApplicationQuit.h"
 
+#include "app/InstanceHandOver.h"
 #include "app/QuitAfterKeyRelease.h"
 #include "app/fileops/ApplicationFileOperations.h"
 #include "midi/communication/MidiCommunicationManager.h"
@@ -53,6 +54,10 @@ bool quitIfAllowed()
 
 void quitApplication()
 {
+    // The application ends from here on, also while the quit waits for held keys: a later start's
+    // command line is not taken any more, so that its start becomes the instance instead.
+    InstanceHandOver::getInstance().close();
+
     if (auto& handler = quitHandler())
         handler();
     else
@@ -61,6 +66,8 @@ void quitApplication()
 
 void quitApplicationAtOnce()
 {
+    InstanceHandOver::getInstance().close();
+
     if (auto& handler = quitHandler())
     {
         handler();

@@ -14,13 +14,17 @@ bool isQuitRefused();
 // the discard question for an edited library; then quits. False when it did not quit.
 bool quitIfAllowed();
 
+// Both quits below first close the instance hand-over: a later start's command line is no longer
+// taken (its start becomes the instance once this one has gone).
+
 // Asks the framework to quit: when a key asked for it (the latest input the windows took was a
 // key press), once the keys held down now are up (see QuitAfterKeyRelease), else at once. Or calls
 // what a test put in its place.
 void quitApplication();
 
 // Asks the framework to quit at once, whatever keys are held down: a quit that nobody typed (a
-// signal). A quit that waits for keys is dropped. Or calls what a test put in its place.
+// signal, a start without a display). A quit that waits for keys is dropped. Or calls what a test
+// put in its place.
 void quitApplicationAtOnce();
 
 // A test's stand-in for the framework's quit; an empty function goes back to the framework.

@@ -26,6 +26,8 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
 
+    // A later start waits for its answer longer than its line waits for the message thread.
+    static_assert (InstanceHandOver::answerTimeoutMs < platform::SingleInstanceChannel::Timing().answerTimeoutMs);
     platform::SingleInstanceChannel channel;
     const auto result = channel.start (InstanceHandOver::makeCommandLine (arguments, juce::File::getCurrentWorkingDirectory()),
                                        [] (const juce::String& commandLine) { return InstanceHandOver::getInstance().receive (commandLine); });

@@ -30,13 +30,14 @@ void qzRezudadidApplication::initialise (const juce::String& commandLine)
 {
     // Nothing can be shown without the window system: the framework would go on without its
     // connection and the first window would read an empty list of screens. The start ends here,
-    // saying why (shutdown() still runs).
+    // saying why (shutdown() still runs); a later start's line waiting for it is refused, and
+    // that start finds out for itself.
     if (! ui::WindowSystem::isOpen())
     {
         std::cerr << "Cannot open the display \"" << ui::WindowSystem::getDisplayName() << "\": nothing can be shown."
                   << std::endl;
         setApplicationReturnValue (1);
-        quit();
+        x40893_application::quitApplicationAtOnce();
         return;
     }
 

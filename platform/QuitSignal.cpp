@@ -14,6 +14,7 @@ namespace
 // What the handler uses: only what is safe in a signal handler.
 std::atomic<int> writeEnd { -1 };
 std::atomic_flag signalled = ATOMIC_FLAG_INIT;
+std::atomic<bool> came { false };
 
 constexpr char signalByte = 1, stopByte = 0;
 
@@ -27,6 +28,7 @@ extern "C" void onQuitSignal (int number)
         return;
     }
 
+    came = true;
     const int savedErrno = errno;
     if (const int fd = writeEnd.load(); fd >= 0)
     {
@@ -48,6 +50,7 @@ QuitSignal::QuitSignal()
     readEnd = ends[0];
     writeEnd = ends[1];
     signalled.clear();
+    came = false;
     ::sigaction (SIGTERM, nullptr, &earlierTerminate);
     ::sigaction (SIGINT, nullptr, &earlierInterrupt);
     catchSignals();
@@ -63,6 +66,12 @@ QuitSignal::~QuitSignal()
     ::sigaction (SIGINT, &earlierInterrupt, nullptr);
     ::close (writeEnd.exchange (-1));
     ::close (readEnd);
+    came = false;
+}
+
+bool QuitSignal::hasCome() noexcept
+{
+    return came;
 }
 
 void QuitSignal::catchSignals()

@@ -37,6 +37,10 @@ public:
     // process.
     void stopListening();
 
+    // Whether a signal has come while an object of this class was there: the program is to end,
+    // even while its call has not reached the message thread. Any thread.
+    static bool hasCome() noexcept;
+
 private:
     void catchSignals();
     void readPipe();

@@ -1,6 +1,7 @@
 #include "platform/SingleInstanceChannel.h"
 #include "platform/PreferencesFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -185,33 +186,44 @@ juce::MemoryBlock SingleInstanceChannel::makeMessage (const juce::String& comman
 
 bool SingleInstanceChannel::sendCommandLine (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs)
 {
+    return handOver (socketFile, commandLine, timeoutMs) == Answer::acknowledged;
+}
+
+SingleInstanceChannel::Answer SingleInstanceChannel::handOver (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs)
+{
     if (commandLine.getNumBytesAsUTF8() > maxMessageSize)
-        return false;
+        return Answer::unreachable;
 
     sockaddr_un address;
     if (! makeAddress (socketFile, address))
-        return false;
+        return Answer::unreachable;
 
     int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return Answer::unreachable;
 
     const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    bool acknowledged = false;
+    auto answer = Answer::unreachable;
 
     // A Unix-domain connect completes at once or fails (refused: nobody listens; EAGAIN: backlog full).
     if (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0)
     {
         const auto message = makeMessage (commandLine);
-        juce::uint8 answer = 0;
 
-        acknowledged = writeExactly (fd, message.getData(), message.getSize(), deadline)
-                    && readExactly (fd, &answer, 1, deadline, -1)
-                    && answer == acknowledgement;
+        if (writeExactly (fd, message.getData(), message.getSize(), deadline))
+        {
+            // The listener closes without a byte when it does not take the line; silence until
+            // the deadline tells nothing.
+            juce::uint8 byte = 0;
+            if (readExactly (fd, &byte, 1, deadline, -1))
+                answer = byte == acknowledgement ? Answer::acknowledged : Answer::refused;
+            else if (Clock::now() < deadline)
+                answer = Answer::refused;
+        }
     }
 
     closeDescriptor (fd);
-    return acknowledged;
+    return answer;
 }
 
 SingleInstanceChannel::StartResult SingleInstanceChannel::start (const juce::String& commandLine, CommandLineCallback onCommandLine)
@@ -231,7 +243,8 @@ SingleInstanceChannel::StartResult SingleInstanceChannel::start (const juce::Str
     if (lockFile < 0)
         return result;
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timing.handOverTimeoutMs);
+    auto deadline = Clock::now() + std::chrono::milliseconds (timing.handOverTimeoutMs);
+    bool refused = false;
 
     for (;;)
     {
@@ -249,10 +262,17 @@ SingleInstanceChannel::StartResult SingleInstanceChannel::start (const juce::Str
 
         // Another instance holds the lock: it listens, or is about to (between its lock and
         // its listen), or is ending (then the lock comes free on a later round).
-        if (sendCommandLine (getSocketFile(), commandLine, juce::jmax (1, millisecondsUntil (deadline))))
+        // Its answer may wait for its application; one that refuses is ending and is given time to go.
+        const auto answer = handOver (getSocketFile(), commandLine, timing.answerTimeoutMs);
+        if (answer == Answer::acknowledged)
         {
             closeDescriptor (lockFile);
             return result = StartResult::handedOver;
+        }
+        if (answer == Answer::refused && ! refused)
+        {
+            refused = true;
+            deadline = std::max (deadline, Clock::now() + std::chrono::milliseconds (timing.handOverTimeoutMs));
         }
 
         if (Clock::now() >= deadline)
@@ -360,8 +380,9 @@ void SingleInstanceChannel::serveClient (int client)
 
         // Acknowledged only once the application has taken it: one that is ending takes no more,
         // and the later start, left unanswered, becomes the instance once this one has gone.
+        // The application may take a while to decide; the answer gets time of its own.
         if (valid && takenByTheApplication (commandLine))
-            writeExactly (client, &acknowledgement, 1, deadline);
+            writeExactly (client, &acknowledgement, 1, Clock::now() + std::chrono::milliseconds (timing.clientTimeoutMs));
     }
 
     ::close (client);

@@ -27,10 +27,11 @@ namespace platform
 // ending instance has released the lock, it becomes the instance itself.
 //
 // The callback runs on the listener thread, once per valid message, in arrival order, before
-// the answer: true when the application takes the command line. The application posts the text
-// to its message thread from there; the callback must not block for long (later starts wait
-// meanwhile) and must stay callable until this object is destroyed. One that throws has not
-// taken the line.
+// the answer: true when the application takes the command line. It may wait for the application
+// to decide (later starts wait meanwhile), for less than a later start waits for its answer
+// (Timing::answerTimeoutMs), and must stay callable until this object is destroyed. One that
+// throws has not taken the line. A later start refused by an instance that is ending gives that
+// instance handOverTimeoutMs from then to go.
 class SingleInstanceChannel
 {
 public:
@@ -47,6 +48,7 @@ public:
     {
         int clientTimeoutMs = 2000;    // how long the listener waits for one client's whole message
         int handOverTimeoutMs = 5000;  // how long a later start keeps trying to reach the first
+        int answerTimeoutMs = 60000;   // how long a later start waits for the answer to its message
     };
 
     static constexpr size_t maxMessageSize = 64 * 1024;
@@ -76,6 +78,15 @@ public:
 
     // One hand-over attempt to whatever listens at the socket; true once it acknowledged.
     static bool sendCommandLine (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs);
+
+    // How a hand-over attempt went.
+    enum class Answer
+    {
+        acknowledged, // the running instance took the command line
+        refused,      // it closed the connection without an answer (it is ending, or could not take the line)
+        unreachable   // nobody listens, or no answer in time
+    };
+    static Answer handOver (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs);
 
     // The bytes that cross the socket for a command line (length and UTF-8 text).
     static juce::MemoryBlock makeMessage (const juce::String& commandLine);

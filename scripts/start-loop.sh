@@ -4,8 +4,9 @@
 # and height, the preset window shown at every other start, quit in turn by Ctrl+Q, by the window's
 # close button (WM_DELETE_WINDOW where no window manager draws one) and by SIGTERM, now and then
 # before its window is shown. Stops at the first crash (an end by a signal it was not sent, a
-# sanitizer's report, an exit code other than 0) or a quit that does not end the program, and
-# prints how many starts ran, the loads seen (/proc/loadavg) and where the evidence is.
+# sanitizer's report, an exit code other than 0), a start whose window never showed (unless the
+# loop quit it before its window) or a quit that does not end the program, and prints how many
+# starts ran, the loads seen (/proc/loadavg) and where the evidence is.
 #
 # Usage: scripts/start-loop.sh [runs]   (default 1000)
 #   QZ_BUILD=<build folder>   the program's build folder (default build; build-asan for the sanitizer)
@@ -286,12 +287,27 @@ for ((run = 1; run <= runs; run++)); do
         sleep "0.$((RANDOM % 9))$((RANDOM % 10))"
         kill -TERM "$pid" 2>/dev/null; sent=sigterm
     else
+        # As long as a start may take under the sanitizers on a busy machine.
         window=""
-        for _ in $(seq 600); do
+        shown=$((SECONDS + 90))
+        while [ $SECONDS -lt $shown ]; do
             window=$(mainWindow)
             [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
             sleep 0.05
         done
+        # A start that ends, or stays, without ever showing its window is no start at all.
+        if [ -z "$window" ]; then
+            if kill -0 "$pid" 2>/dev/null; then
+                state="it still runs"; kill -9 "$pid"; wait "$pid" 2>/dev/null
+            else
+                wait "$pid"; state="it ended with status $?"
+            fi
+            pid=""
+            echo "start $run: its window never showed ($state; see $err)" | tee "$out/result.txt"
+            tail -60 "$err"
+            summary | tee -a "$out/result.txt"
+            exit 1
+        fi
         case $timing in
             1) ;;
             2) sleep 0.5 ;;

@@ -9,6 +9,7 @@
 #include "files/presets/PresetFileManager.h"
 #include "files/WriteErrorCode.h"
 #include "platform/SingleInstanceChannel.h"
+#include "support/SingleInstanceChannelNames.h"
 
 #include "files/ZipTestSupport.h"
 #include "support/ApplicationShellFixture.h"
@@ -18,6 +19,7 @@
 #include "support/Snapshot.h"
 
 #include <cstring>
+#include <future>
 
 using Request = qztest::SimulatedInstrument::Request;
 using x40893_preferences::PreferencesData;
@@ -135,10 +137,11 @@ TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
         qzRezudadidApplication app;
         startQuietly (app);
 
-        // The program started a second time with the file: it hands the file over and ends.
+        // The program started a second time with the file: it hands the file over and ends, once
+        // this message loop has taken it.
         juce::ChildProcess second;
         ASSERT_TRUE (second.start (juce::StringArray { QZ_APPLICATION, file.getFullPathName() }));
-        const bool ended = second.waitForProcessToFinish (20000);
+        const bool ended = pumpUntil ([&] { return ! second.isRunning(); }, 20000);
         if (! ended)
             second.kill();
         ASSERT_TRUE (ended);
@@ -162,4 +165,37 @@ TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
     EXPECT_FALSE (window()->getName().endsWith ("too late.pvlnqzlib"));
     EXPECT_NE (nameOf (0), "Too Late");
     again.shutdown();
+}
+
+TEST_F (ApplicationObjectTest, AfterTheCloseButtonsQuitALaterStartsLineIsRefused)
+{
+    ScopedEnvironment runtime ("XDG_RUNTIME_DIR", tmp.folder.getFullPathName().toRawUTF8());
+    platform::SingleInstanceChannel channel;
+    ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { return x40893_application::InstanceHandOver::getInstance().receive (line); }),
+               platform::SingleInstanceChannel::StartResult::listening);
+
+    x40893_data::LibraryData other;
+    other.getProgram (0).setProgramName ("Handed Over");
+    const auto file = tmp / "handed over.pvlnqzlib";
+    ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (file), WriteErrorCode::NoError);
+
+    qzRezudadidApplication app;
+    startQuietly (app);
+
+    // The line is on its way while the quit is asked for (the framework's quit is only counted
+    // here, so the application would take it if the quit did not close the hand-over).
+    using platform::SingleInstanceChannel;
+    auto answer = std::async (std::launch::async, [&]
+    {
+        using x40893_application::InstanceHandOver;
+        return SingleInstanceChannel::handOver (channel.getSocketFile(), InstanceHandOver::makeCommandLine ({ file.getFullPathName() }, tmp.folder), 20000);
+    });
+    window()->closeButtonPressed();
+    ASSERT_EQ (quitRequests, 1);
+
+    ASSERT_TRUE (pumpUntil ([&] { return answer.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }, 30000));
+    EXPECT_EQ (answer.get(), SingleInstanceChannel::Answer::refused);
+    ASSERT_TRUE (qztest::flushMessages());
+    EXPECT_NE (nameOf (0), "Handed Over");
+    app.shutdown();
 }

@@ -1,5 +1,6 @@
 #include "platform/PreferencesFolder.h"
 #include "platform/SingleInstanceChannel.h"
+#include "support/SingleInstanceChannelNames.h"
 #include "support/ScopedConfigHome.h"
 #include "support/ScopedEnvironment.h"
 
@@ -314,6 +315,46 @@ TEST (SingleInstanceChannel, ALaterStartThatTheEndingInstanceNoLongerTakesBecome
     EXPECT_EQ (result, SingleInstanceChannel::StartResult::listening);
     EXPECT_TRUE (later.isListening());
     EXPECT_EQ (taken.load(), 1);
+}
+
+// The running application may take longer to decide on a line than a later start tries to reach
+// it (it waits for its message thread): the later start waits for the answer. Taken, it ends;
+// refused, it gives the ending instance its time again and becomes the instance once that is gone.
+TEST (SingleInstanceChannel, ALaterStartWaitsForAnAnswerThatTakesLongerThanItsHandOverTime)
+{
+    constexpr int handOverMs = 2000;
+    for (const bool take : { true, false })
+    {
+        SCOPED_TRACE (take ? "taken" : "refused");
+        ScopedFolder dir;
+        std::mutex lock;
+        std::condition_variable changed;
+        bool answered = false;
+        auto first = std::make_unique<SingleInstanceChannel> (dir.folder, "qz");
+        ASSERT_EQ (first->start ({}, [&] (const juce::String&)
+                                 {
+                                     if (answered)
+                                         return false;   // the later start trying again while the instance ends
+                                     std::this_thread::sleep_for (std::chrono::milliseconds (handOverMs + 300));
+                                     const std::lock_guard<std::mutex> guard (lock);
+                                     answered = true;
+                                     changed.notify_all();
+                                     return take;
+                                 }),
+                   SingleInstanceChannel::StartResult::listening);
+
+        SingleInstanceChannel later (dir.folder, "qz", { 2000, handOverMs, 60000 });
+        auto result = SingleInstanceChannel::StartResult::failed;
+        std::thread starting ([&] { result = later.start ("slow", nullptr); });
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            ASSERT_TRUE (changed.wait_for (guard, std::chrono::seconds (30), [&] { return answered; }));
+        }
+        if (! take)
+            first.reset();
+        starting.join();
+        EXPECT_EQ (result, take ? SingleInstanceChannel::StartResult::handedOver : SingleInstanceChannel::StartResult::listening);
+    }
 }
 
 TEST (SingleInstanceChannel, SimultaneousStartsElectExactlyOneListener)
