@@ -1,7 +1,8 @@
-# Two of the framework's modules are compiled from copies in the build folder with a few files
+# Three of the framework's modules are compiled from copies in the build folder with a few files
 # changed: so that a program with nothing to do sleeps (its Linux windows, its timer thread and its
-# desktop otherwise wake it many times a second whatever happens), and so that the application
-# hears of its windows' input before they act on it. Each change is checked against the file it
+# desktop otherwise wake it many times a second whatever happens), so that the application hears
+# of its windows' input before they act on it and a key acts as it is handled, and so that what
+# another client puts in an X property is never read past its end. Each change is checked against the file it
 # was made for; another version of the framework stops the configuration.
 
 set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
