@@ -47,6 +47,23 @@ protected:
 
     juce::String nameOf (int n) { return x40893_data::DataCenter::getInstance()->library.getProgram (n).getProgramName().trim(); }
 
+    // This process as the running instance: its channel hands later starts' lines over.
+    void listenForLaterStarts (platform::SingleInstanceChannel& channel)
+    {
+        ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { return x40893_application::InstanceHandOver::getInstance().receive (line); }),
+                   platform::SingleInstanceChannel::StartResult::listening);
+    }
+
+    // A library file whose first program has the given name.
+    juce::File writeLibrary (const juce::String& fileName, const juce::String& firstProgramName)
+    {
+        x40893_data::LibraryData library;
+        library.getProgram (0).setProgramName (firstProgramName);
+        const auto file = tmp / fileName;
+        EXPECT_EQ (x40893_file::LibraryFileWriter (&library).write (file), WriteErrorCode::NoError);
+        return file;
+    }
+
     ziptest::TempFolder tmp;
 };
 } // namespace
@@ -122,16 +139,9 @@ TEST_F (ApplicationObjectTest, ALaterStartHandsItsLibraryToTheRunningWindow)
 {
     ScopedEnvironment runtime ("XDG_RUNTIME_DIR", tmp.folder.getFullPathName().toRawUTF8());
     platform::SingleInstanceChannel channel;
-    ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { return x40893_application::InstanceHandOver::getInstance().receive (line); }),
-               platform::SingleInstanceChannel::StartResult::listening);
-
-    x40893_data::LibraryData other;
-    other.getProgram (0).setProgramName ("Handed Over");
-    const auto file = tmp / "handed over.pvlnqzlib";
-    ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (file), WriteErrorCode::NoError);
-    other.getProgram (0).setProgramName ("Too Late");
-    const auto lateFile = tmp / "too late.pvlnqzlib";
-    ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (lateFile), WriteErrorCode::NoError);
+    ASSERT_NO_FATAL_FAILURE (listenForLaterStarts (channel));
+    const auto file = writeLibrary ("handed over.pvlnqzlib", "Handed Over");
+    const auto lateFile = writeLibrary ("too late.pvlnqzlib", "Too Late");
 
     {
         qzRezudadidApplication app;
@@ -171,13 +181,8 @@ TEST_F (ApplicationObjectTest, AfterTheCloseButtonsQuitALaterStartsLineIsRefused
 {
     ScopedEnvironment runtime ("XDG_RUNTIME_DIR", tmp.folder.getFullPathName().toRawUTF8());
     platform::SingleInstanceChannel channel;
-    ASSERT_EQ (channel.start ({}, [] (const juce::String& line) { return x40893_application::InstanceHandOver::getInstance().receive (line); }),
-               platform::SingleInstanceChannel::StartResult::listening);
-
-    x40893_data::LibraryData other;
-    other.getProgram (0).setProgramName ("Handed Over");
-    const auto file = tmp / "handed over.pvlnqzlib";
-    ASSERT_EQ (x40893_file::LibraryFileWriter (&other).write (file), WriteErrorCode::NoError);
+    ASSERT_NO_FATAL_FAILURE (listenForLaterStarts (channel));
+    const auto file = writeLibrary ("handed over.pvlnqzlib", "Handed Over");
 
     qzRezudadidApplication app;
     startQuietly (app);

@@ -118,14 +118,14 @@ TEST_P (IdleWakeUpsTest, WithADialogOrAMenuLeftOpenTheProgramSleepsAndTheKeyThat
         // Its file-name field has the focus. Its caret stops blinking, shown, 10 s after it was
         // placed, as on the desktops (it blinked some 50 wake-ups a second away for as long as the
         // chooser stayed open); a letter typed places it again, and it blinks again, every 0.38 s.
-        // A late blink (a busy machine) or a look that misses one makes one gap longer, not most.
+        // A late blink (a busy machine) or a look that misses one makes gaps longer, not the quickest.
         if (c.what == Open::fileChooser)
         {
             ASSERT_TRUE (program.typeInto (c.what, 'a')) << c.name << " is not shown";
             const auto changes = program.timesOfChangesOnTheScreen (c.what, 8.0, 7);
             ASSERT_TRUE (changes.has_value()) << c.name << " is not shown";
             ASSERT_GE (changes->size(), 4u) << "the caret blinked " << changes->size() << " times in 8 s";
-            EXPECT_LE (qztest::medianGap (*changes), qztest::caretBlinkSeconds * 1.6)
+            EXPECT_LE (qztest::lowerQuartileGap (*changes), qztest::caretBlinkSeconds * 1.6)
                 << "the caret blinked at " << qztest::describeGaps (*changes);
         }
 

@@ -17,25 +17,52 @@
 #include <csignal>
 #include <functional>
 
-TEST (LaterStartAtAQuitTest, ALineThatArrivedBeforeSIGTERMIsNotTakenAndItsStartShowsItsFile)
+namespace
 {
-    qztest::FramedDisplay screen (qztest::FramedDisplay::WindowManager::none);
-    if (screen.getMissing().isNotEmpty())
-        GTEST_SKIP() << screen.getMissing().toStdString() << ": the program's starts are not tried";
-    ASSERT_TRUE (screen.getProblem().isEmpty()) << screen.getProblem();
-    ASSERT_TRUE (screen.writePreferences (qztest::ProgramOnDisplay::quietStart()));
+// The program's starts on a private display without a window manager, each with the same home
+// and runtime folder (where the single-instance channel lives).
+class LaterStartAtAQuitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (screen.getMissing().isNotEmpty())
+            GTEST_SKIP() << screen.getMissing().toStdString() << ": the program's starts are not tried";
+        ASSERT_TRUE (screen.getProblem().isEmpty()) << screen.getProblem();
+        ASSERT_TRUE (screen.writePreferences (qztest::ProgramOnDisplay::quietStart()));
+        ASSERT_TRUE (screen.getFolder().getChildFile ("runtime").createDirectory());
+    }
 
-    x40893_data::LibraryData library;
-    const auto file = screen.getFolder().getChildFile ("handed over.pvlnqzlib");
-    ASSERT_EQ (x40893_file::LibraryFileWriter (&library).write (file), WriteErrorCode::NoError);
+    // An empty library saved under the given name, in the home folder.
+    juce::File writeLibrary (const juce::String& fileName)
+    {
+        x40893_data::LibraryData library;
+        const auto file = screen.getFolder().getChildFile (fileName);
+        EXPECT_EQ (x40893_file::LibraryFileWriter (&library).write (file), WriteErrorCode::NoError);
+        return file;
+    }
+
+    qztest::SpawnedProcess::Environment environmentFor (const std::string& display, bool reportEvents) const
+    {
+        const auto home = screen.getFolder().getFullPathName().toStdString();
+        qztest::SpawnedProcess::Environment environment {
+            { "DISPLAY", display }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" }, { "XDG_RUNTIME_DIR", home + "/runtime" } };
+        if (reportEvents)
+            environment["QZ_REPORT_EVENTS"] = "1";
+        return environment;
+    }
+
+    qztest::FramedDisplay screen { qztest::FramedDisplay::WindowManager::none };
+};
+} // namespace
+
+TEST_F (LaterStartAtAQuitTest, ALineThatArrivedBeforeSIGTERMIsNotTakenAndItsStartShowsItsFile)
+{
+    const auto file = writeLibrary ("handed over.pvlnqzlib");
 
     qztest::HeldDisplay held;
     ASSERT_FALSE (held.getName().empty()) << "no display number to hold";
-    const auto home = screen.getFolder().getFullPathName().toStdString();
-    const qztest::SpawnedProcess::Environment environment {
-        { "DISPLAY", held.getName() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
-        { "XDG_RUNTIME_DIR", home + "/runtime" }, { "QZ_REPORT_EVENTS", "1" } };
-    ASSERT_TRUE (screen.getFolder().getChildFile ("runtime").createDirectory());
+    const auto environment = environmentFor (held.getName(), true);
     const auto firstLog = screen.getFolder().getChildFile ("first.log"), laterLog = screen.getFolder().getChildFile ("later.log");
 
     // The first listens on its channel before it connects to the display, where it is held.
@@ -100,24 +127,11 @@ bool waitsForAnAnswer (pid_t process)
 // line waits in its channel, so that the line comes behind the signal and before anything of the
 // quit has run, every time; an ending program that acknowledged it then dropped it, and the later
 // start exited 0 with no window anywhere.
-TEST (LaterStartAtAQuitTest, ALineSentJustAfterSIGTERMAtTheFirstWindowEndsInTheLaterStartsWindow)
+TEST_F (LaterStartAtAQuitTest, ALineSentJustAfterSIGTERMAtTheFirstWindowEndsInTheLaterStartsWindow)
 {
-    qztest::FramedDisplay screen (qztest::FramedDisplay::WindowManager::none);
-    if (screen.getMissing().isNotEmpty())
-        GTEST_SKIP() << screen.getMissing().toStdString() << ": the program's starts are not tried";
-    ASSERT_TRUE (screen.getProblem().isEmpty()) << screen.getProblem();
-    ASSERT_TRUE (screen.writePreferences (qztest::ProgramOnDisplay::quietStart()));
-
-    x40893_data::LibraryData library;
-    const auto file = screen.getFolder().getChildFile ("later.pvlnqzlib");
-    ASSERT_EQ (x40893_file::LibraryFileWriter (&library).write (file), WriteErrorCode::NoError);
+    const auto file = writeLibrary ("later.pvlnqzlib");
     const juce::String title = "parvoline qz Raruv Rezudadid - later.pvlnqzlib";
-
-    const auto home = screen.getFolder().getFullPathName().toStdString();
-    const qztest::SpawnedProcess::Environment environment {
-        { "DISPLAY", screen.getName().toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
-        { "XDG_RUNTIME_DIR", home + "/runtime" } };
-    ASSERT_TRUE (screen.getFolder().getChildFile ("runtime").createDirectory());
+    const auto environment = environmentFor (screen.getName().toStdString(), false);
 
     auto waitFor = [] (const std::function<bool()>& condition, int timeoutMs)
     {

@@ -37,7 +37,7 @@ void expectBlinking (const juce::CaretComponent& caret)
 {
     const auto toggles = togglesOver (caret, 6000, 5);
     ASSERT_EQ (toggles.size(), 5u) << "the caret blinked " << toggles.size() << " times in 6 s";
-    EXPECT_LE (qztest::medianGap (toggles), qztest::caretBlinkSeconds * 1.6) << "the caret blinked at " << qztest::describeGaps (toggles);
+    EXPECT_LE (qztest::lowerQuartileGap (toggles), qztest::caretBlinkSeconds * 1.6) << "the caret blinked at " << qztest::describeGaps (toggles);
 }
 } // namespace
 

@@ -50,6 +50,8 @@ TEST (TextFieldTimer, StopsOnceTheEditIsAnUndoStepAndUndoGoesBackByPauses)
     EXPECT_TRUE (timer->isTimerRunning());
     EXPECT_TRUE (qztest::pumpUntil ([&] { return ! timer->isTimerRunning(); }, patienceMs)) << "the timer ran on after \"ab\"";
 
+    // An edit starts the timer only in a field that has the focus.
+    ASSERT_TRUE (field.hasKeyboardFocus (false)) << "the field lost the focus";
     type (field, 'c');
     EXPECT_TRUE (timer->isTimerRunning());
     EXPECT_TRUE (qztest::pumpUntil ([&] { return ! timer->isTimerRunning(); }, patienceMs)) << "the timer ran on after \"c\"";

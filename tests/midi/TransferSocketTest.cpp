@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace qztransfertest;
 
@@ -321,18 +322,22 @@ TEST (TransferSocket, CancelDuringAPacedUnitWriteStopsWhatIsStillToBeSent)
 // after the rest of the program write (0.3 s) or after its half-second wait (0.45 s).
 TEST (TransferSocket, CancelSoonAfterAPacedMessageBeganGivesItUpAtItsNextPiece)
 {
-    constexpr int pace = 3125, chunk = 256;
+    constexpr int chunk = 256;
     for (const bool unit : { false, true })
     {
         // A press that a busy machine made too late to stop the message (its bound below would
         // reach the whole message), or not before the write ended, shows nothing: another trial
-        // is made (under the thread sanitizer the message thread came to it 0.25 s late).
+        // is made. Under the thread sanitizer beside a busy suite the message thread came to it
+        // 0.25 s late or not before the program write's end, five times in a row: from the third
+        // trial on, the cable is four times slower.
         for (int trial = 1;; ++trial)
         {
             SCOPED_TRACE (unit ? "a unit dump" : "a program write");
+            const int pace = trial <= 2 ? 3125 : 3125 / 4;
+            const auto paceText = std::to_string (pace);
             const juce::TemporaryFile logFile (".frames.log");   // goes however the test ends
             const auto log = logFile.getFile();
-            SocketInstrument instrument ({ "--log", log.getFullPathName() }, "3125");
+            SocketInstrument instrument ({ "--log", log.getFullPathName() }, paceText.c_str());
             ASSERT_TRUE (instrument.ready) << "the simulator did not start";
             const auto before = instrument.readState();
 

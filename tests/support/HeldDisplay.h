@@ -178,11 +178,14 @@ private:
                         held.push_back (client);
                 }
 
+            // A connection passed on just now (accepted after the poll) was not polled.
+            const size_t polled = (fds.size() - 2) / 2;
             std::vector<Pair> open;
             for (size_t i = 0; i < pairs.size(); ++i)
             {
                 const auto& pair = pairs[i];
-                const auto fromClient = fds[2 + 2 * i].revents, fromServer = fds[3 + 2 * i].revents;
+                const short fromClient = i < polled ? fds[2 + 2 * i].revents : 0;
+                const short fromServer = i < polled ? fds[3 + 2 * i].revents : 0;
                 if ((fromClient != 0 && ! copy (pair.client, pair.upstream)) || (fromServer != 0 && ! copy (pair.upstream, pair.client)))
                 {
                     ::close (pair.client);
