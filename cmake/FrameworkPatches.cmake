@@ -1,9 +1,10 @@
 # Three of the framework's modules are compiled from copies in the build folder with a few files
 # changed: so that a program with nothing to do sleeps (its Linux windows, its timer thread and its
 # desktop otherwise wake it many times a second whatever happens), so that the application hears
-# of its windows' input before they act on it and a key acts as it is handled, and so that what
-# another client puts in an X property is never read past its end. Each change is checked against the file it
-# was made for; another version of the framework stops the configuration.
+# of its windows' input before they act on it, a key acts as it is handled and in the window the
+# server sent it to, and so that what another client puts in an X property is never read past its
+# end. Each change is checked against the file it was made for; another version of the framework
+# stops the configuration.
 
 set(_qz_copies "${CMAKE_BINARY_DIR}/framework")
 
@@ -710,6 +711,37 @@ _qz_replace([[
 
     lastUpdateSerial = (int) serial;
 }
+]])
+
+# A window's focus events are judged by where the server's focus is when they are read, not when
+# they were sent: a window left and given the focus again before the program reads the loss keeps
+# its mark of being focused, and the gain that follows then changed nothing, so the program's focus
+# stayed in the window it had gone to (the keys the server sent to this one acted there). A gain
+# read while the program's focus is in another window gives it to this one, as a first gain does;
+# a menu or pop-up over it may hold the program's focus while the server's stays here.
+_qz_replace([[
+    if (isFocused ((::Window) peer->getNativeHandle()) && ! peer->focused)
+    {
+        peer->focused = true;
+        peer->handleFocusGain();
+    }
+]] [[
+    const auto focusIsInAnotherWindow = [peer]
+    {
+        auto* focused = Component::getCurrentlyFocusedComponent();
+        if (focused == nullptr)
+            return true;
+        if (focused == &peer->getComponent() || peer->getComponent().isParentOf (focused))
+            return false;
+        auto* other = focused->getPeer();
+        return other != nullptr && (other->getStyleFlags() & ComponentPeer::windowIsTemporary) == 0;
+    };
+
+    if (isFocused ((::Window) peer->getNativeHandle()) && (! peer->focused || focusIsInAnotherWindow()))
+    {
+        peer->focused = true;
+        peer->handleFocusGain();
+    }
 ]])
 
 _qz_end_change()

@@ -377,8 +377,16 @@ TEST_P (TypedKeysTest, TheFocusGoesBackAsADialogCloses)
         }
         else
         {
+            const auto first = app.events().size();
             ASSERT_NO_FATAL_FAILURE (start (false, false, c.opener == Opener::presetWindow));
-            opener = c.opener == Opener::presetWindow ? app.waitForWindowTitled (text ("PresetWindowTitle")) : app.waitForMainWindow();
+            const auto main = app.waitForMainWindow();
+            ASSERT_TRUE (main.has_value()) << "no main window: " << app.describe();
+            // The start ends with the focus in the main window, also with the preset window open;
+            // the user turns to the preset window after that (else the start takes it away again).
+            ASSERT_TRUE (app.waitForEvent ("message loop waits", first)) << "the start never ended: " << app.describe();
+            ASSERT_TRUE (app.waitFor ([&] { return display.hasTheFocus (main->id); }))
+                << "the start did not leave the focus in the main window: " << app.describe();
+            opener = c.opener == Opener::presetWindow ? app.waitForWindowTitled (text ("PresetWindowTitle")) : main;
             ASSERT_TRUE (opener.has_value()) << "no window to open the preferences from: " << app.describe();
             ASSERT_TRUE (display.typeKeys (opener->id, { controlKey, ',' }));
             dialog = app.waitForWindowTitled (text ("PreferencesDialogTitle"));
@@ -398,7 +406,9 @@ TEST_P (TypedKeysTest, TheFocusGoesBackAsADialogCloses)
         input.sync();
         ASSERT_TRUE (app.waitFor ([&] { return ! app.windowTitled (title).has_value(); }, 30000, 1))
             << "the dialog is still open: " << app.describe();
-        EXPECT_TRUE (display.hasTheFocus (opener->id)) << "the window the dialog was opened from has not got the focus back as it went: " << app.describe();
+        EXPECT_TRUE (display.hasTheFocus (opener->id)) << "the window the dialog was opened from has not got the focus back as it went; the focus is in \""
+                                                       << display.getTitle (display.focusedWindow()) << "\", the opener is \"" << display.getTitle (opener->id)
+                                                       << "\": " << app.describe();
 
         for (const auto& [keysym, down] : std::vector<std::pair<unsigned long, bool>> {
                  { controlKey, true }, { 'q', true }, { 'q', false }, { controlKey, false } })

@@ -642,9 +642,14 @@ bool FramedDisplay::releaseButton() const
 
 bool FramedDisplay::hasTheFocus (unsigned int window) const
 {
+    return focusedWindow() == window;
+}
+
+unsigned int FramedDisplay::focusedWindow() const
+{
     auto* c = static_cast<xcb_connection_t*> (connection);
     XcbReply<xcb_get_input_focus_reply_t> focus (xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr));
-    return focus != nullptr && focus->focus == window;
+    return focus != nullptr ? focus->focus : 0;
 }
 
 bool FramedDisplay::hasIcon (unsigned int window) const

@@ -100,6 +100,8 @@ public:
     bool quickClick (juce::Point<int> at) const;
     // Whether the window has the keyboard focus, as the server says.
     bool hasTheFocus (unsigned int window) const;
+    // The window that has the keyboard focus, as the server says (0: none; 1: the pointer's window).
+    unsigned int focusedWindow() const;
     // Whether the window has an icon of its own (_NET_WM_ICON).
     bool hasIcon (unsigned int window) const;
     // Shows a small window of the test's own in the screen's bottom right corner and gives it the
