@@ -9,6 +9,7 @@
 // focus. Moves the focus on the shared screen, so it runs alone (QZ_FOCUS_TESTS).
 
 #include "support/FocusOnServer.h"
+#include "support/KeyedWindow.h"
 #include "support/MessageLoop.h"
 #include "support/TestInput.h"
 
@@ -21,28 +22,7 @@
 
 namespace
 {
-class KeyedWindow : public juce::DocumentWindow,
-                    private juce::KeyListener
-{
-public:
-    KeyedWindow (const juce::String& name, juce::Rectangle<int> bounds) : DocumentWindow (name, juce::Colours::white, 0, true)
-    {
-        setBounds (bounds);
-        setVisible (true);
-        addKeyListener (this);
-    }
-
-    ~KeyedWindow() override { removeKeyListener (this); }
-
-    juce::Array<juce::KeyPress> keys;
-
-private:
-    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
-    {
-        keys.add (key);
-        return true;
-    }
-};
+using qztest::KeyedWindow;
 
 xcb_window_t windowOf (juce::Component& window)
 {

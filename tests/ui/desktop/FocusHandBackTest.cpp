@@ -8,6 +8,7 @@
 // tests run alone (QZ_FOCUS_TESTS).
 
 #include "support/FocusOnServer.h"
+#include "support/KeyedWindow.h"
 #include "support/MessageLoop.h"
 #include "support/TestInput.h"
 #include "ui/AlertDialogComponent.h"
@@ -24,28 +25,7 @@
 
 namespace
 {
-class KeyedWindow : public juce::DocumentWindow,
-                    private juce::KeyListener
-{
-public:
-    KeyedWindow (const juce::String& name, juce::Rectangle<int> bounds) : DocumentWindow (name, juce::Colours::white, 0, true)
-    {
-        setBounds (bounds);
-        setVisible (true);
-        addKeyListener (this);
-    }
-
-    ~KeyedWindow() override { removeKeyListener (this); }
-
-    juce::Array<juce::KeyPress> keys;
-
-private:
-    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
-    {
-        keys.add (key);
-        return true;
-    }
-};
+using qztest::KeyedWindow;
 
 // A dialog window as the framework's modal dialogs are: its close button hides it.
 struct MessageWindow : juce::DialogWindow
