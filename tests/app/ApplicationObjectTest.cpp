@@ -14,6 +14,7 @@
 #include "files/ZipTestSupport.h"
 #include "support/ApplicationShellFixture.h"
 #include "support/InstrumentOnPorts.h"
+#include "support/LibraryFiles.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/Snapshot.h"
@@ -57,10 +58,8 @@ protected:
     // A library file whose first program has the given name.
     juce::File writeLibrary (const juce::String& fileName, const juce::String& firstProgramName)
     {
-        x40893_data::LibraryData library;
-        library.getProgram (0).setProgramName (firstProgramName);
         const auto file = tmp / fileName;
-        EXPECT_EQ (x40893_file::LibraryFileWriter (&library).write (file), WriteErrorCode::NoError);
+        EXPECT_EQ (qztest::writeLibrary (file, firstProgramName), WriteErrorCode::NoError);
         return file;
     }
 

@@ -25,6 +25,7 @@
 #include "files/UserUnitPackageSupport.h"
 #include "support/ApplicationShellFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/LibraryFiles.h"
 
 namespace app = x40893_application;
 using namespace ui::commands;
@@ -64,10 +65,8 @@ protected:
 
     juce::File writeLibraryFile (const juce::String& name, const juce::String& program0)
     {
-        x40893_data::LibraryData other;
-        other.getProgram (0).setProgramName (program0);
         const auto file = tmp / name;
-        EXPECT_EQ (x40893_file::LibraryFileWriter (&other).write (file), WriteErrorCode::NoError);
+        EXPECT_EQ (qztest::writeLibrary (file, program0), WriteErrorCode::NoError);
         return file;
     }
 

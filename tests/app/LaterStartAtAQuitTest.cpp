@@ -4,12 +4,11 @@
 // signal. The ending program must not take the line (it would end with it): the later start is
 // left unanswered, becomes the instance once the first has gone and shows its file.
 
-#include "data/LibraryData.h"
-#include "files/LibraryFileWriter.h"
 #include "files/WriteErrorCode.h"
 
 #include "support/FramedDisplay.h"
 #include "support/HeldDisplay.h"
+#include "support/LibraryFiles.h"
 #include "support/ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
@@ -36,20 +35,9 @@ protected:
     // An empty library saved under the given name, in the home folder.
     juce::File writeLibrary (const juce::String& fileName)
     {
-        x40893_data::LibraryData library;
         const auto file = screen.getFolder().getChildFile (fileName);
-        EXPECT_EQ (x40893_file::LibraryFileWriter (&library).write (file), WriteErrorCode::NoError);
+        EXPECT_EQ (qztest::writeLibrary (file), WriteErrorCode::NoError);
         return file;
-    }
-
-    qztest::SpawnedProcess::Environment environmentFor (const std::string& display, bool reportEvents) const
-    {
-        const auto home = screen.getFolder().getFullPathName().toStdString();
-        qztest::SpawnedProcess::Environment environment {
-            { "DISPLAY", display }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" }, { "XDG_RUNTIME_DIR", home + "/runtime" } };
-        if (reportEvents)
-            environment["QZ_REPORT_EVENTS"] = "1";
-        return environment;
     }
 
     qztest::FramedDisplay screen { qztest::FramedDisplay::WindowManager::none };
@@ -62,7 +50,7 @@ TEST_F (LaterStartAtAQuitTest, ALineThatArrivedBeforeSIGTERMIsNotTakenAndItsStar
 
     qztest::HeldDisplay held;
     ASSERT_FALSE (held.getName().empty()) << "no display number to hold";
-    const auto environment = environmentFor (held.getName(), true);
+    const auto environment = screen.programEnvironment (held.getName());
     const auto firstLog = screen.getFolder().getChildFile ("first.log"), laterLog = screen.getFolder().getChildFile ("later.log");
 
     // The first listens on its channel before it connects to the display, where it is held.
@@ -131,7 +119,7 @@ TEST_F (LaterStartAtAQuitTest, ALineSentJustAfterSIGTERMAtTheFirstWindowEndsInTh
 {
     const auto file = writeLibrary ("later.pvlnqzlib");
     const juce::String title = "parvoline qz Raruv Rezudadid - later.pvlnqzlib";
-    const auto environment = environmentFor (screen.getName().toStdString(), false);
+    const auto environment = screen.programEnvironment (screen.getName().toStdString(), false);
 
     auto waitFor = [] (const std::function<bool()>& condition, int timeoutMs)
     {

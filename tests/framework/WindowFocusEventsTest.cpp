@@ -23,11 +23,7 @@
 namespace
 {
 using qztest::KeyedWindow;
-
-xcb_window_t windowOf (juce::Component& window)
-{
-    return (xcb_window_t) (std::uintptr_t) window.getPeer()->getNativeHandle();
-}
+using qztest::windowOf;
 } // namespace
 
 TEST (WindowFocusEvents, AWindowGivenTheFocusBackBeforeTheProgramReadItsLossTakesTheKeysTypedThen)

@@ -208,14 +208,20 @@ FramedDisplay::~FramedDisplay()
 
 bool FramedDisplay::startProgram (SpawnedProcess& program, const juce::StringArray& arguments) const
 {
-    const auto home = folder.getFullPathName().toStdString();
     juce::StringArray command { QZ_APPLICATION };
     command.addArray (arguments);
     return folder.getChildFile ("runtime").createDirectory()
-        && program.start (command,
-                          { { "DISPLAY", name.toStdString() }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
-                            { "XDG_RUNTIME_DIR", home + "/runtime" }, { "QZ_REPORT_EVENTS", "1" } },
-                          folder.getChildFile ("application.log"));
+        && program.start (command, programEnvironment (name.toStdString()), folder.getChildFile ("application.log"));
+}
+
+SpawnedProcess::Environment FramedDisplay::programEnvironment (const std::string& displayName, bool reportEvents) const
+{
+    const auto home = folder.getFullPathName().toStdString();
+    SpawnedProcess::Environment environment { { "DISPLAY", displayName }, { "HOME", home }, { "XDG_CONFIG_HOME", home + "/config" },
+                                              { "XDG_RUNTIME_DIR", home + "/runtime" } };
+    if (reportEvents)
+        environment["QZ_REPORT_EVENTS"] = "1";
+    return environment;
 }
 
 juce::String FramedDisplay::getProgramLog (bool withEveryWait) const

@@ -45,6 +45,9 @@ public:
     // preferences, its runtime folder) and the arguments on its command line; what it prints goes
     // to getProgramLog(), with the events it reports (see platform/ReportedEvents.h).
     bool startProgram (SpawnedProcess& program, const juce::StringArray& arguments = {}) const;
+    // The environment the application is started in there, on the named display (this one, or a
+    // display standing in front of it), its events reported or not.
+    SpawnedProcess::Environment programEnvironment (const std::string& displayName, bool reportEvents = true) const;
     // Without the waits of the message loop, which are many, unless asked for.
     juce::String getProgramLog (bool withEveryWait = false) const;
     static constexpr const char* eventPrefix = "event: ";

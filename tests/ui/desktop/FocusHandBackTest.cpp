@@ -26,6 +26,7 @@
 namespace
 {
 using qztest::KeyedWindow;
+using qztest::windowOf;
 
 // A dialog window as the framework's modal dialogs are: its close button hides it.
 struct MessageWindow : juce::DialogWindow
@@ -166,8 +167,6 @@ protected:
         std::free (reply);
         return window;
     }
-
-    static xcb_window_t windowOf (juce::Component& window) { return (xcb_window_t) (std::uintptr_t) window.getPeer()->getNativeHandle(); }
 };
 
 TEST_F (FocusHandBackOnServer, TheServersFocusGoesBackAsTheDialogLeavesItsModalState)
